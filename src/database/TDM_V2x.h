@@ -1,0 +1,195 @@
+#pragma once
+
+#include "database/ChangeJournal.h"
+#include "database/DataSource.h"
+#include "database/Table.h"
+#include "database/TimeValues.h"
+#include "database/WindowFields.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mivora {
+
+// The five timer names of the constant store, in store order. Windows-1251.
+struct TimerNames {
+    std::string alarmMode1, alarmMode2, alarmMode3, alarmType1, alarmType2;
+    static TimerNames builtIn();
+};
+
+// The channel database of one opened file: seven tables with their record
+// rules, the constant lookup lists and the data sources the window binds to.
+class TDM_V2x {
+public:
+    TDM_V2x();
+    TDM_V2x(const TDM_V2x&) = delete;
+    TDM_V2x& operator=(const TDM_V2x&) = delete;
+
+    // Fills the lookup lists; the timer names come from the language file.
+    void DataModuleCreate(const TimerNames& names = TimerNames::builtIn());
+
+    void ReopenTables();
+    void DetachTables();
+    void AttachTables();
+    void ClearFilters();
+
+    // Delete every row that passes the filter text. A text that is not a
+    // valid filter throws FilterError before anything is deleted.
+    void DeleteServicesWhere(const std::string& filterText);
+    void DeleteTranspondersWhere(const std::string& filterText);
+
+    // The seven tables, in the order of ReopenTables.
+    std::array<Table*, 7> tables();
+
+    void setWindowFields(WindowFields* fields) { windowFields_ = fields; }
+    // Tests give a fixed clock; the program uses the local time.
+    void setClock(std::function<LocalNow()> clock) { clock_ = std::move(clock); }
+
+    ChangeJournal& journal() { return journal_; }
+    bool isModified() const { return journal_.isModified(); }
+    void setModified(bool modified) { journal_.setModified(modified); }
+
+    // Code of the row the cursor stands on, 0 when the table has none.
+    static std::int64_t currentCode(const Table& table);
+
+    // Name and frequency side tables, indexed by Code; they grow with the codes used.
+    std::string satNameCacheEntry(std::int64_t code) const;
+    std::int64_t tpFreqCacheEntry(std::int64_t code) const;
+    std::vector<std::string> SatNameCache;
+    std::vector<std::int64_t> TpFreqCache;
+
+    // --- tables
+    Table SatelliteTable{"SatelliteTable"};
+    Table LnbTable{"LnbTable"};
+    Table TrTable{"TrTable"};
+    Table ServiceTable{"ServiceTable"};
+    Table GroupFavTable{"GroupFavTable"};
+    Table FavTable{"FavTable"};
+    Table AlarmTable{"AlarmTable"};
+
+    // --- lookup lists
+    Table PolarName{"PolarName"};
+    Table SoundMode{"SoundMode"};
+    Table ChMode{"ChMode"};
+    Table PositionerMode{"PositionerMode"};
+    Table DiSEqC_10Mode{"DiSEqC_10Mode"};
+    Table DiSEqC_11Mode{"DiSEqC_11Mode"};
+    Table TypLNBMode{"TypLNBMode"};
+    Table AlarmMode{"AlarmMode"};
+    Table AlarmType{"AlarmType"};
+
+    // --- data sources
+    DataSource SatelliteTable_DataSource{"SatelliteTable_DataSource"};
+    DataSource LnbTable_DataSource{"LnbTable_DataSource"};
+    DataSource TrTable_DataSource{"TrTable_DataSource"};
+    DataSource ServiceTable_DataSource{"ServiceTable_DataSource"};
+    DataSource GroupFavTable_DataSource{"GroupFavTable_DataSource"};
+    DataSource FavTable_DataSource{"FavTable_DataSource"};
+    DataSource AlarmTableSource{"AlarmTableSource"};
+    DataSource ChMode_DataSource{"ChMode_DataSource"};
+    DataSource SoundMode_DataSource{"SoundMode_DataSource"};
+    DataSource TypLNBMode_DataSource{"TypLNBMode_DataSource"};
+    DataSource PositionerMode_DataSource{"PositionerMode_DataSource"};
+    DataSource AlarmModeSource{"AlarmModeSource"};
+    DataSource AlarmTypeSource{"AlarmTypeSource"};
+
+    // --- field objects the rules use
+    Field* SatelliteTableCode;
+    Field* SatelliteTableN;
+    Field* SatelliteTableName;
+    Field* SatelliteTableUSALS;
+    Field* SatelliteTablePosition;
+    Field* SatelliteTableLnb_Index;
+    Field* LnbTableCode;
+    Field* LnbTableN;
+    Field* TrTableCode;
+    Field* TrTableN;
+    Field* TrTableFreq;
+    Field* TrTableSr;
+    Field* TrTableSatIdx;
+    Field* TrTablePolar;
+    Field* TrTableUsed;
+    Field* TrTableSatName;
+    Field* ServiceTableCode;
+    Field* ServiceTableN;
+    Field* ServiceTableLogicalChNum;
+    Field* ServiceTableName;
+    Field* ServiceTableSvcId;
+    Field* ServiceTablePmtPid;
+    Field* ServiceTablePcrPid;
+    Field* ServiceTableVideoPid;
+    Field* ServiceTableAudioPid;
+    Field* ServiceTableSatName;
+    Field* ServiceTableTpName;
+    Field* ServiceTableTpIdx;
+    Field* ServiceTableFavIdx;
+    Field* ServiceTableSoundMode;
+    Field* ServiceTableSoundLevel;
+    Field* ServiceTableTypCh;
+    Field* ServiceTableSatIdx;
+    Field* GroupFavTableCode;
+    Field* GroupFavTableN;
+    Field* GroupFavTableName;
+    Field* FavTableCode;
+    Field* FavTableN;
+    Field* FavTableGroupFav_Code;
+    Field* FavTableService_Code;
+    Field* FavTableTypCh;
+    Field* FavTableSatName;
+    Field* AlarmTableCode;
+    Field* AlarmTableSTime;
+    Field* AlarmTableETime;
+    Field* AlarmTableLongTime;
+    Field* AlarmTableSDate;
+    Field* AlarmTablealarmDays;
+    Field* AlarmTablealarmDaysName;
+    Field* AlarmTablealarmType;
+    Field* AlarmTablealarmTypeName;
+    Field* AlarmTablealarmSvcType;
+    Field* AlarmTablealarmMode;
+    Field* AlarmTablealarmModeName;
+    Field* AlarmTableSvcIdx;
+    Field* AlarmTableSvcName;
+
+    // --- record rules
+    void SatelliteTableAfterInsert(Table& table);
+    void SatelliteTableBeforePost(Table& table);
+    void SatelliteTableAfterScroll(Table& table);
+    void LnbTableAfterInsert(Table& table);
+    void TrTableAfterInsert(Table& table);
+    void TrTableBeforePost(Table& table);
+    void TrTableAfterScroll(Table& table);
+    void TrTableCalcFields(CalcRecord& record);
+    void ServiceTableAfterInsert(Table& table);
+    void ServiceTableBeforeDelete(Table& table);
+    void ServiceTableAfterScroll(Table& table);
+    void ServiceTableCalcFields(CalcRecord& record);
+    void GroupFavTableAfterInsert(Table& table);
+    void FavTableAfterInsert(Table& table);
+    void FavTableBeforeDelete(Table& table);
+
+    // --- timer rules
+    void AlarmTableCalcFields(CalcRecord& record);
+    void AlarmTableLongTimeChange(Field& field);
+    void AlarmTableAfterInsert(Table& table);
+    void AlarmTableAfterScroll(Table& table);
+
+    // Weekday abbreviations of alarmDays bits 1 to 7 ("Mo.We.Fr.").
+    static std::string weekdayNames(std::int64_t alarmDays);
+
+private:
+    void defineTables();
+    void bindRules();
+    void setStatusPanel(int panel, const Value& value);
+    void setSpinEdit(WindowFields::SpinEdit edit, const std::string& text);
+    void deleteAllWhere(Table& table, const std::string& filterText);
+
+    ChangeJournal journal_;
+    WindowFields* windowFields_ = nullptr;
+    std::function<LocalNow()> clock_;
+};
+
+}  // namespace mivora

@@ -1,0 +1,830 @@
+#include "database/Table.h"
+
+#include "database/DataSource.h"
+#include "database/DatabaseError.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace mivora {
+
+using Kind = ViewChange::Kind;
+
+// ---------------------------------------------------------------- CalcRecord
+
+Value CalcRecord::get(const Field& field) const {
+    if (field.kind() == FieldKind::Calculated)
+        return calculated_[static_cast<std::size_t>(field.index())];
+    return table_.valueOfRow(stored_, field);
+}
+
+void CalcRecord::set(const Field& field, const Value& value) {
+    calculated_[static_cast<std::size_t>(field.index())] = field.coerce(value);
+}
+
+// ---------------------------------------------------------------- definition
+
+Table::Table(std::string name) : name_(std::move(name)) {}
+
+Table::~Table() {
+    for (DataSource* source : std::vector<DataSource*>(sources_))
+        source->setTable(nullptr);
+}
+
+Field& Table::addField(FieldDef def) {
+    if (isOpen())
+        throw DatabaseError(name_ + ": fields cannot be added to an open table");
+    if (fieldsByName_.count(def.name))
+        throw DatabaseError(name_ + ": field " + def.name + " is declared twice");
+    const int index = static_cast<int>(fields_.size());
+    if (def.type == FieldType::AutoIncrement && def.kind == FieldKind::Data && codeIndexField_ < 0)
+        codeIndexField_ = index;
+    fields_.push_back(std::make_unique<Field>(*this, std::move(def), index));
+    Field& f = *fields_.back();
+    fieldsByName_[f.name()] = &f;
+    return f;
+}
+
+Field* Table::findField(std::string_view name) const {
+    auto it = fieldsByName_.find(std::string(name));
+    return it == fieldsByName_.end() ? nullptr : it->second;
+}
+
+Field& Table::field(std::string_view name) const {
+    Field* f = findField(name);
+    if (!f)
+        throw DatabaseError(name_ + " has no field " + std::string(name));
+    return *f;
+}
+
+void Table::resolveLookups() {
+    lookups_.assign(fields_.size(), {});
+    for (const auto& f : fields_) {
+        if (f->kind() != FieldKind::Lookup)
+            continue;
+        const Field* key = findField(f->def().keyField);
+        if (!key || !f->def().lookupTable)
+            throw DatabaseError(name_ + ": lookup field " + f->name() + " has no key");
+        lookups_[static_cast<std::size_t>(f->index())].keyIndex = key->index();
+    }
+}
+
+// ---------------------------------------------------------------- open / close
+
+void Table::open() {
+    if (isOpen())
+        return;
+    resolveLookups();
+    state_ = TableState::Browse;
+    nextCode_ = 0;
+    eof_ = bof_ = true;
+    try {
+        filter_ = parseFilter(filterText_);
+    } catch (const FilterError&) {
+        filterText_.clear();
+        filter_ = FilterExpression();
+    }
+    notifyViews({Kind::Reset});
+}
+
+void Table::close() {
+    if (!isOpen())
+        return;
+    const bool hadRows = live_.total() > 0;
+    buffer_.clear();
+    insertBefore_ = nullptr;
+    current_ = nullptr;
+    order_.clear();
+    codeIndex_.clear();
+    holes_ = 0;
+    sorted_ = false;
+    rebuildTrees();
+    state_ = TableState::Inactive;
+    eof_ = bof_ = true;
+    if (hadRows)
+        record(ChangeRecorder::Change::Emptied, {}, {}, -1);
+    notifyViews({Kind::Reset});
+}
+
+// ---------------------------------------------------------------- values
+
+Value Table::valueOfRow(const std::vector<Value>& stored, const Field& field) const {
+    switch (field.kind()) {
+        case FieldKind::Data:
+            return stored[static_cast<std::size_t>(field.index())];
+        case FieldKind::Calculated:
+            return calculated(stored, field);
+        case FieldKind::Lookup: {
+            const int keyIndex =
+                lookups_.empty() ? -1 : lookups_[static_cast<std::size_t>(field.index())].keyIndex;
+            if (keyIndex < 0)
+                return {};
+            const Value key = valueOfRow(stored, *fields_[static_cast<std::size_t>(keyIndex)]);
+            if (key.isNull())
+                return {};
+            return field.coerce(field.def().lookupTable->lookup(field.def().lookupKeyField, key,
+                                                                field.def().lookupResultField));
+        }
+    }
+    return {};
+}
+
+Value Table::calculated(const std::vector<Value>& stored, const Field& field) const {
+    if (!onCalcFields)
+        return {};
+    std::vector<Value> scratch(fields_.size());
+    CalcRecord record(*this, stored, scratch);
+    onCalcFields(record);
+    return scratch[static_cast<std::size_t>(field.index())];
+}
+
+const Table::Row* Table::findStored(int fieldIndex, const Value& key) const {
+    if (fieldIndex == codeIndexField_) {
+        auto it = codeIndex_.find(key.asInteger());
+        return it == codeIndex_.end() ? nullptr : it->second;
+    }
+    for (const auto& row : order_)
+        if (row && compareValues(row->values[static_cast<std::size_t>(fieldIndex)], key) == 0)
+            return row.get();
+    return nullptr;
+}
+
+Value Table::lookup(const std::string& keyField, const Value& key,
+                    const std::string& resultField) const {
+    const Field* k = findField(keyField);
+    const Field* r = findField(resultField);
+    if (!k || !r || !isOpen())
+        return {};
+    const Value typedKey = k->coerce(key);
+    // A record still being inserted counts as stored for lookups.
+    if (state_ == TableState::Insert &&
+        compareValues(buffer_[static_cast<std::size_t>(k->index())], typedKey) == 0)
+        return valueOfRow(buffer_, *r);
+    if (const Row* row = findStored(k->index(), typedKey))
+        return valueOfRow(row->values, *r);
+    return {};
+}
+
+Value Table::currentValue(const Field& field) const {
+    if (isEditing())
+        return valueOfRow(buffer_, field);
+    if (!current_)
+        return {};
+    return valueOfRow(current_->values, field);
+}
+
+void Table::setCurrentValue(const Field& field, const Value& value) {
+    if (!isEditing())
+        throw DatabaseError(name_ + " is not in edit or insert state (field " + field.name() + ")");
+    if (!field.isStored())
+        throw DatabaseError(name_ + ": field " + field.name() + " cannot be written");
+    buffer_[static_cast<std::size_t>(field.index())] = field.coerce(value);
+    if (field.onChange)
+        field.onChange(const_cast<Field&>(field));
+}
+
+bool Table::passesFilter(const std::vector<Value>& values) const {
+    return !filterable_ || filter_.matches(values);
+}
+
+// ---------------------------------------------------------------- records
+
+void Table::beginNew(bool appendAtEnd) {
+    if (!isOpen())
+        throw DatabaseError(name_ + " is not open");
+    postIfEditing();
+    insertBefore_ = appendAtEnd ? nullptr : current_;
+    buffer_.assign(fields_.size(), Value());
+    if (codeIndexField_ >= 0)
+        buffer_[static_cast<std::size_t>(codeIndexField_)] = Value(nextCode_);
+    state_ = TableState::Insert;
+    eof_ = bof_ = false;
+    if (afterInsert)
+        afterInsert(*this);
+    scrolled();
+}
+
+void Table::append() {
+    beginNew(true);
+}
+
+void Table::insert() {
+    beginNew(false);
+}
+
+bool Table::edit() {
+    if (isEditing())
+        return true;
+    if (!current_)
+        return false;
+    buffer_ = current_->values;
+    state_ = TableState::Edit;
+    return true;
+}
+
+void Table::cancel() {
+    if (!isEditing())
+        return;
+    const bool wasInsert = state_ == TableState::Insert;
+    buffer_.clear();
+    insertBefore_ = nullptr;
+    state_ = TableState::Browse;
+    if (wasInsert) {
+        eof_ = bof_ = current_ == nullptr;
+        notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
+    } else if (current_) {
+        notifyViews({Kind::RowUpdated, visibleIndexOf(current_)});
+    }
+}
+
+void Table::post() {
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    if (!isEditing())
+        return;  // the handler posted or cancelled itself
+    Row* editedRow = state_ == TableState::Edit ? current_ : nullptr;
+    std::int64_t code = 0;
+    const bool hasCode =
+        codeIndexField_ >= 0 && !buffer_[static_cast<std::size_t>(codeIndexField_)].isNull();
+    if (hasCode) {
+        code = buffer_[static_cast<std::size_t>(codeIndexField_)].asInteger();
+        auto it = codeIndex_.find(code);
+        if (it != codeIndex_.end() && it->second != editedRow)
+            throw DatabaseError(name_ + ": a record with Code " + std::to_string(code) +
+                                " already exists");
+    }
+
+    if (state_ == TableState::Insert) {
+        auto row = std::make_unique<Row>();
+        row->values = std::move(buffer_);
+        row->passes = passesFilter(row->values);
+        Row* raw = row.get();
+        if (insertBefore_) {
+            compact();
+            const std::size_t at = insertBefore_->pos;
+            raw->seq = insertBefore_->seq;
+            order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+            // Keep the row order keys increasing from the new row on.
+            for (std::size_t i = at; i < order_.size(); ++i) {
+                order_[i]->pos = i;
+                if (i > at && !sorted_)
+                    order_[i]->seq = order_[i - 1]->seq + 1;
+            }
+            if (!sorted_)
+                nextSeq_ = order_.back()->seq + 1;
+            else
+                raw->seq = nextSeq_++;
+            rebuildTrees();
+        } else {
+            raw->seq = nextSeq_++;
+            raw->pos = order_.size();
+            order_.push_back(std::move(row));
+            live_.pushBack(true);
+            visible_.pushBack(raw->passes);
+        }
+        if (hasCode) {
+            codeIndex_[code] = raw;
+            nextCode_ = std::max(nextCode_, code + 1);
+        }
+        buffer_.clear();
+        insertBefore_ = nullptr;
+        state_ = TableState::Browse;
+        current_ = raw;
+        record(ChangeRecorder::Change::Inserted, {}, raw->values, recNo());
+        if (raw->passes) {
+            notifyViews({Kind::RowInserted, visibleIndexOf(raw)});
+            notifyViews({Kind::CurrentChanged, visibleIndexOf(raw)});
+        } else {
+            placeCursorNear(raw->pos);
+            scrolled();
+        }
+        return;
+    }
+
+    // Edit state
+    Row* row = current_;
+    std::vector<Value> before = std::move(row->values);
+    row->values = std::move(buffer_);
+    buffer_.clear();
+    state_ = TableState::Browse;
+    if (codeIndexField_ >= 0) {
+        const Value& oldCode = before[static_cast<std::size_t>(codeIndexField_)];
+        if (!(oldCode == row->values[static_cast<std::size_t>(codeIndexField_)])) {
+            if (!oldCode.isNull())
+                codeIndex_.erase(oldCode.asInteger());
+            if (hasCode) {
+                codeIndex_[code] = row;
+                nextCode_ = std::max(nextCode_, code + 1);
+            }
+        }
+    }
+    const bool passedBefore = row->passes;
+    row->passes = passesFilter(row->values);
+    if (before != row->values)
+        record(ChangeRecorder::Change::Updated, before, row->values, recNo());
+    if (passedBefore && row->passes) {
+        notifyViews({Kind::RowUpdated, visibleIndexOf(row)});
+    } else if (passedBefore) {
+        const int index = visibleIndexOf(row);
+        notifyViews({Kind::RowAboutToBeRemoved, index});
+        visible_.set(row->pos, false);
+        notifyViews({Kind::RowRemoved, index});
+        // The cursor never stands on a record the filter hides.
+        placeCursorNear(row->pos);
+        scrolled();
+    } else if (row->passes) {
+        visible_.set(row->pos, true);
+        notifyViews({Kind::RowInserted, visibleIndexOf(row)});
+    }
+}
+
+void Table::deleteRecord() {
+    if (state_ == TableState::Insert) {
+        cancel();
+        return;
+    }
+    if (!isOpen() || !current_)
+        return;
+    if (state_ == TableState::Edit)
+        cancel();
+    Row* target = current_;
+    const std::int64_t targetCode =
+        codeIndexField_ >= 0 ? target->values[static_cast<std::size_t>(codeIndexField_)].asInteger()
+                             : 0;
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (isEditing())
+        cancel();
+    // The handler may have moved the cursor (it locates the very record); the
+    // record that was current when the delete began is the one that goes.
+    if (codeIndexField_ >= 0) {
+        auto it = codeIndex_.find(targetCode);
+        if (it == codeIndex_.end() || it->second != target)
+            return;
+    }
+    const std::size_t pos = target->pos;
+    removeRow(target);
+    placeCursorNear(pos);
+    scrolled();
+}
+
+void Table::removeRow(Row* row) {
+    const bool wasVisible = row->passes;
+    const int index = wasVisible ? visibleIndexOf(row) : -1;
+    const int place = live_.countThrough(row->pos);
+    if (wasVisible)
+        notifyViews({Kind::RowAboutToBeRemoved, index});
+    if (codeIndexField_ >= 0) {
+        const Value& code = row->values[static_cast<std::size_t>(codeIndexField_)];
+        if (!code.isNull())
+            codeIndex_.erase(code.asInteger());
+    }
+    std::vector<Value> before = std::move(row->values);
+    const std::size_t pos = row->pos;
+    if (current_ == row)
+        current_ = nullptr;
+    live_.set(pos, false);
+    visible_.set(pos, false);
+    order_[pos].reset();
+    ++holes_;
+    record(ChangeRecorder::Change::Removed, before, {}, place);
+    if (wasVisible)
+        notifyViews({Kind::RowRemoved, index});
+}
+
+// ---------------------------------------------------------------- order upkeep
+
+void Table::rebuildTrees() {
+    std::vector<char> live(order_.size()), visible(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        live[i] = order_[i] ? 1 : 0;
+        visible[i] = order_[i] && order_[i]->passes ? 1 : 0;
+    }
+    live_.assign(live);
+    visible_.assign(visible);
+}
+
+void Table::compact() {
+    if (holes_ == 0)
+        return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (!order_[i])
+            continue;
+        if (out != i)
+            order_[out] = std::move(order_[i]);
+        order_[out]->pos = out;
+        ++out;
+    }
+    order_.resize(out);
+    holes_ = 0;
+    rebuildTrees();
+}
+
+void Table::maybeCompact() {
+    if (holes_ > 64 && holes_ > static_cast<std::size_t>(live_.total()))
+        compact();
+}
+
+Table::Row* Table::firstVisible() const {
+    const std::size_t i = visible_.findKth(0);
+    return i < order_.size() ? order_[i].get() : nullptr;
+}
+
+Table::Row* Table::lastVisible() const {
+    const std::size_t i = visible_.findKth(visible_.total() - 1);
+    return i < order_.size() ? order_[i].get() : nullptr;
+}
+
+Table::Row* Table::nextVisibleAfter(std::size_t pos) const {
+    const std::size_t i = visible_.findKth(visible_.countThrough(pos));
+    return i < order_.size() ? order_[i].get() : nullptr;
+}
+
+Table::Row* Table::previousVisibleBefore(std::size_t pos) const {
+    if (pos == 0)
+        return nullptr;
+    const int before = visible_.countThrough(pos - 1);
+    if (before == 0)
+        return nullptr;
+    return order_[visible_.findKth(before - 1)].get();
+}
+
+int Table::visibleIndexOf(const Row* row) const {
+    if (!row || !row->passes)
+        return -1;
+    return visible_.countThrough(row->pos) - 1;
+}
+
+void Table::placeCursorNear(std::size_t pos) {
+    Row* next = pos < order_.size() ? nextVisibleAfter(pos) : nullptr;
+    if (pos < order_.size() && order_[pos] && order_[pos]->passes)
+        next = order_[pos].get();
+    Row* row = next ? next : previousVisibleBefore(std::min(pos, order_.size()));
+    current_ = row;
+    eof_ = bof_ = row == nullptr;
+    maybeCompact();
+}
+
+void Table::scrolled() {
+    notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Table::postIfEditing() {
+    if (isEditing())
+        post();
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Table::first() {
+    postIfEditing();
+    current_ = firstVisible();
+    bof_ = true;
+    eof_ = current_ == nullptr;
+    scrolled();
+}
+
+void Table::last() {
+    postIfEditing();
+    current_ = lastVisible();
+    eof_ = true;
+    bof_ = current_ == nullptr;
+    scrolled();
+}
+
+void Table::next() {
+    postIfEditing();
+    Row* n = current_ ? nextVisibleAfter(current_->pos) : nullptr;
+    if (n) {
+        current_ = n;
+        eof_ = bof_ = false;
+    } else {
+        eof_ = true;
+    }
+    scrolled();
+}
+
+void Table::prior() {
+    postIfEditing();
+    Row* p = current_ ? previousVisibleBefore(current_->pos) : nullptr;
+    if (p) {
+        current_ = p;
+        eof_ = bof_ = false;
+    } else {
+        bof_ = true;
+    }
+    scrolled();
+}
+
+bool Table::locate(std::string_view fieldName, const Value& value) {
+    return locate(field(fieldName), value);
+}
+
+bool Table::locate(const Field& f, const Value& value) {
+    postIfEditing();
+    Row* found = nullptr;
+    const Value key = f.coerce(value);
+    if (f.index() == codeIndexField_) {
+        auto it = codeIndex_.find(key.asInteger());
+        if (it != codeIndex_.end() && it->second->passes && !key.isNull())
+            found = it->second;
+    } else {
+        for (const auto& row : order_) {
+            if (row && row->passes && compareValues(valueOfRow(row->values, f), key) == 0) {
+                found = row.get();
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    current_ = found;
+    eof_ = bof_ = false;
+    scrolled();
+    return true;
+}
+
+void Table::refresh() {
+    postIfEditing();
+    notifyViews({Kind::Refreshed});
+}
+
+int Table::recNo() const {
+    if (state_ == TableState::Insert)
+        return insertBefore_ ? live_.countThrough(insertBefore_->pos) : live_.total() + 1;
+    if (!current_)
+        return -1;
+    return live_.countThrough(current_->pos);
+}
+
+int Table::recordCount() const {
+    return visible_.total();
+}
+
+// ---------------------------------------------------------------- filter
+
+FilterExpression Table::parseFilter(const std::string& text) const {
+    return FilterExpression::parse(text, *this);
+}
+
+void Table::setFilter(const std::string& text) {
+    FilterExpression parsed = parseFilter(text);  // throws before anything changes
+    postIfEditing();
+    filterText_ = text;
+    filter_ = std::move(parsed);
+    std::vector<char> visible(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (!order_[i])
+            continue;
+        order_[i]->passes = passesFilter(order_[i]->values);
+        visible[i] = order_[i]->passes ? 1 : 0;
+    }
+    visible_.assign(visible);
+    notifyViews({Kind::Reset});
+    current_ = firstVisible();
+    bof_ = true;
+    eof_ = current_ == nullptr;
+    scrolled();
+}
+
+// ---------------------------------------------------------------- sorting
+
+void Table::sortDefault() {
+    postIfEditing();
+    compact();
+    std::vector<const Field*> keys;
+    std::string names = sortFields_;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(';', start);
+        if (end == std::string::npos)
+            end = names.size();
+        std::string name = names.substr(start, end - start);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (!name.empty()) {
+            const Field* f = findField(name);
+            if (!f)
+                throw DatabaseError(name_ + " cannot be sorted by " + name + ": no such field");
+            keys.push_back(f);
+        }
+        start = end + 1;
+    }
+
+    if (keys.empty()) {
+        std::stable_sort(order_.begin(), order_.end(),
+                         [](const auto& a, const auto& b) { return a->seq < b->seq; });
+        sorted_ = false;
+    } else {
+        std::vector<std::vector<Value>> sortKeys(order_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            order_[i]->pos = i;
+            for (const Field* f : keys)
+                sortKeys[i].push_back(valueOfRow(order_[i]->values, *f));
+        }
+        std::vector<std::size_t> index(order_.size());
+        std::iota(index.begin(), index.end(), 0);
+        const bool descending = sortDescending_;
+        std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const int c = compareValues(sortKeys[a][k], sortKeys[b][k]);
+                if (c != 0)
+                    return descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        std::vector<std::unique_ptr<Row>> sortedRows;
+        sortedRows.reserve(order_.size());
+        for (std::size_t i : index)
+            sortedRows.push_back(std::move(order_[i]));
+        order_ = std::move(sortedRows);
+        sorted_ = true;
+    }
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        order_[i]->pos = i;
+    rebuildTrees();
+    notifyViews({Kind::Reset});
+    scrolled();
+}
+
+// ---------------------------------------------------------------- moves
+
+bool Table::moveRecord(int from, int to) {
+    if (!isOpen() || sorted_)
+        return false;
+    postIfEditing();
+    compact();
+    const int count = static_cast<int>(order_.size());
+    if (from == to || from < 1 || from > count || to < 1 || to > count + 1)
+        return false;
+    if (to == from + 1)
+        return true;  // lands where it stood
+    const std::size_t src = static_cast<std::size_t>(from - 1);
+    const int visibleFrom = visibleIndexOf(order_[src].get());
+    std::unique_ptr<Row> moving = std::move(order_[src]);
+    Row* raw = moving.get();
+    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(src));
+    std::size_t dst = static_cast<std::size_t>(to - 1);
+    if (dst > src)
+        --dst;
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(dst), std::move(moving));
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i]->pos = i;
+        order_[i]->seq = i;
+    }
+    nextSeq_ = order_.size();
+    rebuildTrees();
+    const int place = static_cast<int>(dst) + 1;
+    record(ChangeRecorder::Change::Moved, raw->values, raw->values, from, place);
+    if (visibleFrom >= 0) {
+        const int visibleTo = visibleIndexOf(raw);
+        if (visibleTo != visibleFrom)
+            notifyViews({Kind::RowMoved, visibleFrom, visibleTo});
+    }
+    if (current_)
+        notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
+    return true;
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+Bookmark Table::bookmark() const {
+    if (!current_ || codeIndexField_ < 0)
+        return {};
+    const Value& code = current_->values[static_cast<std::size_t>(codeIndexField_)];
+    if (code.isNull())
+        return {};
+    return {code.asInteger()};
+}
+
+bool Table::gotoBookmark(const Bookmark& bookmark) {
+    if (!bookmark.isValid() || codeIndexField_ < 0)
+        return false;
+    return locate(*fields_[static_cast<std::size_t>(codeIndexField_)], Value(*bookmark.code));
+}
+
+// ---------------------------------------------------------------- views
+
+void Table::disableControls() {
+    if (disableCount_++ == 0)
+        for (DataSource* source : std::vector<DataSource*>(sources_))
+            source->notify({Kind::Reset});
+}
+
+void Table::enableControls() {
+    if (disableCount_ == 0)
+        return;
+    if (--disableCount_ == 0)
+        notifyViews({Kind::Reset});
+}
+
+void Table::notifyViews(const ViewChange& change) {
+    if (disableCount_ > 0)
+        return;
+    for (DataSource* source : std::vector<DataSource*>(sources_))
+        source->notify(change);
+}
+
+void Table::record(ChangeRecorder::Change change, const std::vector<Value>& before,
+                   const std::vector<Value>& after, int place, int toPlace) {
+    if (recorder_)
+        recorder_->recordChange(*this, change, before, after, place, toPlace);
+}
+
+void Table::addDataSource(DataSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(source);
+}
+
+void Table::removeDataSource(DataSource* source) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+int Table::visibleIndexOfCurrent() const {
+    return visibleIndexOf(current_);
+}
+
+Table::Row* Table::rowAtVisible(int visibleRow) const {
+    if (visibleRow < 0 || visibleRow >= visible_.total())
+        return nullptr;
+    return order_[visible_.findKth(visibleRow)].get();
+}
+
+Value Table::valueAt(int visibleRow, const Field& f) const {
+    const Row* row = rowAtVisible(visibleRow);
+    if (!row)
+        return {};
+    // The row being edited shows its pending values.
+    if (row == current_ && state_ == TableState::Edit)
+        return valueOfRow(buffer_, f);
+    return valueOfRow(row->values, f);
+}
+
+int Table::placeOfVisibleRow(int visibleRow) const {
+    const Row* row = rowAtVisible(visibleRow);
+    return row ? live_.countThrough(row->pos) : -1;
+}
+
+bool Table::moveToVisibleRow(int visibleRow) {
+    Row* row = rowAtVisible(visibleRow);
+    if (!row)
+        return false;
+    if (row == current_ && !isEditing())
+        return true;
+    postIfEditing();
+    row = rowAtVisible(visibleRow);  // the post may have hidden a row
+    if (!row)
+        return false;
+    current_ = row;
+    eof_ = bof_ = false;
+    scrolled();
+    return true;
+}
+
+std::optional<Value> Table::valueByCode(std::int64_t code, const Field& f) const {
+    auto it = codeIndex_.find(code);
+    if (it == codeIndex_.end())
+        return std::nullopt;
+    return valueOfRow(it->second->values, f);
+}
+
+bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value) {
+    auto it = codeIndex_.find(code);
+    if (it == codeIndex_.end() || !f.isStored() || f.index() == codeIndexField_)
+        return false;
+    Row* row = it->second;
+    if (row == current_ && isEditing()) {
+        setCurrentValue(f, value);
+        return true;
+    }
+    std::vector<Value> before = row->values;
+    row->values[static_cast<std::size_t>(f.index())] = f.coerce(value);
+    if (before == row->values)
+        return true;
+    record(ChangeRecorder::Change::Updated, before, row->values, live_.countThrough(row->pos));
+    const bool passedBefore = row->passes;
+    row->passes = passesFilter(row->values);
+    if (passedBefore && row->passes) {
+        notifyViews({Kind::RowUpdated, visibleIndexOf(row)});
+    } else if (passedBefore) {
+        const int index = visibleIndexOf(row);
+        notifyViews({Kind::RowAboutToBeRemoved, index});
+        visible_.set(row->pos, false);
+        notifyViews({Kind::RowRemoved, index});
+        if (row == current_) {
+            placeCursorNear(row->pos);
+            scrolled();
+        }
+    } else if (row->passes) {
+        visible_.set(row->pos, true);
+        notifyViews({Kind::RowInserted, visibleIndexOf(row)});
+    }
+    return true;
+}
+
+}  // namespace mivora

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "database/CountTree.h"
+#include "database/Field.h"
+#include "database/FilterExpression.h"
+#include "database/TableObserver.h"
+#include "database/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mivora {
+
+class DataSource;
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+// The place of a record to come back to.
+struct Bookmark {
+    std::optional<std::int64_t> code;
+    bool isValid() const { return code.has_value(); }
+};
+
+class Table;
+
+// One row as the calculation handler sees it: stored and lookup values can be
+// read, calculated fields are set.
+class CalcRecord {
+public:
+    Value get(const Field& field) const;
+    void set(const Field& field, const Value& value);
+
+private:
+    friend class Table;
+    CalcRecord(const Table& table, const std::vector<Value>& stored, std::vector<Value>& calculated)
+        : table_(table), stored_(stored), calculated_(calculated) {}
+    const Table& table_;
+    const std::vector<Value>& stored_;
+    std::vector<Value>& calculated_;
+};
+
+// An in-memory table with a cursor, in the manner of a database dataset:
+// records are appended, edited and posted through the current record, a
+// filter text hides records, and views are told of every change.
+class Table {
+public:
+    explicit Table(std::string name);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // --- definition (before the table is opened)
+    Field& addField(FieldDef def);
+    Field& field(std::string_view name) const;  // throws DatabaseError when unknown
+    Field* findField(std::string_view name) const;
+    const std::vector<std::unique_ptr<Field>>& fields() const { return fields_; }
+    // Only filterable tables hide records; on the others a filter text is kept but has no effect.
+    void setFilterable(bool filterable) { filterable_ = filterable; }
+    bool isFilterable() const { return filterable_; }
+    void setIndexName(std::string name) { indexName_ = std::move(name); }
+    const std::string& indexName() const { return indexName_; }
+
+    // --- open and close: closing discards every record, opening restarts numbering.
+    void open();
+    void close();
+    bool isOpen() const { return state_ != TableState::Inactive; }
+    TableState state() const { return state_; }
+    bool isEditing() const { return state_ == TableState::Edit || state_ == TableState::Insert; }
+
+    // --- records
+    void append();  // new record at the end, in insert state
+    void insert();  // new record before the current one, in insert state
+    bool edit();    // current record into edit state; false when there is none
+    void post();    // throws DatabaseError when the Code is taken
+    void cancel();
+    void deleteRecord();  // does nothing without a current record
+
+    // --- navigation (each first posts a pending edit)
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool locate(const Field& field, const Value& value);
+    bool locate(std::string_view fieldName, const Value& value);
+    void refresh();
+
+    // 1-based place of the current record over all records in the current
+    // order, hidden ones included; -1 without a current record.
+    int recNo() const;
+    int recordCount() const;  // records that pass the filter
+    int totalCount() const { return live_.total(); }
+    bool isEmpty() const { return recordCount() == 0; }
+    bool hasCurrent() const { return current_ != nullptr || state_ == TableState::Insert; }
+
+    // --- filter
+    const std::string& filter() const { return filterText_; }
+    void setFilter(const std::string& text);  // throws FilterError, keeping the old filter
+    FilterExpression parseFilter(const std::string& text) const;
+
+    // --- sorting
+    void setSortFields(std::string fields) { sortFields_ = std::move(fields); }
+    const std::string& sortFields() const { return sortFields_; }
+    void setSortDescending(bool descending) { sortDescending_ = descending; }
+    bool sortDescending() const { return sortDescending_; }
+    // Shows the records ordered by the sort fields; no sort fields restores the row order.
+    void sortDefault();
+    bool isSorted() const { return sorted_; }
+
+    // --- moving records in the row order (1-based places)
+    bool moveRecord(int from, int to);
+    bool moveCurRecord(int to) { return moveRecord(recNo(), to); }
+
+    // --- bookmarks
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark& bookmark);
+
+    // --- views
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+    int visibleIndexOfCurrent() const;
+    // Reads a visible row without moving the cursor.
+    Value valueAt(int visibleRow, const Field& field) const;
+    int placeOfVisibleRow(int visibleRow) const;
+    bool moveToVisibleRow(int visibleRow);
+    // Reads the stored record with this Code, whether the filter passes it or not.
+    std::optional<Value> valueByCode(std::int64_t code, const Field& field) const;
+    bool containsCode(std::int64_t code) const { return codeIndex_.count(code) != 0; }
+    // Changes one field of the stored record with this Code without moving the
+    // cursor, for rules that must reach a record the filter hides.
+    bool setValueByCode(std::int64_t code, const Field& field, const Value& value);
+
+    // --- events
+    std::function<void(Table&)> afterInsert;
+    std::function<void(Table&)> beforePost;
+    std::function<void(Table&)> afterScroll;
+    std::function<void(Table&)> beforeDelete;
+    std::function<void(CalcRecord&)> onCalcFields;
+
+    void setChangeRecorder(ChangeRecorder* recorder) { recorder_ = recorder; }
+
+    // Used by Field and DataSource.
+    Value currentValue(const Field& field) const;
+    void setCurrentValue(const Field& field, const Value& value);
+    void addDataSource(DataSource* source);
+    void removeDataSource(DataSource* source);
+    // Searches a stored record (or the one being inserted) whose field equals key.
+    Value lookup(const std::string& keyField, const Value& key,
+                 const std::string& resultField) const;
+
+private:
+    friend class CalcRecord;
+    struct Row {
+        std::vector<Value> values;
+        std::uint64_t seq = 0;  // row order key
+        std::size_t pos = 0;    // index in order_
+        bool passes = true;
+    };
+
+    Row* rowAtVisible(int visibleRow) const;
+    Value valueOfRow(const std::vector<Value>& stored, const Field& field) const;
+    Value calculated(const std::vector<Value>& stored, const Field& field) const;
+    bool passesFilter(const std::vector<Value>& values) const;
+    void postIfEditing();
+    void beginNew(bool append);
+    void scrolled();
+    Row* nextVisibleAfter(std::size_t pos) const;
+    Row* previousVisibleBefore(std::size_t pos) const;
+    Row* firstVisible() const;
+    Row* lastVisible() const;
+    int visibleIndexOf(const Row* row) const;
+    void removeRow(Row* row);
+    void compact();
+    void maybeCompact();
+    void rebuildTrees();
+    void placeCursorNear(std::size_t pos);
+    void notifyViews(const ViewChange& change);
+    void record(ChangeRecorder::Change change, const std::vector<Value>& before,
+                const std::vector<Value>& after, int place, int toPlace = -1);
+    void resolveLookups();
+    const Row* findStored(int fieldIndex, const Value& key) const;
+
+    std::string name_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::unordered_map<std::string, Field*> fieldsByName_;
+    int codeIndexField_ = -1;  // the auto-increment key field
+    bool filterable_ = false;
+    std::string indexName_;
+
+    TableState state_ = TableState::Inactive;
+    std::vector<std::unique_ptr<Row>> order_;  // current order; null = deleted
+    CountTree live_;
+    CountTree visible_;
+    std::size_t holes_ = 0;
+    std::unordered_map<std::int64_t, Row*> codeIndex_;
+    std::int64_t nextCode_ = 0;
+    std::uint64_t nextSeq_ = 0;
+
+    Row* current_ = nullptr;
+    bool eof_ = true;
+    bool bof_ = true;
+    std::vector<Value> buffer_;
+    Row* insertBefore_ = nullptr;  // insert state: null = append
+
+    std::string filterText_;
+    FilterExpression filter_;
+    std::string sortFields_;
+    bool sortDescending_ = false;
+    bool sorted_ = false;
+
+    int disableCount_ = 0;
+    std::vector<DataSource*> sources_;
+    ChangeRecorder* recorder_ = nullptr;
+
+    struct LookupBinding {
+        int keyIndex = -1;
+    };
+    std::vector<LookupBinding> lookups_;
+};
+
+}  // namespace mivora

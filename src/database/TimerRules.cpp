@@ -1,0 +1,46 @@
+// Rules that keep a timer row consistent while it is edited.
+#include "database/TDM_V2x.h"
+
+namespace mivora {
+
+std::string TDM_V2x::weekdayNames(std::int64_t alarmDays) {
+    static const char* const kNames[] = {"Mo.", "Tu.", "We.", "Th.", "Fr.", "Sa.", "Su."};
+    std::string text;
+    for (int bit = 1; bit <= 7; ++bit)
+        if (alarmDays & (1LL << bit))
+            text += kNames[bit - 1];
+    return text;
+}
+
+void TDM_V2x::AlarmTableCalcFields(CalcRecord& record) {
+    record.set(*AlarmTablealarmDaysName,
+               weekdayNames(record.get(*AlarmTablealarmDays).asInteger()));
+}
+
+void TDM_V2x::AlarmTableLongTimeChange(Field&) {
+    // A field without a value counts as 0:00.
+    const std::int64_t start = AlarmTableSTime->asInteger();
+    const std::int64_t length = AlarmTableLongTime->asInteger();
+    AlarmTableETime->setValue(wrapTimeOfDay(start + length));
+}
+
+void TDM_V2x::AlarmTableAfterInsert(Table&) {
+    const LocalNow now = clock_();
+    AlarmTableSTime->setValue(now.timeOfDay);
+    AlarmTableLongTime->setValue(timeOfDay(1, 0));
+    AlarmTableSDate->setValue(now.today);
+    AlarmTablealarmDays->setValue(0);
+    AlarmTablealarmType->setValue(1);
+    AlarmTablealarmMode->setValue(1);
+    AlarmTableSvcIdx->setValue(0);
+}
+
+void TDM_V2x::AlarmTableAfterScroll(Table&) {
+    if (!windowFields_ || !windowFields_->isWeekdayPanelVisible())
+        return;
+    const std::int64_t days = AlarmTablealarmDays->asInteger();
+    for (int bit = 1; bit <= 7; ++bit)
+        windowFields_->setWeekdayBoxChecked(bit, (days & (1LL << bit)) != 0);
+}
+
+}  // namespace mivora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace mivora {
+
+// One field value of a table row. A value can be absent (null), which is
+// different from 0, false or the empty text.
+class Value {
+public:
+    Value() = default;
+    Value(int v) : data_(static_cast<std::int64_t>(v)) {}
+    Value(unsigned v) : data_(static_cast<std::int64_t>(v)) {}
+    Value(long v) : data_(static_cast<std::int64_t>(v)) {}
+    Value(long long v) : data_(static_cast<std::int64_t>(v)) {}
+    Value(unsigned long v) : data_(static_cast<std::int64_t>(v)) {}
+    Value(unsigned long long v) : data_(static_cast<std::int64_t>(v)) {}
+    Value(double v) : data_(v) {}
+    Value(bool v) : data_(v) {}
+    Value(std::string v) : data_(std::move(v)) {}
+    Value(const char* v) : data_(std::string(v)) {}
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(data_); }
+    bool isInteger() const { return std::holds_alternative<std::int64_t>(data_); }
+    bool isFloat() const { return std::holds_alternative<double>(data_); }
+    bool isBoolean() const { return std::holds_alternative<bool>(data_); }
+    bool isText() const { return std::holds_alternative<std::string>(data_); }
+
+    // Conversions never throw: a null reads as 0, false or the empty text,
+    // and a text that is not a number reads as 0.
+    std::int64_t asInteger() const;
+    double asFloat() const;
+    bool asBoolean() const;
+    std::string asText() const;
+
+    friend bool operator==(const Value&, const Value&) = default;
+
+private:
+    std::variant<std::monostate, std::int64_t, double, bool, std::string> data_;
+};
+
+// Orders values for sorting: null first, then by number or by byte text.
+int compareValues(const Value& a, const Value& b);
+
+}  // namespace mivora

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "database/DataSource.h"
+#include "database/TDM_V2x.h"
+#include "database/WindowFields.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mivora::testing {
+
+// Records what the rules write into the window's controls.
+class FakeWindowFields : public WindowFields {
+public:
+    void setStatusPanelText(int panel, const std::string& text) override { panels[panel] = text; }
+    void setSpinEditText(SpinEdit edit, const std::string& text) override { spins[edit] = text; }
+    bool isWeekdayPanelVisible() const override { return weekdayPanelVisible; }
+    void setWeekdayBoxChecked(int day, bool checked) override { boxes[day] = checked; }
+
+    std::map<int, std::string> panels;
+    std::map<SpinEdit, std::string> spins;
+    std::map<int, bool> boxes;
+    bool weekdayPanelVisible = true;
+};
+
+// Collects the notifications a view of a table receives.
+class RecordingLink : public DataLink {
+public:
+    explicit RecordingLink(DataSource& source) : source_(source) { source_.addLink(this); }
+    ~RecordingLink() override { source_.removeLink(this); }
+    void dataChanged(const ViewChange& change) override { changes.push_back(change); }
+    std::vector<ViewChange::Kind> kinds() const {
+        std::vector<ViewChange::Kind> out;
+        for (const auto& c : changes)
+            if (c.kind != ViewChange::Kind::CurrentChanged)
+                out.push_back(c.kind);
+        return out;
+    }
+    std::vector<ViewChange> changes;
+
+private:
+    DataSource& source_;
+};
+
+inline void addSatellite(TDM_V2x& dm, const std::string& name) {
+    dm.SatelliteTable.append();
+    dm.SatelliteTableName->setValue(name);
+    dm.SatelliteTable.post();
+}
+
+inline void addTransponder(TDM_V2x& dm, int freq) {
+    dm.TrTable.append();
+    dm.TrTableFreq->setValue(freq);
+    dm.TrTable.post();
+}
+
+inline void addService(TDM_V2x& dm, const std::string& name, int typCh, std::int64_t favIdx = 0) {
+    dm.ServiceTable.append();
+    dm.ServiceTableName->setValue(name);
+    dm.ServiceTableTypCh->setValue(typCh);
+    dm.ServiceTableFavIdx->setValue(favIdx);
+    dm.ServiceTable.post();
+}
+
+inline void addGroups(TDM_V2x& dm, int count) {
+    for (int i = 0; i < count; ++i) {
+        dm.GroupFavTable.append();
+        dm.GroupFavTableName->setValue("Group " + std::to_string(i + 1));
+        dm.GroupFavTable.post();
+    }
+}
+
+// A favourite row as the reader makes it: group by Code, the current service.
+inline void addFavourite(TDM_V2x& dm, std::int64_t groupCode, int n) {
+    dm.FavTable.append();
+    dm.FavTableGroupFav_Code->setValue(groupCode);
+    dm.FavTableN->setValue(n);
+    dm.FavTable.post();
+}
+
+inline std::vector<std::string> columnOf(Table& table, const Field& field) {
+    std::vector<std::string> out;
+    for (int i = 0; i < table.recordCount(); ++i)
+        out.push_back(table.valueAt(i, field).asText());
+    return out;
+}
+
+}  // namespace mivora::testing
