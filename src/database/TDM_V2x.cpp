@@ -238,6 +238,12 @@ void TDM_V2x::defineTables() {
     FavTableTypCh = &fav.addField(integer("TypCh", true));
     fav.addField(lookup("SeviceName", 32, "Service_Code", ServiceTable, true, 0, "Sevice Name"));
     FavTableSatName = &fav.addField(text("SatName", 32, true));
+    // Deleting a service filters the favourites by it, once per service.
+    fav.addFilterIndex("Service_Code");
+    fav.addFilterIndex("GroupFav_Code");
+    svc.addFilterIndex("SatIdx");
+    svc.addFilterIndex("TpIdx");
+    tr.addFilterIndex("SatIdx");
 
     Table& alarm = AlarmTable;
     AlarmTableCode = &alarm.addField(key(false, 8));

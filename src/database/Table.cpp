@@ -96,6 +96,8 @@ void Table::close() {
     current_ = nullptr;
     order_.clear();
     codeIndex_.clear();
+    for (auto& [fieldIndex, buckets] : filterIndexes_)
+        buckets.clear();
     holes_ = 0;
     sorted_ = false;
     rebuildTrees();
@@ -288,6 +290,7 @@ void Table::post() {
             codeIndex_[code] = raw;
             nextCode_ = std::max(nextCode_, code + 1);
         }
+        indexRow(raw);
         buffer_.clear();
         insertBefore_ = nullptr;
         state_ = TableState::Browse;
@@ -309,35 +312,7 @@ void Table::post() {
     row->values = std::move(buffer_);
     buffer_.clear();
     state_ = TableState::Browse;
-    if (codeIndexField_ >= 0) {
-        const Value& oldCode = before[static_cast<std::size_t>(codeIndexField_)];
-        if (!(oldCode == row->values[static_cast<std::size_t>(codeIndexField_)])) {
-            if (!oldCode.isNull())
-                codeIndex_.erase(oldCode.asInteger());
-            if (hasCode) {
-                codeIndex_[code] = row;
-                nextCode_ = std::max(nextCode_, code + 1);
-            }
-        }
-    }
-    const bool passedBefore = row->passes;
-    row->passes = passesFilter(row->values);
-    if (before != row->values)
-        record(ChangeRecorder::Change::Updated, before, row->values, recNo());
-    if (passedBefore && row->passes) {
-        notifyViews({Kind::RowUpdated, visibleIndexOf(row)});
-    } else if (passedBefore) {
-        const int index = visibleIndexOf(row);
-        notifyViews({Kind::RowAboutToBeRemoved, index});
-        visible_.set(row->pos, false);
-        notifyViews({Kind::RowRemoved, index});
-        // The cursor never stands on a record the filter hides.
-        placeCursorNear(row->pos);
-        scrolled();
-    } else if (row->passes) {
-        visible_.set(row->pos, true);
-        notifyViews({Kind::RowInserted, visibleIndexOf(row)});
-    }
+    rowValuesChanged(row, before);
 }
 
 void Table::deleteRecord() {
@@ -381,6 +356,7 @@ void Table::removeRow(Row* row) {
         if (!code.isNull())
             codeIndex_.erase(code.asInteger());
     }
+    unindexRow(row, row->values);
     std::vector<Value> before = std::move(row->values);
     const std::size_t pos = row->pos;
     if (current_ == row)
@@ -577,14 +553,16 @@ void Table::setFilter(const std::string& text) {
     postIfEditing();
     filterText_ = text;
     filter_ = std::move(parsed);
-    std::vector<char> visible(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        if (!order_[i])
-            continue;
-        order_[i]->passes = passesFilter(order_[i]->values);
-        visible[i] = order_[i]->passes ? 1 : 0;
+    if (!filterable_ || !applyFilterFromIndex()) {
+        std::vector<char> visible(order_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            if (!order_[i])
+                continue;
+            order_[i]->passes = passesFilter(order_[i]->values);
+            visible[i] = order_[i]->passes ? 1 : 0;
+        }
+        visible_.assign(visible);
     }
-    visible_.assign(visible);
     notifyViews({Kind::Reset});
     current_ = firstVisible();
     bof_ = true;
@@ -804,8 +782,27 @@ bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value
     }
     std::vector<Value> before = row->values;
     row->values[static_cast<std::size_t>(f.index())] = f.coerce(value);
+    rowValuesChanged(row, before);
+    return true;
+}
+
+void Table::rowValuesChanged(Row* row, const std::vector<Value>& before) {
     if (before == row->values)
-        return true;
+        return;
+    if (codeIndexField_ >= 0) {
+        const Value& oldCode = before[static_cast<std::size_t>(codeIndexField_)];
+        const Value& newCode = row->values[static_cast<std::size_t>(codeIndexField_)];
+        if (!(oldCode == newCode)) {
+            if (!oldCode.isNull())
+                codeIndex_.erase(oldCode.asInteger());
+            if (!newCode.isNull()) {
+                codeIndex_[newCode.asInteger()] = row;
+                nextCode_ = std::max(nextCode_, newCode.asInteger() + 1);
+            }
+        }
+    }
+    unindexRow(row, before);
+    indexRow(row);
     record(ChangeRecorder::Change::Updated, before, row->values, live_.countThrough(row->pos));
     const bool passedBefore = row->passes;
     row->passes = passesFilter(row->values);
@@ -816,6 +813,7 @@ bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value
         notifyViews({Kind::RowAboutToBeRemoved, index});
         visible_.set(row->pos, false);
         notifyViews({Kind::RowRemoved, index});
+        // The cursor never stands on a record the filter hides.
         if (row == current_) {
             placeCursorNear(row->pos);
             scrolled();
@@ -824,7 +822,69 @@ bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value
         visible_.set(row->pos, true);
         notifyViews({Kind::RowInserted, visibleIndexOf(row)});
     }
-    return true;
+}
+
+// ---------------------------------------------------------------- filter indexes
+
+void Table::addFilterIndex(std::string_view fieldName) {
+    const Field& f = field(fieldName);
+    if (!f.isStored() || !f.isNumeric())
+        throw DatabaseError(name_ + ": " + f.name() + " cannot be indexed");
+    filterIndexes_.try_emplace(f.index());
+    for (const auto& row : order_)
+        if (row)
+            indexRow(row.get());
+}
+
+void Table::indexRow(Row* row) {
+    for (auto& [fieldIndex, buckets] : filterIndexes_) {
+        const Value& v = row->values[static_cast<std::size_t>(fieldIndex)];
+        if (!v.isNull())
+            buckets[v.asInteger()].insert(row);
+    }
+}
+
+void Table::unindexRow(Row* row, const std::vector<Value>& values) {
+    for (auto& [fieldIndex, buckets] : filterIndexes_) {
+        const Value& v = values[static_cast<std::size_t>(fieldIndex)];
+        if (v.isNull())
+            continue;
+        auto it = buckets.find(v.asInteger());
+        if (it == buckets.end())
+            continue;
+        it->second.erase(row);
+        if (it->second.empty())
+            buckets.erase(it);
+    }
+}
+
+bool Table::applyFilterFromIndex() {
+    // An equality on an indexed field names the candidates; when they and the
+    // rows visible now are few, only those rows are touched.
+    for (const auto& c : filter_.comparisons()) {
+        if (c.op != FilterExpression::Op::Equal)
+            continue;
+        auto index = filterIndexes_.find(c.fieldIndex);
+        if (index == filterIndexes_.end())
+            continue;
+        auto bucket = index->second.find(c.literal);
+        const std::size_t candidates = bucket == index->second.end() ? 0 : bucket->second.size();
+        if ((static_cast<std::size_t>(visible_.total()) + candidates) * 8 > order_.size())
+            return false;
+        while (visible_.total() > 0) {
+            const std::size_t pos = visible_.findKth(0);
+            order_[pos]->passes = false;
+            visible_.set(pos, false);
+        }
+        if (bucket != index->second.end()) {
+            for (Row* row : bucket->second) {
+                row->passes = filter_.matches(row->values);
+                visible_.set(row->pos, row->passes);
+            }
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace mivora

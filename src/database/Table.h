@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mivora {
@@ -65,6 +66,9 @@ public:
     // Only filterable tables hide records; on the others a filter text is kept but has no effect.
     void setFilterable(bool filterable) { filterable_ = filterable; }
     bool isFilterable() const { return filterable_; }
+    // Keeps the rows by the value of this field, so that a filter "Field = n"
+    // touches only the rows concerned.
+    void addFilterIndex(std::string_view fieldName);
     void setIndexName(std::string name) { indexName_ = std::move(name); }
     const std::string& indexName() const { return indexName_; }
 
@@ -188,6 +192,10 @@ private:
     void record(ChangeRecorder::Change change, const std::vector<Value>& before,
                 const std::vector<Value>& after, int place, int toPlace = -1);
     void resolveLookups();
+    void rowValuesChanged(Row* row, const std::vector<Value>& before);
+    void indexRow(Row* row);
+    void unindexRow(Row* row, const std::vector<Value>& values);
+    bool applyFilterFromIndex();
     const Row* findStored(int fieldIndex, const Value& key) const;
 
     std::string name_;
@@ -221,6 +229,9 @@ private:
     int disableCount_ = 0;
     std::vector<DataSource*> sources_;
     ChangeRecorder* recorder_ = nullptr;
+
+    std::unordered_map<int, std::unordered_map<std::int64_t, std::unordered_set<Row*>>>
+        filterIndexes_;
 
     struct LookupBinding {
         int keyIndex = -1;

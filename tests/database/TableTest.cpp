@@ -353,3 +353,39 @@ TEST_F(SmallTable, EveryRowChangeReachesTheJournalAndCommandsGroupThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Filters served by a field index must show exactly what a full pass shows.
+TEST_F(SmallTable, IndexedFiltersAgreeWithAFullPass)
+{
+    table.addFilterIndex("Kind");
+    for (int i = 0; i < 200; ++i)
+        add(std::to_string(i % 10), i % 50);
+    auto codes = [this] {
+        std::vector<std::int64_t> out;
+        for (int i = 0; i < table.recordCount(); ++i)
+            out.push_back(table.valueAt(i, table.field("Code")).asInteger());
+        return out;
+    };
+    table.setFilter("Kind=3");
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{3, 53, 103, 153}));
+    table.setFilter("Kind = 4");
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{4, 54, 104, 154}));
+    table.locate("Code", Value(54));
+    table.edit();
+    table.field("Kind").setValue(5);
+    table.post();
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{4, 104, 154}));
+    table.setFilter("Kind=5");
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{5, 54, 55, 105, 155}));
+    table.deleteRecord();  // the first row, Code 5
+    table.setFilter("Kind=5 and Code>54");
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{55, 105, 155}));
+    table.setFilter("Kind=49");
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{49, 99, 149, 199}));
+    table.setFilter("");
+    EXPECT_EQ(table.recordCount(), 199);
+}
+
+}  // namespace
