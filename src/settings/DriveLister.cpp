@@ -1,0 +1,40 @@
+#include "settings/DriveLister.h"
+
+#ifdef _WIN32
+#include "settings/WindowsDrives.h"
+#else
+#include "settings/MountTableDriveLister.h"
+#endif
+
+namespace mivora {
+
+#ifdef _WIN32
+
+namespace {
+
+class WindowsDriveLister : public DriveLister {
+public:
+    QStringList removableDriveRoots() const override {
+        QStringList roots;
+        for (const std::string& root : mivora::removableDriveRoots(queryLogicalDrives())) {
+            roots << QString::fromStdString(root);
+        }
+        return roots;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<DriveLister> makeSystemDriveLister() {
+    return std::make_unique<WindowsDriveLister>();
+}
+
+#else
+
+std::unique_ptr<DriveLister> makeSystemDriveLister() {
+    return std::make_unique<MountTableDriveLister>();
+}
+
+#endif
+
+}  // namespace mivora

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How values are spelled in the settings and language files. Files are single-byte
+// Windows-1251 text; the helpers here read and write that text and the numbers and
+// booleans kept in it.
+namespace mivora::ini {
+
+// Without leading and trailing blanks and control characters (all bytes up to 20h).
+std::string trimmed(std::string_view text);
+
+// Equal but for the letter case of A-Z, as Windows compares INI and component names.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// A decimal integer with an optional sign and surrounding blanks that fits in int.
+std::optional<int> parseInteger(std::string_view text);
+
+// "True"/"False" in any letter case, or "1"/"0", with surrounding blanks.
+std::optional<bool> parseBoolean(std::string_view text);
+std::string formatBoolean(bool value);
+
+// Comma-separated integers; an entry that is not a number is empty.
+std::vector<std::optional<int>> parseIntegerList(std::string_view text);
+std::string formatIntegerList(const std::vector<int>& values);
+
+// Windows-1251 bytes to Unicode and back; characters Windows-1251 lacks become "?".
+QString toUnicode(std::string_view windows1251);
+std::string fromUnicode(const QString& text);
+
+}  // namespace mivora::ini
