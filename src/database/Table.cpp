@@ -748,6 +748,15 @@ int Table::placeOfVisibleRow(int visibleRow) const {
     return row ? live_.countThrough(row->pos) : -1;
 }
 
+Value Table::valueAtPlace(int place, const Field& f) const {
+    if (place < 1 || place > live_.total())
+        return {};
+    const Row* row = order_[live_.findKth(place - 1)].get();
+    if (row == current_ && state_ == TableState::Edit)
+        return valueOfRow(buffer_, f);
+    return valueOfRow(row->values, f);
+}
+
 bool Table::moveToVisibleRow(int visibleRow) {
     Row* row = rowAtVisible(visibleRow);
     if (!row)

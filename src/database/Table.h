@@ -136,6 +136,9 @@ public:
     // Reads a visible row without moving the cursor.
     Value valueAt(int visibleRow, const Field& field) const;
     int placeOfVisibleRow(int visibleRow) const;
+    // Reads the record at a 1-based place over all records, hidden ones
+    // included, without moving the cursor; null outside 1 to totalCount().
+    Value valueAtPlace(int place, const Field& field) const;
     bool moveToVisibleRow(int visibleRow);
     // Reads the stored record with this Code, whether the filter passes it or not.
     std::optional<Value> valueByCode(std::int64_t code, const Field& field) const;

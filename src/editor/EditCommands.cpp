@@ -1,0 +1,120 @@
+// Adding and deleting satellites, transponders and channels.
+#include "editor/MainEditor.h"
+#include "editor/TableGuards.h"
+
+namespace mivora {
+
+namespace {
+
+std::string codeText(const Table& table) {
+    return std::to_string(TDM_V2x::currentCode(table));
+}
+
+// A delete needs a stored row; a row still being inserted is simply dropped.
+bool hasStoredCurrent(Table& table) {
+    if (table.state() == TableState::Insert) {
+        table.cancel();
+        return false;
+    }
+    return table.hasCurrent();
+}
+
+}  // namespace
+
+void MainEditor::TBXItem16Click() {
+    CommandScope command(dm_.journal(), "Add satellite");
+    dm_.SatelliteTable.append();
+    dm_.SatelliteTable.post();
+}
+
+void MainEditor::TBXItem7Click() {
+    CommandScope command(dm_.journal(), "Add transponder");
+    dm_.TrTable.append();
+    dm_.TrTable.post();
+}
+
+void MainEditor::TBXItem12Click() {
+    CommandScope command(dm_.journal(), "Add channel");
+    dm_.ServiceTable.append();
+    // Of the page's type, so that it shows in the list it was added to.
+    dm_.ServiceTableTypCh->setValue(typeOfShownPage());
+    dm_.ServiceTable.post();
+}
+
+void MainEditor::TBXItem18Click() {
+    Table& satellites = dm_.SatelliteTable;
+    if (!satellites.hasCurrent())
+        return;
+    CommandScope command(dm_.journal(), "Clear LNB");
+    satellites.edit();
+    dm_.SatelliteTableLnb_Index->setValue(255);
+    satellites.post();
+}
+
+void MainEditor::TBXItem2Click() {
+    if (!hasStoredCurrent(dm_.ServiceTable))
+        return;
+    CommandScope command(dm_.journal(), "Delete channel");
+    dm_.ServiceTable.deleteRecord();
+}
+
+void MainEditor::TBXItem5Click() {
+    if (!hasStoredCurrent(dm_.TrTable))
+        return;
+    CommandScope command(dm_.journal(), "Delete transponder");
+    DetachedViews detached(dm_);
+    deleteServicesWhere("TpIdx=" + codeText(dm_.TrTable));
+    dm_.TrTable.deleteRecord();
+    if (filterChecked_)
+        ApplyTransponderFilter();
+    else
+        PageControl1Change();
+}
+
+void MainEditor::TBXItem17Click() {
+    if (!hasStoredCurrent(dm_.SatelliteTable))
+        return;
+    CommandScope command(dm_.journal(), "Delete satellite");
+    DetachedViews detached(dm_);
+    // Services go by their own SatIdx, not through the deleted transponders.
+    const std::string code = codeText(dm_.SatelliteTable);
+    dm_.DeleteTranspondersWhere("SatIdx=" + code);
+    deleteServicesWhere("SatIdx=" + code);
+    dm_.SatelliteTable.deleteRecord();
+    if (filterChecked_) {
+        ApplySatelliteFilter();
+    } else {
+        dm_.TrTable.setFilter("");
+        PageControl1Change();
+    }
+}
+
+void MainEditor::TBXItem4Click() {
+    if (!dm_.SatelliteTable.hasCurrent())
+        return;
+    CommandScope command(dm_.journal(), "Delete channels of satellite");
+    DetachedViews detached(dm_);
+    deleteServicesWhere("SatIdx=" + codeText(dm_.SatelliteTable));
+    if (!filterChecked_)
+        PageControl1Change();
+}
+
+void MainEditor::TBXItem19Click() {
+    if (!dm_.TrTable.hasCurrent())
+        return;
+    CommandScope command(dm_.journal(), "Delete channels of transponder");
+    DetachedViews detached(dm_);
+    deleteServicesWhere("TpIdx=" + codeText(dm_.TrTable));
+    if (!filterChecked_)
+        PageControl1Change();
+}
+
+// The data module's delete, which leaves the favourites filtered by the last
+// service deleted; the favourites grid keeps showing its group instead.
+void MainEditor::deleteServicesWhere(const std::string& filterText) {
+    const std::string favouriteFilter = dm_.FavTable.filter();
+    dm_.DeleteServicesWhere(filterText);
+    dm_.FavTable.setFilter(favouriteFilter);
+}
+
+}  // namespace mivora

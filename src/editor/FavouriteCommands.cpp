@@ -1,0 +1,246 @@
+// Favourite groups and favourites: membership bits, numbers and order.
+#include "editor/MainEditor.h"
+#include "editor/TableGuards.h"
+
+#include <unordered_map>
+
+namespace mivora {
+
+namespace {
+
+constexpr int kGroupBits = 16;
+// Bits 16 to 31 of FavIdx are receiver data that no group owns.
+constexpr std::uint32_t kGroupMask = 0xFFFFu;
+
+std::uint32_t favIdxBits(const Value& favIdx) {
+    return static_cast<std::uint32_t>(favIdx.asInteger());
+}
+
+// The bit of the group with number n, or 0 when n names no slot.
+std::uint32_t groupBit(const Value& n) {
+    if (n.isNull() || n.asInteger() < 1 || n.asInteger() > kGroupBits)
+        return 0;
+    return 1u << (n.asInteger() - 1);
+}
+
+bool isCounterIndex(std::int64_t groupCode) {
+    return groupCode >= 0 && groupCode < kGroupBits;
+}
+
+}  // namespace
+
+std::vector<GroupMenuItem> MainEditor::TBXSubmenuItem2Popup() const {
+    const Table& groups = dm_.GroupFavTable;
+    const bool hasService = dm_.ServiceTable.hasCurrent();
+    const std::uint32_t favIdx = favIdxBits(dm_.ServiceTableFavIdx->value());
+    std::vector<GroupMenuItem> items;
+    for (int row = 0; row < groups.recordCount(); ++row) {
+        GroupMenuItem item;
+        item.groupCode = groups.valueAt(row, *dm_.GroupFavTableCode).asInteger();
+        item.caption = groups.valueAt(row, *dm_.GroupFavTableName).asText();
+        const std::uint32_t bit = groupBit(groups.valueAt(row, *dm_.GroupFavTableN));
+        item.enabled = hasService && bit != 0 && (favIdx & bit) == 0;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void MainEditor::GrFavItemClick(std::int64_t groupCode) {
+    addFavourite(groupCode);
+}
+
+int MainEditor::nextFavouriteNumber(std::int64_t groupCode) {
+    if (isCounterIndex(groupCode))
+        return ++favCount_[static_cast<std::size_t>(groupCode)];
+    // A group beyond the counters: number after the favourites it has.
+    const Table& favourites = dm_.FavTable;
+    int count = 0;
+    for (int place = 1; place <= favourites.totalCount(); ++place)
+        if (favourites.valueAtPlace(place, *dm_.FavTableGroupFav_Code) == Value(groupCode))
+            ++count;
+    return count + 1;
+}
+
+void MainEditor::addFavourite(std::int64_t groupCode) {
+    Table& services = dm_.ServiceTable;
+    if (!services.hasCurrent())
+        return;
+    if (!dm_.GroupFavTable.locate(*dm_.GroupFavTableCode, groupCode))
+        return;
+    const std::uint32_t mask = groupBit(dm_.GroupFavTableN->value());
+    const Value favIdx = dm_.ServiceTableFavIdx->value();
+    const std::uint32_t bits = favIdxBits(favIdx);
+    if (mask == 0 || (!favIdx.isNull() && (bits & mask) != 0))
+        return;
+
+    CommandScope command(dm_.journal(), "Add to favourite group");
+    Table& favourites = dm_.FavTable;
+    favourites.append();  // the insert rule takes the current group and service
+    dm_.FavTableN->setValue(nextFavouriteNumber(groupCode));
+    favourites.post();
+    services.edit();
+    dm_.ServiceTableFavIdx->setValue(static_cast<std::int64_t>(bits | mask));
+    services.post();
+}
+
+void MainEditor::TBXItem6Click() {
+    Table& favourites = dm_.FavTable;
+    if (favourites.state() == TableState::Insert) {
+        favourites.cancel();
+        return;
+    }
+    if (!favourites.hasCurrent())
+        return;
+    CommandScope command(dm_.journal(), "Delete favourite");
+    const std::int64_t groupCode = dm_.FavTableGroupFav_Code->asInteger();
+    if (isCounterIndex(groupCode))
+        --favCount_[static_cast<std::size_t>(groupCode)];
+    favourites.deleteRecord();  // its rule clears the group's bit in the service
+}
+
+void MainEditor::UPItemClick() {
+    moveFavourite(true);
+}
+
+void MainEditor::DownItemClick() {
+    moveFavourite(false);
+}
+
+void MainEditor::moveFavourite(bool up) {
+    Table& favourites = dm_.FavTable;
+    Table& services = dm_.ServiceTable;
+    if (favourites.isEditing())
+        favourites.post();
+    if (!favourites.hasCurrent())
+        return;
+    const Value favouriteCode = dm_.FavTableCode->value();
+    const Value serviceCode = dm_.FavTableService_Code->value();
+    const int favouritePlace = favourites.recNo();
+    if (!services.locate(*dm_.ServiceTableCode, serviceCode))
+        return;
+    const int servicePlace = services.recNo();
+
+    CommandScope command(dm_.journal(), up ? "Move favourite up" : "Move favourite down");
+    if (up)
+        favourites.prior();
+    else
+        favourites.next();
+    if (services.locate(*dm_.ServiceTableCode, dm_.FavTableService_Code->value())) {
+        const int neighbourServicePlace = services.recNo();
+        services.moveRecord(servicePlace, up ? neighbourServicePlace : neighbourServicePlace + 1);
+        services.refresh();
+        const int neighbourPlace = favourites.recNo();
+        favourites.moveRecord(favouritePlace, up ? neighbourPlace : neighbourPlace + 1);
+        favourites.refresh();
+    }
+    RenumberFavourites();
+    // The moved favourite stays current, so that the next click moves it on.
+    favourites.locate(*dm_.FavTableCode, favouriteCode);
+    services.locate(*dm_.ServiceTableCode, serviceCode);
+}
+
+bool MainEditor::dragFavourite() {
+    Table& favourites = dm_.FavTable;
+    Table& services = dm_.ServiceTable;
+    if (favourites.isEditing())
+        favourites.post();
+    const int dropPlace = favourites.recNo();
+    if (dropPlace < 1 || pressedFavRecNo_ < 1 || dropPlace == pressedFavRecNo_)
+        return false;
+    if (!services.locate(*dm_.ServiceTableCode, dm_.FavTableService_Code->value()))
+        return false;
+    const int dropServicePlace = services.recNo();
+    if (pressedServiceRecNo_ < 1)
+        return false;
+    const Value movedCode = favourites.valueAtPlace(pressedFavRecNo_, *dm_.FavTableCode);
+    const Value movedServiceCode =
+        services.valueAtPlace(pressedServiceRecNo_, *dm_.ServiceTableCode);
+
+    CommandScope command(dm_.journal(), "Move dragged favourite");
+    const bool up = dropPlace < pressedFavRecNo_;
+    services.moveRecord(pressedServiceRecNo_, up ? dropServicePlace : dropServicePlace + 1);
+    services.refresh();
+    favourites.moveRecord(pressedFavRecNo_, up ? dropPlace : dropPlace + 1);
+    favourites.refresh();
+    RenumberFavourites();
+    if (!movedCode.isNull())
+        favourites.locate(*dm_.FavTableCode, movedCode);
+    if (!movedServiceCode.isNull())
+        services.locate(*dm_.ServiceTableCode, movedServiceCode);
+    return true;
+}
+
+void MainEditor::RenumberFavourites() {
+    Table& favourites = dm_.FavTable;
+    HeldControls held{&favourites};
+    const Bookmark current = favourites.bookmark();
+    CommandScope command(dm_.journal(), "Renumber favourites");
+    int number = 0;
+    for (favourites.first(); !favourites.eof(); favourites.next()) {
+        ++number;
+        if (dm_.FavTableN->value() == Value(number))
+            continue;
+        favourites.edit();
+        dm_.FavTableN->setValue(number);
+        favourites.post();
+    }
+    favourites.gotoBookmark(current);
+}
+
+// Works the group bits out in one pass over the favourites and writes only
+// the services whose bits change, so a click that changes no membership and
+// no order changes nothing.
+void MainEditor::RebuildFavouriteBits() {
+    Table& groups = dm_.GroupFavTable;
+    Table& favourites = dm_.FavTable;
+    Table& services = dm_.ServiceTable;
+    for (Table* table : {&groups, &favourites, &services})
+        if (table->isEditing())
+            table->post();
+
+    CommandScope command(dm_.journal(), "Rebuild favourite bits");
+    const Bookmark currentGroup = groups.bookmark();
+    DetachedViews detached(dm_);
+
+    // Groups are numbered by place; the group at place k + 1 owns bit k.
+    std::unordered_map<std::int64_t, std::uint32_t> bitOfGroup;
+    for (int row = 0; row < groups.recordCount(); ++row) {
+        const std::int64_t code = groups.valueAt(row, *dm_.GroupFavTableCode).asInteger();
+        if (!(groups.valueAt(row, *dm_.GroupFavTableN) == Value(row + 1)))
+            groups.setValueByCode(code, *dm_.GroupFavTableN, row + 1);
+        if (row < kGroupBits)
+            bitOfGroup[code] |= 1u << row;
+    }
+
+    favourites.setFilter("");
+    std::unordered_map<std::int64_t, std::uint32_t> bitsOfService;
+    for (int row = 0; row < favourites.recordCount(); ++row) {
+        const Value service = favourites.valueAt(row, *dm_.FavTableService_Code);
+        const Value group = favourites.valueAt(row, *dm_.FavTableGroupFav_Code);
+        if (service.isNull() || group.isNull())
+            continue;
+        auto bit = bitOfGroup.find(group.asInteger());
+        if (bit != bitOfGroup.end())
+            bitsOfService[service.asInteger()] |= bit->second;
+    }
+
+    services.setFilter("");
+    std::vector<std::pair<std::int64_t, std::int64_t>> changes;
+    for (int row = 0; row < services.recordCount(); ++row) {
+        const Value favIdx = services.valueAt(row, *dm_.ServiceTableFavIdx);
+        const std::int64_t code = services.valueAt(row, *dm_.ServiceTableCode).asInteger();
+        auto bits = bitsOfService.find(code);
+        const std::uint32_t groupBits = bits == bitsOfService.end() ? 0u : bits->second;
+        const std::uint32_t old = favIdxBits(favIdx);
+        const std::uint32_t rebuilt = (old & ~kGroupMask) | groupBits;
+        if (rebuilt != old || (favIdx.isNull() && rebuilt != 0))
+            changes.emplace_back(code, static_cast<std::int64_t>(rebuilt));
+    }
+    for (const auto& [code, favIdx] : changes)
+        services.setValueByCode(code, *dm_.ServiceTableFavIdx, favIdx);
+
+    groups.gotoBookmark(currentGroup);
+    ApplyFavouriteFilter();
+}
+
+}  // namespace mivora

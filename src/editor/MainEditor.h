@@ -1,0 +1,192 @@
+#pragma once
+
+#include "database/TDM_V2x.h"
+#include "editor/EditorGrid.h"
+#include "editor/SortMarkers.h"
+#include "editor/WindowFieldsRelay.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace mivora {
+
+// The per-group favourite counters, indexed by a group's Code (CFdu::FavCount).
+using FavouriteCounters = std::span<int, 16>;
+
+// One item of the submenu "Добавить в группу фаворитов".
+struct GroupMenuItem {
+    std::int64_t groupCode = 0;  // what GrFavItemClick gets
+    std::string caption;         // the group's Name, Windows-1251
+    bool enabled = false;        // false where the current service is a member
+};
+
+// The main window's commands, views and filters without widgets. The window
+// forwards every handler here: it moves the table cursor to the row under the
+// pointer before a press or release handler runs, shows what a method returns
+// and asks the question of questionBeforeKey before gridKeyPressed.
+//
+// The editor hands the data module a relay of the window's fields
+// (TDM_V2x::setWindowFields), so the window gives its WindowFields here and
+// not to the data module.
+class MainEditor {
+public:
+    static constexpr int kTvPage = 0;
+    static constexpr int kRadioPage = 1;
+    static constexpr int kFavouritesPage = 2;
+    static constexpr int kTimersPage = 3;
+    static constexpr const char* kDeleteRecordQuestion = "Delete record?";
+
+    explicit MainEditor(TDM_V2x& dm, WindowFields* windowFields = nullptr);
+    ~MainEditor();
+    MainEditor(const MainEditor&) = delete;
+    MainEditor& operator=(const MainEditor&) = delete;
+
+    TDM_V2x& dm() { return dm_; }
+    void setWindowFields(WindowFields* windowFields);
+    // Until set, the editor counts in a set of its own.
+    void setFavCount(FavouriteCounters counters) { favCount_ = counters; }
+    FavouriteCounters favCount() const { return favCount_; }
+
+    // --- window state (setting it runs no handler)
+    int activePage() const { return activePage_; }  // PageControl1, 0 to 3
+    void setActivePage(int page);
+    int favouritesPage() const { return favouritesPage_; }  // glPageControl2: 0 TV, 1 radio
+    void setFavouritesPage(int page);
+    bool filterChecked() const { return filterChecked_; }  // FilterItem
+    void setFilterChecked(bool checked) { filterChecked_ = checked; }
+    int PressedRecNo() const { return pressedRecNo_; }
+    int PressedServiceRecNo() const { return pressedServiceRecNo_; }
+    int PressedFavRecNo() const { return pressedFavRecNo_; }
+
+    Table& tableOf(Grid grid);
+
+    // --- views and filters
+    void PageControl1Change();
+    void PageControl1Change(int page);
+    void FilterItemClick(bool checked);  // after the item toggled its check
+    void ApplySatelliteFilter();
+    void ApplyTransponderFilter();
+    void ApplyFavouriteFilter();
+    void glPageControl2Change(int page);
+
+    // --- press, key release and release in the grids (after the cursor
+    // followed the pointer)
+    void SatDBGridMouseDown();
+    void SatDBGridKeyUp();
+    void SatDBGridMouseUp();
+    void TpDBGridMouseDown();
+    void TpDBGridKeyUp();
+    void TpDBGridMouseUp();
+    void SVC_TVGridEhMouseDown();  // both channel grids
+    void SVC_TVGridEhMouseUp();
+    void DBGridEh6MouseDown();
+    void DBGridEh6KeyUp();
+    void DBGridEh6MouseUp();    // drag of a group, then RebuildFavouriteBits
+    void DBGridEh9MouseDown();  // both favourites grids
+    void DBGridEh9MouseUp();
+    // The same, by grid; grids without such a handler do nothing.
+    void gridMouseDown(Grid grid);
+    void gridKeyUp(Grid grid);
+    void gridMouseUp(Grid grid);
+
+    // --- sorting by column titles (SatDBGrid, TpDBGrid and the channel grids)
+    static bool isSortable(Grid grid);
+    // column: the column's field name (a lookup column sorts by its key field).
+    void TpDBGridTitleClick(Grid grid, const std::string& column);
+    SortMarker sortMarker(Grid grid, const std::string& column) const;
+    std::vector<std::string> markedColumns(Grid grid) const;
+    // Sorts again every table whose grid shows markers (after a load has
+    // refilled the tables in row order).
+    void reapplySorts();
+
+    // --- row appearance: whether the visible row is drawn bold. Reads the
+    // row without moving the cursor.
+    bool isRowBold(Grid grid, int visibleRow) const;
+
+    // --- positions and moves (places are 1-based over all rows)
+    // Moves the current row to the place; false when nothing moved.
+    bool MoveToPosition(Table& table, int place);
+    // The channel position fields: the current service's place among the
+    // services of its type (TV or radio), 0 without a current service.
+    int currentServiceTypePlace() const;
+    // Moves the current service to that place among the services of its type.
+    bool moveServiceToTypePlace(std::int64_t placeAmongType);
+    // A release after a drag: the row pressed at fromPlace goes to the place
+    // of the current row, and stays current.
+    bool MoveDraggedRecord(Table& table, int fromPlace);
+    // Change handlers of the position fields (every keystroke) and their
+    // spin buttons. A text that is not a whole number moves nothing.
+    void TBXSpinEditItem1Change(const std::string& text);  // TV and radio fields
+    void TBXSpinEditItem3Change(const std::string& text);  // satellite
+    void TBXSpinEditItem4Change(const std::string& text);  // transponder
+    void TBXSpinEditItem1Step(double newValue);
+    void TBXSpinEditItem3Step(double newValue);
+    void TBXSpinEditItem4Step(double newValue);
+    // Shows the current service's place again in both channel fields.
+    void refreshServicePositionFields();
+
+    // --- adding and deleting
+    void TBXItem16Click();  // add satellite
+    void TBXItem7Click();   // add transponder
+    void TBXItem12Click();  // add channel, of the shown page's type
+    void TBXItem18Click();  // Clear LNB
+    void TBXItem2Click();   // delete channel
+    void TBXItem5Click();   // delete transponder with its channels
+    void TBXItem17Click();  // delete satellite with its transponders and channels
+    void TBXItem4Click();   // delete the channels of the satellite
+    void TBXItem19Click();  // delete the channels of the transponder
+
+    // --- favourite groups and favourites
+    std::vector<GroupMenuItem> TBXSubmenuItem2Popup() const;
+    void GrFavItemClick(std::int64_t groupCode);
+    void TBXItem6Click();  // delete favourite
+    void UPItemClick();
+    void DownItemClick();
+    void RenumberFavourites();
+    void RebuildFavouriteBits();
+
+    // --- timers
+    void TBXItem20Click();                            // add timer
+    void TBXItem21Click();                            // switch the current timer off
+    void DBCheckBoxEh_1Click(int day, bool checked);  // day 1 (Monday) to 7
+
+    // --- keyboard operations of the grids
+    // The question to ask before gridKeyPressed acts, if there is one.
+    std::optional<std::string> questionBeforeKey(Grid grid, GridKey key) const;
+    // Runs the operation (after a confirmed question); false when the grid
+    // has none for the key.
+    bool gridKeyPressed(Grid grid, GridKey key);
+
+private:
+    Table* pressedTableOf(Grid grid);
+    int typeOfShownPage() const;
+    void deleteServicesWhere(const std::string& filterText);
+    bool moveInRowOrder(Table& table, int from, int place);
+    bool dragFavourite();
+    void moveFavourite(bool up);
+    void addFavourite(std::int64_t groupCode);
+    int nextFavouriteNumber(std::int64_t groupCode);
+    GridSortMarkers& markersOf(Grid grid);
+
+    TDM_V2x& dm_;
+    WindowFieldsRelay relay_;
+    std::array<int, 16> ownFavCount_{};
+    FavouriteCounters favCount_{ownFavCount_};
+
+    int activePage_ = kTvPage;
+    int favouritesPage_ = 0;
+    bool filterChecked_ = false;
+    int pressedRecNo_ = -1;
+    int pressedServiceRecNo_ = -1;
+    int pressedFavRecNo_ = -1;
+    const Table* pressedTable_ = nullptr;  // the table of the last press, until its release
+
+    std::map<Grid, GridSortMarkers> sortMarkers_;
+};
+
+}  // namespace mivora
