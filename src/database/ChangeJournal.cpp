@@ -13,8 +13,11 @@ void ChangeJournal::recordChange(const Table& table, Change change,
 }
 
 void ChangeJournal::beginCommand(const std::string& name) {
-    if (depth_++ == 0)
+    if (depth_++ == 0) {
+        if (commands_.size() >= kCommandsKept)
+            commands_.erase(commands_.begin());
         commands_.push_back({name, {}});
+    }
 }
 
 void ChangeJournal::endCommand() {

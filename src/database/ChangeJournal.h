@@ -32,7 +32,8 @@ public:
     void setModified(bool modified) { modified_ = modified; }
 
     // Changes are kept only between beginCommand and the matching endCommand;
-    // nested commands join the outermost one.
+    // nested commands join the outermost one. Only the newest commands are kept.
+    static constexpr std::size_t kCommandsKept = 100;
     void beginCommand(const std::string& name);
     void endCommand();
     bool inCommand() const { return depth_ > 0; }

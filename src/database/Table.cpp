@@ -810,8 +810,7 @@ void Table::rowValuesChanged(Row* row, const std::vector<Value>& before) {
             }
         }
     }
-    unindexRow(row, before);
-    indexRow(row);
+    reindexRow(row, before);
     record(ChangeRecorder::Change::Updated, before, row->values, live_.countThrough(row->pos));
     const bool passedBefore = row->passes;
     row->passes = passesFilter(row->values);
@@ -864,6 +863,25 @@ void Table::unindexRow(Row* row, const std::vector<Value>& values) {
         it->second.erase(row);
         if (it->second.empty())
             buckets.erase(it);
+    }
+}
+
+void Table::reindexRow(Row* row, const std::vector<Value>& before) {
+    for (auto& [fieldIndex, buckets] : filterIndexes_) {
+        const Value& was = before[static_cast<std::size_t>(fieldIndex)];
+        const Value& now = row->values[static_cast<std::size_t>(fieldIndex)];
+        if (was == now)
+            continue;
+        if (!was.isNull()) {
+            auto it = buckets.find(was.asInteger());
+            if (it != buckets.end()) {
+                it->second.erase(row);
+                if (it->second.empty())
+                    buckets.erase(it);
+            }
+        }
+        if (!now.isNull())
+            buckets[now.asInteger()].insert(row);
     }
 }
 

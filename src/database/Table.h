@@ -198,6 +198,7 @@ private:
     void rowValuesChanged(Row* row, const std::vector<Value>& before);
     void indexRow(Row* row);
     void unindexRow(Row* row, const std::vector<Value>& values);
+    void reindexRow(Row* row, const std::vector<Value>& before);
     bool applyFilterFromIndex();
     const Row* findStored(int fieldIndex, const Value& key) const;
 
