@@ -1,0 +1,189 @@
+#pragma once
+
+#include "fdu/CodeMap.h"
+#include "fdu/FduFindings.h"
+#include "fdu/FduFormat.h"
+#include "fdu/FduResults.h"
+#include "fdu/FduStatus.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace mivora {
+
+class TDM_V2x;
+class Table;
+class Field;
+
+struct SatelliteMapEntry {
+    std::uint16_t NewIndex = 0;  // position in the satellite section being written
+    bool written = false;        // NewIndex belongs to the save running now
+};
+
+struct TransponderMapEntry {
+    std::uint16_t SatIndex = 0;  // satellite position read from the transponder record
+    bool satIndexRead = false;   // SatIndex belongs to the load running now
+    std::uint16_t NewIndex = 0;  // position in the transponder section being written
+    bool written = false;        // NewIndex belongs to the save running now
+};
+
+struct OpaqueRecordList {
+    std::array<std::array<std::uint8_t, FduLayout::OpaqueRecord>, FduLayout::OpaqueRecordLimit>
+        records{};
+    std::size_t count = 0;
+};
+
+// Reads an FDU file into the tables of the data module and writes the tables
+// back as an FDU file. One object lives for the whole run: it keeps between a
+// load and the next save what the tables cannot hold.
+class CFdu {
+public:
+    CFdu();
+    virtual ~CFdu();
+    CFdu(const CFdu&) = delete;
+    CFdu& operator=(const CFdu&) = delete;
+
+    // --- kept between a load and the next save
+    std::uint32_t FileLength =
+        0;                 // length of the file last read; a save writes at least this many bytes
+    std::string FileName;  // file last read successfully; the target of Save
+    std::string VersionText;  // at most 127 characters
+    std::array<std::uint8_t, FduLayout::GroupNameBlockSize> GroupNameBlock{};
+    std::array<std::uint8_t, FduLayout::OpaqueBlockSize> OpaqueBlock{};
+    OpaqueRecordList OpaqueRecords;
+    CodeMap<SatelliteMapEntry> SatelliteMap;
+    CodeMap<TransponderMapEntry> TransponderMap;
+
+    // --- emptied by Reset
+    std::vector<std::string> ServiceNames;  // saving: selector byte and Name per service
+    std::vector<std::string> NetNames;      // saving: NetName per transponder
+    std::vector<std::string> NamesRead;     // loading: decoded service names by NameIndex
+    std::int32_t TvCount = 0;
+    std::int32_t RadioCount = 0;
+    std::array<std::int32_t, FduLayout::GroupSlots> FavCount{};
+
+    // How Save stores its sections; the receiver's files are compressed.
+    FduPacking packing = FduPacking::Compressed;
+
+    void Reset();
+
+    // Reads the file into the tables, which the caller has emptied. Shows
+    // nothing: the result says what to show.
+    FduLoadResult Load(TDM_V2x& dm, const std::string& fileName);
+    // The same for a file already in memory; name becomes FileName.
+    FduLoadResult LoadFromMemory(TDM_V2x& dm, std::span<const std::uint8_t> bytes,
+                                 const std::string& name);
+    FduStatus ReadImage(const std::string& fileName, std::vector<std::uint8_t>& image,
+                        FduLoadResult& result);
+    static std::string StatusText(FduStatus status) { return fduStatusText(status); }
+
+    // Writes the tables to fileName through a temporary file in the same folder.
+    FduSaveResult Save(TDM_V2x& dm, const std::string& fileName);
+    // The same bytes, into memory.
+    FduSaveResult SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes);
+    static std::uint32_t ChunkCrc(const std::uint8_t* data, std::size_t length);
+    static std::string DecodeText(const std::uint8_t* stored, std::size_t maxLength);
+    static std::string EncodeText(std::string_view text);
+    static std::string CaSystemName(std::uint32_t caSystemId);
+
+private:
+    // Where a chunk lies: the buffer (0 = the file, others unpacked copies) and
+    // its offset there, and how messages name it.
+    struct ChunkOrigin {
+        std::uint32_t buffer = 0;
+        std::size_t offset = 0;
+        std::string label;
+    };
+
+    // --- loading
+    void beginLoad(TDM_V2x& dm);
+    void clearKeptData();
+    FduStatus checkImage(std::span<const std::uint8_t> bytes) const;
+    void loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result);
+    bool ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrigin& origin);
+    std::optional<std::vector<std::uint8_t>> UnpackChunk(const FduChunk& chunk,
+                                                         const ChunkOrigin& origin);
+    bool dispatch(const FduChunk& chunk, std::span<const std::uint8_t> afterHeader,
+                  const ChunkOrigin& origin);
+    bool chunkFails(const ChunkOrigin& origin, std::uint32_t tag, const std::string& reason);
+    bool ReadDirectory(const FduChunk& chunk, std::span<const std::uint8_t> afterHeader,
+                       const ChunkOrigin& origin);
+    bool ReadVersion(const FduChunk& chunk);
+    bool ReadLnbs(const FduChunk& chunk);
+    bool ReadSatellites(const FduChunk& chunk);
+    bool ReadTransponders(const FduChunk& chunk);
+    bool ReadServices(const FduChunk& chunk);
+    bool ReadNames(const FduChunk& chunk);
+    bool ReadFavGroups(const FduChunk& chunk);
+    bool ReadTimers(const FduChunk& chunk);
+    bool ReadOpaqueBlock(const FduChunk& chunk);
+    bool ReadOpaqueRecords(const FduChunk& chunk);
+    void AssignServiceNames();
+    void AddFavourites(std::uint32_t favIdx);
+    void completeFavGroups();
+    void checkReferences();
+    // Records the payload holds, noting those it does not.
+    std::size_t recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count);
+    void note(std::string line) { findings_.add(std::move(line)); }
+
+    // --- saving
+    // Assembles the sections into the zero-filled image; the directory's
+    // DataSize, or nothing when they do not fit (saveError_ says why).
+    std::optional<std::uint32_t> BuildImage(std::span<std::uint8_t> image);
+    std::optional<std::size_t> prepareImage(TDM_V2x& dm, FduSaveResult& result);
+    bool checkLimits(FduSaveResult& result);
+    void applyRenumbering();
+    std::uint8_t* beginSection(std::size_t position, std::uint32_t tag, std::size_t payloadSize);
+    bool WriteVersion(std::size_t position);
+    bool WriteLnbs(std::size_t position);
+    bool WriteSatellites(std::size_t position);
+    bool WriteTransponders(std::size_t position);
+    bool WriteServices(std::size_t position, int type);
+    bool WriteNames(std::size_t position, int selector);
+    bool WriteOpaqueBlock(std::size_t position);
+    bool WriteTimers(std::size_t position);
+    bool WriteFavGroups(std::size_t position);
+    bool WriteOpaqueRecords(std::size_t position);
+    bool PackChunk(std::size_t position);
+
+    // --- state of the load or save running now
+    TDM_V2x* dm_ = nullptr;
+    FduFindings findings_;
+    std::unordered_set<std::uint64_t> processedChunks_;
+    std::uint32_t nextBuffer_ = 1;
+    std::size_t unpackBudget_ = 0;
+    int directoryDepth_ = 0;
+    bool aborted_ = false;
+    bool serviceNamesRead_ = false;
+    std::vector<std::int64_t> serviceCodes_[2];  // Code by N - 1, radio [0] and TV [1], as read
+    bool groupsRead_ = false;
+
+    struct Renumbering {
+        std::int64_t code;
+        std::int64_t n;
+        std::optional<std::int64_t> nameIndex;
+    };
+    struct ServicePlace {
+        bool written = false;
+        bool radio = false;
+        std::uint16_t position = 0;
+    };
+    std::vector<std::uint8_t> imageBuffer_;
+    std::span<std::uint8_t> image_;
+    std::string saveError_;
+    std::vector<std::uint8_t> packed_;
+    std::vector<Renumbering> satelliteNumbers_;
+    std::vector<Renumbering> transponderNumbers_;
+    std::vector<Renumbering> serviceNumbers_;
+    CodeMap<ServicePlace> servicePlaces_;
+};
+
+}  // namespace mivora

@@ -1,0 +1,233 @@
+// Reading a whole FDU file into the tables.
+#include "database/TDM_V2x.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace mivora {
+
+CFdu::CFdu() = default;
+CFdu::~CFdu() = default;
+
+void CFdu::Reset() {
+    ServiceNames.clear();
+    NetNames.clear();
+    NamesRead.clear();
+    FavCount.fill(0);
+    TvCount = 0;
+    RadioCount = 0;
+}
+
+void CFdu::clearKeptData() {
+    // Data of one file must never reach the save of another.
+    GroupNameBlock.fill(0);
+    OpaqueBlock.fill(0);
+    OpaqueRecords = OpaqueRecordList{};
+}
+
+void CFdu::beginLoad(TDM_V2x& dm) {
+    dm_ = &dm;
+    findings_.clear();
+    processedChunks_.clear();
+    nextBuffer_ = 1;
+    unpackBudget_ = FduLimit::UnpackedPerLoad;
+    directoryDepth_ = 0;
+    aborted_ = false;
+    serviceNamesRead_ = false;
+    serviceCodes_[0].clear();
+    serviceCodes_[1].clear();
+    groupsRead_ = false;
+    TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
+}
+
+FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>& image,
+                          FduLoadResult& result) {
+    auto cannotOpen = [&](int error) {
+        result.error = "Cannot open file " + fileName;
+        result.errorDetail = std::strerror(error);
+        return FduStatus::Ok;
+    };
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return cannotOpen(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
+        ::close(fd);
+        return cannotOpen(error);
+    }
+    const auto length = static_cast<std::uint64_t>(info.st_size);
+    if (length > FduLimit::FileSize) {
+        ::close(fd);
+        result.errorDetail =
+            "the file is larger than any FDU file (" + std::to_string(length) + " bytes)";
+        return FduStatus::InsufficientMemory;
+    }
+    FileLength = static_cast<std::uint32_t>(length);
+    try {
+        image.assign(static_cast<std::size_t>(length), 0);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return FduStatus::InsufficientMemory;
+    }
+    std::size_t got = 0;
+    while (got < image.size()) {
+        const ssize_t n = ::read(fd, image.data() + got, image.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got < image.size()) {
+        image.clear();
+        return FduStatus::FileCrashed;
+    }
+    const FduStatus status = checkImage(image);
+    if (status != FduStatus::Ok) {
+        image.clear();
+        return status;
+    }
+    FileName = fileName;
+    return FduStatus::Ok;
+}
+
+FduStatus CFdu::checkImage(std::span<const std::uint8_t> bytes) const {
+    // A file too short to hold the top chunk's tag is no FDU file either.
+    if (bytes.size() < FduLayout::MinimumFileSize)
+        return FduStatus::InvalidFormat;
+    if (!hasChunkMarker(get32(bytes.data() + FduLayout::LeadIn)))
+        return FduStatus::InvalidFormat;
+    return FduStatus::Ok;
+}
+
+FduLoadResult CFdu::Load(TDM_V2x& dm, const std::string& fileName) {
+    FduLoadResult result;
+    clearKeptData();
+    std::vector<std::uint8_t> image;
+    result.status = ReadImage(fileName, image, result);
+    if (!result.error.empty())
+        return result;
+    if (result.status != FduStatus::Ok) {
+        result.error = StatusText(result.status);
+        return result;
+    }
+    beginLoad(dm);
+    loadImage(image, result);
+    dm_ = nullptr;
+    return result;
+}
+
+FduLoadResult CFdu::LoadFromMemory(TDM_V2x& dm, std::span<const std::uint8_t> bytes,
+                                   const std::string& name) {
+    FduLoadResult result;
+    clearKeptData();
+    if (bytes.size() > FduLimit::FileSize) {
+        result.status = FduStatus::InsufficientMemory;
+        result.error = StatusText(result.status);
+        return result;
+    }
+    FileLength = static_cast<std::uint32_t>(bytes.size());
+    result.status = checkImage(bytes);
+    if (result.status != FduStatus::Ok) {
+        result.error = StatusText(result.status);
+        return result;
+    }
+    FileName = name;
+    beginLoad(dm);
+    loadImage(bytes, result);
+    dm_ = nullptr;
+    return result;
+}
+
+void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result) {
+    const bool read =
+        ProcessChunk(bytes.subspan(FduLayout::LeadIn), {0, FduLayout::LeadIn, "Top chunk"});
+    if (aborted_) {
+        // The message of the compression layer; what was read so far stays.
+        result.error = "error";
+    } else if (!read) {
+        dm_->ReopenTables();
+        result.tablesEmptied = true;
+        note("Nothing was loaded: the file's top chunk could not be read.");
+    }
+    if (!result.tablesEmptied) {
+        completeFavGroups();
+        checkReferences();
+    }
+    result.findings = findings_.lines();
+}
+
+void CFdu::completeFavGroups() {
+    Table& groups = dm_->GroupFavTable;
+    std::vector<int> added;
+    for (int g = 0; g < static_cast<int>(FduLayout::GroupSlots); ++g) {
+        if (groups.containsCode(g))
+            continue;
+        groups.append();
+        dm_->GroupFavTableCode->setValue(g);
+        dm_->GroupFavTableN->setValue(g + 1);
+        dm_->GroupFavTableName->setValue(std::string());
+        groups.post();
+        added.push_back(g + 1);
+    }
+    groups.first();
+    if (added.empty())
+        return;
+    std::string numbers = std::to_string(added.front());
+    if (added.size() > 1)
+        numbers += " to " + std::to_string(added.back());
+    note("Favourite groups: the file does not name group" +
+         std::string(added.size() > 1 ? "s " : " ") + numbers + "; added without a name.");
+}
+
+void CFdu::checkReferences() {
+    Table& satellites = dm_->SatelliteTable;
+    Table& lnbs = dm_->LnbTable;
+    Table& transponders = dm_->TrTable;
+    {
+        const Field& n = *dm_->SatelliteTableN;
+        const Field& lnbIndex = *dm_->SatelliteTableLnb_Index;
+        RecordFindings noLnb(findings_, "satellites name LNBs that are not in the file.");
+        for (int row = 0; row < satellites.recordCount(); ++row) {
+            const Value lnb = satellites.valueAt(row, lnbIndex);
+            if (lnb.isNull() || lnb.asInteger() == 255 || lnbs.containsCode(lnb.asInteger()))
+                continue;
+            noLnb.add("Satellite " + satellites.valueAt(row, n).asText() + ": LNB " + lnb.asText() +
+                      " is not in the file.");
+        }
+    }
+    const Field& n = *dm_->TrTableN;
+    const Field& satIdx = *dm_->TrTableSatIdx;
+    const Field& freq = *dm_->TrTableFreq;
+    RecordFindings noSatellite(findings_, "transponders name satellites that are not in the file.");
+    for (int row = 0; row < transponders.recordCount(); ++row) {
+        const Value sat = transponders.valueAt(row, satIdx);
+        if (!sat.isNull() && satellites.containsCode(sat.asInteger()))
+            continue;
+        noSatellite.add("Transponder " + transponders.valueAt(row, n).asText() + " (" +
+                        transponders.valueAt(row, freq).asText() +
+                        " MHz): its satellite (position " + sat.asText() +
+                        ") is not in the file; a save writes it without a satellite.");
+    }
+}
+
+std::size_t CFdu::recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count) {
+    const std::size_t present =
+        wholeRecords(chunk.payload, FduLayout::SectionHeaderSize, recordSize, count);
+    if (present < count)
+        note("Section " + sectionName(chunk.header.Tag) + ": the header counts " +
+             std::to_string(count) + " records, the data holds " + std::to_string(present) +
+             "; the rest was not read.");
+    return present;
+}
+
+}  // namespace mivora

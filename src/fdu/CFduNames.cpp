@@ -1,0 +1,150 @@
+// The service-name and network-name sections.
+#include "database/TDM_V2x.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduBytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mivora {
+
+namespace {
+
+// A name whose bytes are all blanks or control bytes counts as no name.
+bool isBlankName(const std::string& name) {
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+}
+
+}  // namespace
+
+bool CFdu::ReadNames(const FduChunk& chunk) {
+    const bool serviceNames = chunk.header.Tag == FduTag::ServiceNames;
+    const std::string section = sectionName(chunk.header.Tag);
+    if (serviceNames && serviceNamesRead_) {
+        // Name indexes count within one section; a second one would shift them.
+        note("Section service names: the file has a second one; skipped.");
+        return true;
+    }
+    std::uint16_t count = 0;
+    read16(chunk.payload, 0, count);
+    const std::size_t present = recordsPresent(chunk, 4, count);
+    const std::span<const std::uint8_t> payload = chunk.payload;
+    std::vector<std::size_t> outside;
+    // The stored bytes of name i, up to the end of the section.
+    auto nameAt = [&](std::size_t i) -> std::span<const std::uint8_t> {
+        const std::uint32_t offset = get32(payload.data() + FduLayout::SectionHeaderSize + 4 * i);
+        if (offset >= payload.size()) {
+            outside.push_back(i);
+            return {};
+        }
+        return payload.subspan(offset);
+    };
+    auto decode = [](std::span<const std::uint8_t> stored) {
+        return DecodeText(stored.data(), std::min(stored.size(), FduLayout::StoredNameSize));
+    };
+
+    if (serviceNames) {
+        serviceNamesRead_ = true;
+        NamesRead.reserve(NamesRead.size() + present);
+        for (std::size_t i = 0; i < present; ++i) {
+            std::span<const std::uint8_t> stored = nameAt(i);
+            if (!stored.empty() && stored[0] == 0)
+                stored = stored.subspan(1);
+            NamesRead.push_back(decode(stored));
+        }
+    } else {
+        Table& transponders = dm_->TrTable;
+        Field& nameIndex = transponders.field("NameIndex");
+        Field& netName = transponders.field("NetName");
+        std::vector<std::string> names(present);
+        for (std::size_t i = 0; i < present; ++i)
+            names[i] = decode(nameAt(i));
+        for (transponders.first(); !transponders.eof(); transponders.next()) {
+            const Value index = nameIndex.value();
+            if (index.isNull() || index.asInteger() < 0 ||
+                static_cast<std::size_t>(index.asInteger()) >= present)
+                continue;
+            const std::string& name = names[static_cast<std::size_t>(index.asInteger())];
+            if (netName.value() == Value(name))
+                continue;
+            transponders.edit();
+            netName.setValue(name);
+            transponders.post();
+        }
+    }
+    if (!outside.empty()) {
+        std::sort(outside.begin(), outside.end());
+        outside.erase(std::unique(outside.begin(), outside.end()), outside.end());
+        note("Section " + section + ": " + std::to_string(outside.size()) +
+             " of its names (the first is name " + std::to_string(outside.front()) +
+             ") point outside the section; read as empty.");
+    }
+    dm_->ServiceTable.setFilter("");
+    dm_->ServiceTable.first();
+    dm_->TrTable.first();
+    return true;
+}
+
+void CFdu::AssignServiceNames() {
+    Table& services = dm_->ServiceTable;
+    Field& nameIndex = services.field("NameIndex");
+    Field& codePage = services.field("CodePage");
+    Field& name = *dm_->ServiceTableName;
+    Field& svcId = *dm_->ServiceTableSvcId;
+    for (services.first(); !services.eof(); services.next()) {
+        const Value index = nameIndex.value();
+        std::string newName;
+        Value newCodePage = codePage.value();
+        const bool known = !index.isNull() && index.asInteger() >= 0 &&
+                           static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
+        const std::string* stored =
+            known ? &NamesRead[static_cast<std::size_t>(index.asInteger())] : nullptr;
+        if (!stored || isBlankName(*stored)) {
+            newName = "SVC_" + std::to_string(svcId.asInteger());
+        } else if (static_cast<unsigned char>((*stored)[0]) < 10) {
+            newCodePage = Value(static_cast<int>(static_cast<unsigned char>((*stored)[0])));
+            newName = stored->substr(1);
+        } else {
+            newName = *stored;
+        }
+        if (name.value() == Value(newName) && codePage.value() == newCodePage)
+            continue;
+        services.edit();
+        name.setValue(newName);
+        codePage.setValue(newCodePage);
+        services.post();
+    }
+    services.first();
+}
+
+bool CFdu::WriteNames(std::size_t position, int selector) {
+    const bool serviceNames = selector == 1;
+    const std::vector<std::string>& list = serviceNames ? ServiceNames : NetNames;
+    const std::uint32_t tag = serviceNames ? FduTag::ServiceNames : FduTag::NetworkNames;
+    const std::size_t n = list.size();
+    if (n > 0xFFFF) {
+        saveError_ = "Cannot save: the " + sectionName(tag) +
+                     " section holds at most 65,535 names; the database has " + std::to_string(n) +
+                     ".";
+        return false;
+    }
+    const std::size_t first = (FduLayout::SectionHeaderSize + 4 * n + 3) & ~std::size_t{3};
+    std::size_t size = first;
+    for (const std::string& entry : list)
+        size += entry.size() + 1;
+    std::uint8_t* payload = beginSection(position, tag, size);
+    if (!payload)
+        return false;
+    put16(payload, static_cast<std::uint16_t>(n));
+    std::size_t p = first;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string stored = EncodeText(list[i]);
+        put32(payload + FduLayout::SectionHeaderSize + 4 * i, static_cast<std::uint32_t>(p));
+        std::memcpy(payload + p, stored.data(), stored.size());
+        p += stored.size() + 1;  // the zero byte is already there
+    }
+    return true;
+}
+
+}  // namespace mivora

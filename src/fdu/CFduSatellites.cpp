@@ -1,0 +1,320 @@
+// The LNB, satellite and transponder sections.
+#include "database/TDM_V2x.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduBytes.h"
+#include "fdu/FduRecordList.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace mivora {
+
+namespace {
+
+std::uint8_t low8(const Field& field) {
+    return static_cast<std::uint8_t>(field.asInteger());
+}
+
+std::uint16_t low16(const Field& field) {
+    return static_cast<std::uint16_t>(field.asInteger());
+}
+
+// USALS in tenths of a degree, rounded, cut to a signed 16-bit value.
+std::uint16_t usalsTenths(double degrees) {
+    double tenths = degrees * 10.0;
+    if (!std::isfinite(tenths))
+        tenths = 0;
+    tenths = std::fmax(-1e9, std::fmin(1e9, tenths));
+    return static_cast<std::uint16_t>(static_cast<std::int64_t>(std::llround(tenths)));
+}
+
+}  // namespace
+
+bool CFdu::ReadSatellites(const FduChunk& chunk) {
+    Table& table = dm_->SatelliteTable;
+    std::uint16_t count = 0;
+    read16(chunk.payload, 0, count);
+    std::size_t n = count;
+    if (n > FduLimit::Satellites) {
+        note("Section satellites: " + std::to_string(n) + " records; only the first " +
+             std::to_string(FduLimit::Satellites) + " are kept.");
+        n = FduLimit::Satellites;
+    }
+    n = recordsPresent(chunk, FduLayout::SatelliteRecord, n);
+    std::vector<std::size_t> repeated;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (table.containsCode(static_cast<std::int64_t>(i))) {
+            repeated.push_back(i);
+            continue;
+        }
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::SatelliteRecord * i;
+        table.append();
+        dm_->SatelliteTableCode->setValue(static_cast<std::int64_t>(i));
+        dm_->SatelliteTableName->setValue(DecodeText(r, FduLayout::SatelliteNameSize));
+        dm_->SatelliteTableLnb_Index->setValue(r[36]);
+        dm_->SatelliteTableUSALS->setValue(static_cast<std::int16_t>(get16(r + 32)) / 10.0);
+        dm_->SatelliteTablePosition->setValue(get16(r + 34));
+        table.post();
+    }
+    if (!repeated.empty())
+        note("Section satellites: " + recordList(repeated) +
+             " repeat satellites already read; skipped.");
+    table.first();
+    return true;
+}
+
+bool CFdu::ReadLnbs(const FduChunk& chunk) {
+    Table& table = dm_->LnbTable;
+    Field& code = *dm_->LnbTableCode;
+    Field& type = table.field("Type");
+    Field& resByte = table.field("ResByte");
+    Field& freq = table.field("Freq");
+    Field& lowFreq = table.field("LowFreq");
+    Field& highFreq = table.field("HighFreq");
+    Field& diseqc10 = table.field("Diseqc10");
+    Field& diseqc11 = table.field("Diseqc11");
+    Field& legacy = table.field("Legacy");
+    Field& skewHor = table.field("SkewHor");
+    Field& skewVer = table.field("SkewVer");
+    Field& lnbPower = table.field("LnbPower");
+    Field& v12 = table.field("V12");
+    Field& kh22 = table.field("Kh22");
+    Field& positioner = table.field("Positioner");
+    Field& used = table.field("Used");
+    Field& resBit = table.field("ResBit");
+    Field& positionerIdx = table.field("PositionerIdx");
+
+    std::uint16_t count = 0;
+    read16(chunk.payload, 0, count);
+    std::size_t n = count;
+    if (n > FduLimit::Lnbs) {
+        note("Section LNB configurations: " + std::to_string(n) + " records; only the first " +
+             std::to_string(FduLimit::Lnbs) + " are kept.");
+        n = FduLimit::Lnbs;
+    }
+    n = recordsPresent(chunk, FduLayout::LnbRecord, n);
+    std::vector<std::size_t> repeated;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (table.containsCode(static_cast<std::int64_t>(i))) {
+            repeated.push_back(i);
+            continue;
+        }
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::LnbRecord * i;
+        const std::uint8_t flags = r[13];
+        table.append();
+        code.setValue(static_cast<std::int64_t>(i));
+        type.setValue(r[0]);
+        resByte.setValue(r[1]);
+        freq.setValue(get16(r + 2));
+        lowFreq.setValue(get16(r + 4));
+        highFreq.setValue(get16(r + 6));
+        diseqc10.setValue(r[8]);
+        diseqc11.setValue(r[9]);
+        legacy.setValue(r[10]);
+        skewHor.setValue(r[11]);
+        skewVer.setValue(r[12]);
+        lnbPower.setValue((flags & 0x01) != 0);
+        v12.setValue((flags & 0x02) != 0);
+        kh22.setValue((flags & 0x04) != 0);
+        positioner.setValue((flags >> 3) & 0x03);
+        used.setValue((flags & 0x20) != 0);
+        resBit.setValue((flags >> 6) & 0x03);
+        positionerIdx.setValue(r[14]);
+        table.post();
+    }
+    if (!repeated.empty())
+        note("Section LNB configurations: " + recordList(repeated) +
+             " repeat LNBs already read; skipped.");
+    table.first();
+    return true;
+}
+
+bool CFdu::ReadTransponders(const FduChunk& chunk) {
+    Table& table = dm_->TrTable;
+    Field& code = *dm_->TrTableCode;
+    Field& freq = *dm_->TrTableFreq;
+    Field& sr = *dm_->TrTableSr;
+    Field& orgNetId = table.field("OrgNetId");
+    Field& tsId = table.field("TsId");
+    Field& satIdx = *dm_->TrTableSatIdx;
+    Field& nameIndex = table.field("NameIndex");
+    Field& polar = *dm_->TrTablePolar;
+    Field& echoEit = table.field("EchoEit");
+    Field& bellEit = table.field("BellEit");
+    Field& resBit = table.field("ResBit");
+
+    std::uint16_t count = 0;
+    read16(chunk.payload, 0, count);
+    std::size_t n = count;
+    if (n > FduLimit::TransponderSlots) {
+        note("Section transponders: " + std::to_string(n) + " slots; only the first " +
+             std::to_string(FduLimit::TransponderSlots) + " are kept.");
+        n = FduLimit::TransponderSlots;
+    }
+    n = recordsPresent(chunk, FduLayout::TransponderRecord, n);
+    std::vector<std::size_t> repeated;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * i;
+        if (get16(r) == 0)
+            continue;  // an empty slot
+        if (table.containsCode(static_cast<std::int64_t>(i))) {
+            repeated.push_back(i);
+            continue;
+        }
+        const std::uint16_t flags = get16(r + 12);
+        table.append();
+        code.setValue(static_cast<std::int64_t>(i));
+        freq.setValue(get16(r));
+        sr.setValue(get16(r + 2));
+        orgNetId.setValue(get16(r + 4));
+        tsId.setValue(get16(r + 6));
+        satIdx.setValue(get16(r + 8));
+        nameIndex.setValue(get16(r + 10));
+        polar.setValue(flags & 0x01);
+        echoEit.setValue((flags >> 1) & 0x01);
+        bellEit.setValue((flags >> 2) & 0x03);
+        resBit.setValue(flags >> 4);
+        table.post();
+        TransponderMapEntry& entry = TransponderMap[static_cast<std::int64_t>(i)];
+        entry.SatIndex = get16(r + 8);
+        entry.satIndexRead = true;
+    }
+    if (!repeated.empty())
+        note("Section transponders: " + recordList(repeated) +
+             " repeat transponders already read; skipped.");
+    return true;
+}
+
+bool CFdu::WriteLnbs(std::size_t position) {
+    Table& table = dm_->LnbTable;
+    const std::size_t count = static_cast<std::size_t>(table.recordCount());
+    std::uint8_t* payload = beginSection(
+        position, FduTag::Lnbs, FduLayout::SectionHeaderSize + FduLayout::LnbRecord * count);
+    if (!payload)
+        return false;
+    const Field& type = table.field("Type");
+    const Field& resByte = table.field("ResByte");
+    const Field& freq = table.field("Freq");
+    const Field& lowFreq = table.field("LowFreq");
+    const Field& highFreq = table.field("HighFreq");
+    const Field& diseqc10 = table.field("Diseqc10");
+    const Field& diseqc11 = table.field("Diseqc11");
+    const Field& legacy = table.field("Legacy");
+    const Field& skewHor = table.field("SkewHor");
+    const Field& skewVer = table.field("SkewVer");
+    const Field& lnbPower = table.field("LnbPower");
+    const Field& v12 = table.field("V12");
+    const Field& kh22 = table.field("Kh22");
+    const Field& positioner = table.field("Positioner");
+    const Field& used = table.field("Used");
+    const Field& resBit = table.field("ResBit");
+    const Field& positionerIdx = table.field("PositionerIdx");
+
+    put16(payload, static_cast<std::uint16_t>(count));
+    std::size_t k = 0;
+    for (table.first(); !table.eof() && k < count; table.next(), ++k) {
+        std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::LnbRecord * k;
+        r[0] = low8(type);
+        r[1] = low8(resByte);
+        put16(r + 2, low16(freq));
+        put16(r + 4, low16(lowFreq));
+        put16(r + 6, low16(highFreq));
+        r[8] = low8(diseqc10);
+        r[9] = low8(diseqc11);
+        r[10] = low8(legacy);
+        r[11] = low8(skewHor);
+        r[12] = low8(skewVer);
+        r[13] = static_cast<std::uint8_t>(
+            (lnbPower.asBoolean() ? 0x01 : 0) | (v12.asBoolean() ? 0x02 : 0) |
+            (kh22.asBoolean() ? 0x04 : 0) | ((positioner.asInteger() & 0x03) << 3) |
+            (used.asBoolean() ? 0x20 : 0) | ((resBit.asInteger() & 0x03) << 6));
+        r[14] = low8(positionerIdx);
+    }
+    return true;
+}
+
+bool CFdu::WriteSatellites(std::size_t position) {
+    Table& table = dm_->SatelliteTable;
+    const std::size_t count = static_cast<std::size_t>(table.recordCount());
+    std::uint8_t* payload =
+        beginSection(position, FduTag::Satellites,
+                     FduLayout::SectionHeaderSize + FduLayout::SatelliteRecord * count);
+    if (!payload)
+        return false;
+    put16(payload, static_cast<std::uint16_t>(count));
+    std::size_t k = 0;
+    for (table.first(); !table.eof() && k < count; table.next(), ++k) {
+        const std::int64_t code = dm_->SatelliteTableCode->asInteger();
+        SatelliteMapEntry& entry = SatelliteMap[code];
+        entry.NewIndex = static_cast<std::uint16_t>(k);
+        entry.written = true;
+        const std::int64_t n = static_cast<std::int64_t>(k) + 1;
+        if (dm_->SatelliteTableN->value() != Value(n))
+            satelliteNumbers_.push_back({code, n, std::nullopt});
+
+        std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::SatelliteRecord * k;
+        const std::string name = EncodeText(dm_->SatelliteTableName->asText());
+        std::memcpy(r, name.data(), std::min(name.size(), FduLayout::SatelliteNameSize));
+        put16(r + 32, usalsTenths(dm_->SatelliteTableUSALS->asFloat()));
+        put16(r + 34, low16(*dm_->SatelliteTablePosition));
+        r[36] = low8(*dm_->SatelliteTableLnb_Index);
+    }
+    return true;
+}
+
+bool CFdu::WriteTransponders(std::size_t position) {
+    Table& table = dm_->TrTable;
+    const std::size_t count = static_cast<std::size_t>(table.recordCount());
+    std::uint8_t* payload =
+        beginSection(position, FduTag::Transponders,
+                     FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * count);
+    if (!payload)
+        return false;
+    const Field& netName = table.field("NetName");
+    const Field& orgNetId = table.field("OrgNetId");
+    const Field& tsId = table.field("TsId");
+    const Field& nameIndex = table.field("NameIndex");
+    const Field& echoEit = table.field("EchoEit");
+    const Field& bellEit = table.field("BellEit");
+    const Field& resBit = table.field("ResBit");
+
+    put16(payload, static_cast<std::uint16_t>(count));
+    NetNames.reserve(NetNames.size() + count);
+    std::size_t k = 0;
+    for (table.first(); !table.eof() && k < count; table.next(), ++k) {
+        const std::int64_t code = dm_->TrTableCode->asInteger();
+        TransponderMapEntry& entry = TransponderMap[code];
+        entry.NewIndex = static_cast<std::uint16_t>(k);
+        entry.written = true;
+        NetNames.push_back(netName.asText());
+        const std::int64_t newNameIndex = static_cast<std::int64_t>(NetNames.size()) - 1;
+        const std::int64_t n = static_cast<std::int64_t>(k) + 1;
+        if (dm_->TrTableN->value() != Value(n) || nameIndex.value() != Value(newNameIndex))
+            transponderNumbers_.push_back({code, n, newNameIndex});
+
+        // A satellite not written in this save is named by FFFFh, which names nothing.
+        std::uint16_t satellite = 0xFFFF;
+        if (const Value sat = dm_->TrTableSatIdx->value(); !sat.isNull())
+            if (const SatelliteMapEntry* written = SatelliteMap.find(sat.asInteger());
+                written && written->written)
+                satellite = written->NewIndex;
+
+        std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * k;
+        put16(r, low16(*dm_->TrTableFreq));
+        put16(r + 2, low16(*dm_->TrTableSr));
+        put16(r + 4, low16(orgNetId));
+        put16(r + 6, low16(tsId));
+        put16(r + 8, satellite);
+        put16(r + 10, static_cast<std::uint16_t>(newNameIndex));
+        put16(r + 12, static_cast<std::uint16_t>((dm_->TrTablePolar->asInteger() & 0x01) |
+                                                 ((echoEit.asInteger() & 0x01) << 1) |
+                                                 ((bellEit.asInteger() & 0x03) << 2) |
+                                                 ((resBit.asInteger() & 0xFFF) << 4)));
+    }
+    return true;
+}
+
+}  // namespace mivora

@@ -1,0 +1,219 @@
+// Writing the tables back as an FDU file.
+#include "database/TDM_V2x.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduBytes.h"
+#include "fdu/ReplaceFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace mivora {
+
+namespace {
+
+std::string thousands(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
+
+}  // namespace
+
+bool CFdu::checkLimits(FduSaveResult& result) {
+    // A file holding more than the reader keeps would not read back whole.
+    struct Limit {
+        const char* table;
+        std::size_t rows;
+        std::size_t limit;
+        const char* what;
+    };
+    std::size_t tv = 0, radio = 0;
+    Table& services = dm_->ServiceTable;
+    for (int row = 0; row < services.recordCount(); ++row) {
+        const Value typCh = services.valueAt(row, *dm_->ServiceTableTypCh);
+        (!typCh.isNull() && typCh.asInteger() == 0 ? radio : tv) += 1;
+    }
+    const Limit limits[] = {
+        {"SatelliteTable", static_cast<std::size_t>(dm_->SatelliteTable.recordCount()),
+         FduLimit::Satellites, "satellites"},
+        {"LnbTable", static_cast<std::size_t>(dm_->LnbTable.recordCount()), FduLimit::Lnbs,
+         "LNB configurations"},
+        {"TrTable", static_cast<std::size_t>(dm_->TrTable.recordCount()),
+         FduLimit::TransponderSlots, "transponders"},
+        {"ServiceTable", tv, FduLimit::ServicesOfOneType, "TV services"},
+        {"ServiceTable", radio, FduLimit::ServicesOfOneType, "radio services"},
+    };
+    for (const Limit& limit : limits) {
+        if (limit.rows <= limit.limit)
+            continue;
+        result.error = std::string("Cannot save: ") + limit.table + " holds " +
+                       thousands(limit.rows) + " " + limit.what + "; an FDU file holds at most " +
+                       thousands(limit.limit) + ".";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::uint32_t> CFdu::BuildImage(std::span<std::uint8_t> image) {
+    image_ = image;
+    saveError_.clear();
+    satelliteNumbers_.clear();
+    transponderNumbers_.clear();
+    serviceNumbers_.clear();
+    servicePlaces_ = CodeMap<ServicePlace>();
+    SatelliteMap.forEach([](SatelliteMapEntry& entry) { entry.written = false; });
+    TransponderMap.forEach([](TransponderMapEntry& entry) { entry.written = false; });
+    if (image.size() < FduLayout::DirectoryPayload + FduLayout::FirstSubChunk) {
+        saveError_ = "Cannot save: the image is too small.";
+        return std::nullopt;
+    }
+
+    std::uint8_t* directory = image.data() + FduLayout::LeadIn;
+    put32(directory, FduTag::Directory);
+    std::memset(image.data() + FduLayout::DirectoryPayload + FduLayout::DirectorySlotTable, 0xFF,
+                FduLayout::DirectorySlots * FduLayout::DirectorySlotSize);
+    std::size_t p = FduLayout::FirstSubChunk;
+    for (std::size_t slot = 0; slot < FduLayout::SavedSections; ++slot) {
+        const std::size_t position = FduLayout::DirectoryPayload + p;
+        bool written = false;
+        switch (slot) {
+            case 0:
+                written = WriteVersion(position);
+                break;
+            case 1:
+                written = WriteLnbs(position);
+                break;
+            case 2:
+                written = WriteSatellites(position);
+                break;
+            case 3:
+                written = WriteTransponders(position);
+                break;
+            case 4:
+                written = WriteServices(position, 1);
+                break;
+            case 5:
+                written = WriteServices(position, 0);
+                break;
+            case 6:
+                written = WriteNames(position, 1);
+                break;
+            case 7:
+                written = WriteNames(position, 0);
+                break;
+            case 8:
+                written = WriteOpaqueBlock(position);
+                break;
+            case 9:
+                written = WriteTimers(position);
+                break;
+            case 10:
+                written = WriteFavGroups(position);
+                break;
+            case 11:
+                written = WriteOpaqueRecords(position);
+                break;
+        }
+        if (!written || !PackChunk(position))
+            return std::nullopt;
+        std::uint8_t* entry = image.data() + FduLayout::DirectoryPayload +
+                              FduLayout::DirectorySlotTable + FduLayout::DirectorySlotSize * slot;
+        const std::size_t size = FduLayout::ChunkHeaderSize + get32(image.data() + position + 4);
+        put32(entry, get32(image.data() + position));
+        put32(entry + 4, static_cast<std::uint32_t>(p));
+        put32(entry + 8, static_cast<std::uint32_t>(size));
+        p = (p + size + 3) & ~std::size_t{3};
+    }
+    put16(image.data() + FduLayout::DirectoryPayload,
+          static_cast<std::uint16_t>(FduLayout::SavedSections));
+    put32(directory + 4, static_cast<std::uint32_t>(p));
+    return static_cast<std::uint32_t>(p);
+}
+
+std::optional<std::size_t> CFdu::prepareImage(TDM_V2x& dm, FduSaveResult& result) {
+    dm_ = &dm;
+    if (!checkLimits(result))
+        return std::nullopt;
+    std::vector<std::uint8_t> image;
+    try {
+        image.assign(FduLayout::ImageSize, 0);
+    } catch (const std::bad_alloc&) {
+        result.status = FduStatus::InsufficientMemory;
+        result.error = StatusText(result.status);
+        return std::nullopt;
+    }
+    imageBuffer_ = std::move(image);
+    const std::optional<std::uint32_t> size = BuildImage(imageBuffer_);
+    image_ = {};
+    if (!size) {
+        result.error = saveError_;
+        imageBuffer_ = {};
+        return std::nullopt;
+    }
+    // Never cut a section off at the length of the file read.
+    return std::max<std::size_t>(FileLength, FduLayout::DirectoryPayload + *size);
+}
+
+void CFdu::applyRenumbering() {
+    for (const Renumbering& r : satelliteNumbers_)
+        dm_->SatelliteTable.setValueByCode(r.code, *dm_->SatelliteTableN, r.n);
+    Field& trNameIndex = dm_->TrTable.field("NameIndex");
+    for (const Renumbering& r : transponderNumbers_) {
+        dm_->TrTable.setValueByCode(r.code, *dm_->TrTableN, r.n);
+        dm_->TrTable.setValueByCode(r.code, trNameIndex, *r.nameIndex);
+    }
+    Field& svcNameIndex = dm_->ServiceTable.field("NameIndex");
+    for (const Renumbering& r : serviceNumbers_) {
+        dm_->ServiceTable.setValueByCode(r.code, *dm_->ServiceTableN, r.n);
+        dm_->ServiceTable.setValueByCode(r.code, svcNameIndex, *r.nameIndex);
+    }
+    satelliteNumbers_.clear();
+    transponderNumbers_.clear();
+    serviceNumbers_.clear();
+}
+
+FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
+    FduSaveResult result;
+    if (fileName.empty()) {
+        result.error = "Cannot create file ";
+        result.errorDetail = "no file name was given";
+        return result;
+    }
+    const std::optional<std::size_t> length = prepareImage(dm, result);
+    if (length) {
+        std::string reason;
+        if (replaceFile(fileName, imageBuffer_, *length, reason)) {
+            applyRenumbering();
+            result.bytesWritten = *length;
+        } else {
+            result.error = "Cannot create file " + fileName;
+            result.errorDetail = reason;
+        }
+    }
+    imageBuffer_ = {};
+    dm_ = nullptr;
+    return result;
+}
+
+FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) {
+    FduSaveResult result;
+    const std::optional<std::size_t> length = prepareImage(dm, result);
+    if (length) {
+        try {
+            bytes.assign(*length, 0);
+            std::memcpy(bytes.data(), imageBuffer_.data(), std::min(*length, imageBuffer_.size()));
+            applyRenumbering();
+            result.bytesWritten = *length;
+        } catch (const std::bad_alloc&) {
+            result.status = FduStatus::InsufficientMemory;
+            result.error = StatusText(result.status);
+        }
+    }
+    imageBuffer_ = {};
+    dm_ = nullptr;
+    return result;
+}
+
+}  // namespace mivora

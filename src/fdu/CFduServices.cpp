@@ -1,0 +1,276 @@
+// The TV and radio service sections and the favourites read with them.
+#include "database/TDM_V2x.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduBytes.h"
+
+#include <cstring>
+
+namespace mivora {
+
+namespace {
+
+// The fields of a service record, resolved once per section.
+struct ServiceFields {
+    explicit ServiceFields(TDM_V2x& dm)
+        : table(dm.ServiceTable)
+        , code(*dm.ServiceTableCode)
+        , n(*dm.ServiceTableN)
+        , logicalChNum(*dm.ServiceTableLogicalChNum)
+        , codePage(table.field("CodePage"))
+        , name(*dm.ServiceTableName)
+        , svcId(*dm.ServiceTableSvcId)
+        , pmtPid(*dm.ServiceTablePmtPid)
+        , pcrPid(*dm.ServiceTablePcrPid)
+        , videoPid(*dm.ServiceTableVideoPid)
+        , audioPid(*dm.ServiceTableAudioPid)
+        , isAc3(table.field("IsAc3"))
+        , audioAuto(table.field("AudioAuto"))
+        , audioRes(table.field("AudioRes"))
+        , nameIndex(table.field("NameIndex"))
+        , tpIdx(*dm.ServiceTableTpIdx)
+        , favIdx(*dm.ServiceTableFavIdx)
+        , caSystemId(table.field("CaSystemId"))
+        , curCaSystem(table.field("CurCaSystem"))
+        , tunerNum(table.field("TunerNum"))
+        , isSkip(table.field("IsSkip"))
+        , isCas(table.field("IsCas"))
+        , isLock(table.field("IsLock"))
+        , isRenamed(table.field("IsRenamed"))
+        , isEitAvail(table.field("IsEitAvail"))
+        , soundMode(*dm.ServiceTableSoundMode)
+        , soundLevel(*dm.ServiceTableSoundLevel)
+        , markBit(table.field("MarkBit"))
+        , delCheck(table.field("DelCheck"))
+        , resBit(table.field("ResBit"))
+        , typCh(*dm.ServiceTableTypCh)
+        , satIdx(*dm.ServiceTableSatIdx)
+        , caSystem(table.field("CaSystem")) {}
+    Table& table;
+    Field &code, &n, &logicalChNum, &codePage, &name, &svcId, &pmtPid, &pcrPid, &videoPid,
+        &audioPid;
+    Field &isAc3, &audioAuto, &audioRes, &nameIndex, &tpIdx, &favIdx, &caSystemId, &curCaSystem;
+    Field &tunerNum, &isSkip, &isCas, &isLock, &isRenamed, &isEitAvail, &soundMode, &soundLevel;
+    Field &markBit, &delCheck, &resBit, &typCh, &satIdx, &caSystem;
+};
+
+std::uint16_t low16(const Field& field) {
+    return static_cast<std::uint16_t>(field.asInteger());
+}
+
+int bit(const Field& field, int width, int shift) {
+    return static_cast<int>((field.asInteger() & ((1 << width) - 1)) << shift);
+}
+
+}  // namespace
+
+std::string CFdu::CaSystemName(std::uint32_t caSystemId) {
+    switch (caSystemId) {
+        case 0x1:
+            return "SECA";
+        case 0x2:
+            return "VICS";
+        case 0x4:
+            return "IRDT";
+        case 0x8:
+            return "NDS";
+        case 0x10:
+            return "CONAX";
+        case 0x20:
+            return "CRYPTO";
+        case 0x40:
+            return "PWRVU";
+        case 0x80:
+            return "ALPHA";
+        case 0x100:
+            return "BETAD";
+        case 0x200:
+            return "BETA";
+        case 0x400:
+            return "NAGR";
+        case 0x800:
+            return "NAGR2";
+        case 0x1000:
+            return "SKY";
+        case 0x2000:
+            return "DCRYPT";
+        case 0x4000:
+            return "XCRYPT";
+        case 0x8000:
+            return "BEV";
+        case 0x10000:
+            return "BISS";
+        case 0x100000:
+            return "FCARD";
+        case 0xCA000000:
+            return "UNKNOWN";
+    }
+    return {};
+}
+
+bool CFdu::ReadServices(const FduChunk& chunk) {
+    const bool tv = chunk.header.Tag == FduTag::TvServices;
+    const std::string section = tv ? "TV services" : "radio services";
+    std::uint16_t count = 0;
+    read16(chunk.payload, 0, count);
+    std::size_t n = recordsPresent(chunk, FduLayout::ServiceRecord, count);
+    std::int32_t& running = tv ? TvCount : RadioCount;
+    const std::size_t room = FduLimit::ServicesOfOneType - static_cast<std::size_t>(running);
+    if (n > room) {
+        note("Section " + section + ": a file holds at most " +
+             std::to_string(FduLimit::ServicesOfOneType) + " services of one type; " +
+             std::to_string(n - room) + " records were not read.");
+        n = room;
+    }
+    ServiceFields f(*dm_);
+    Table& transponders = dm_->TrTable;
+    Field& transponderUsed = *dm_->TrTableUsed;
+    RecordFindings noTransponder(findings_,
+                                 section + " name transponders that are not in the file.");
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::ServiceRecord * i;
+        const std::uint16_t audio = get16(r + 10);
+        const std::uint16_t tpIdx = get16(r + 14);
+        const std::uint32_t favIdx = get32(r + 16);
+        const std::uint32_t caSystemId = get32(r + 20);
+        const std::uint8_t flags = r[26];
+        const std::uint8_t sound = r[27];
+
+        f.table.append();
+        ++running;
+        f.n.setValue(running);
+        f.svcId.setValue(get16(r));
+        f.logicalChNum.setValue(get16(r + 2));
+        f.pmtPid.setValue(get16(r + 4));
+        f.pcrPid.setValue(get16(r + 6));
+        f.videoPid.setValue(get16(r + 8));
+        f.isAc3.setValue((audio & 0x01) != 0);
+        f.audioAuto.setValue((audio >> 1) & 0x01);
+        f.audioRes.setValue((audio >> 2) & 0x01);
+        f.audioPid.setValue(audio >> 3);
+        f.nameIndex.setValue(get16(r + 12));
+        f.tpIdx.setValue(tpIdx);
+        f.favIdx.setValue(favIdx);
+        f.caSystemId.setValue(caSystemId);
+        f.caSystem.setValue(CaSystemName(caSystemId));
+        f.curCaSystem.setValue(get16(r + 24));
+        f.tunerNum.setValue(flags & 0x03);
+        f.isSkip.setValue((flags & 0x04) != 0);
+        f.isCas.setValue((flags & 0x08) != 0);
+        f.isLock.setValue((flags & 0x10) != 0);
+        f.isRenamed.setValue((flags >> 5) & 0x01);
+        f.isEitAvail.setValue((flags >> 6) & 0x03);
+        f.soundMode.setValue(sound & 0x07);
+        f.soundLevel.setValue((sound >> 3) & 0x03);
+        f.markBit.setValue((sound >> 5) & 0x01);
+        f.delCheck.setValue((sound >> 6) & 0x01);
+        f.resBit.setValue(get16(r + 28));
+        f.typCh.setValue(tv ? 1 : 0);
+        // The satellite comes from the transponder; a transponder this file did
+        // not give leaves the service without one rather than with a stale value.
+        const TransponderMapEntry* transponder = TransponderMap.find(tpIdx);
+        if (transponder && transponder->satIndexRead) {
+            f.satIdx.setValue(transponder->SatIndex);
+        } else {
+            f.satIdx.clear();
+            noTransponder.add(section + ", record " + std::to_string(i) + " (SvcId " +
+                              std::to_string(get16(r)) + "): transponder " + std::to_string(tpIdx) +
+                              " is not in the file; the service has no satellite.");
+        }
+        f.table.post();
+        serviceCodes_[tv ? 1 : 0].push_back(f.code.asInteger());
+        if (transponders.containsCode(tpIdx))
+            transponders.setValueByCode(tpIdx, transponderUsed, true);
+        AddFavourites(favIdx);
+    }
+    return true;
+}
+
+void CFdu::AddFavourites(std::uint32_t favIdx) {
+    if (favIdx == 0)
+        return;
+    Table& favourites = dm_->FavTable;
+    const Value service = dm_->ServiceTableCode->value();
+    const Value type = dm_->ServiceTableTypCh->value();
+    for (std::size_t g = 0; g < FduLayout::GroupSlots; ++g) {
+        if ((favIdx & (1u << g)) == 0)
+            continue;
+        ++FavCount[g];
+        favourites.append();
+        dm_->FavTableGroupFav_Code->setValue(static_cast<std::int64_t>(g));
+        dm_->FavTableService_Code->setValue(service);
+        dm_->FavTableTypCh->setValue(type);
+        dm_->FavTableN->setValue(FavCount[g]);
+        favourites.post();
+    }
+}
+
+bool CFdu::WriteServices(std::size_t position, int type) {
+    const bool radio = type == 0;
+    ServiceFields f(*dm_);
+    std::size_t count = 0;
+    for (int row = 0; row < f.table.recordCount(); ++row) {
+        const Value typCh = f.table.valueAt(row, f.typCh);
+        // A service without a type goes with the TV services.
+        count += (!typCh.isNull() && typCh.asInteger() == 0) == radio ? 1 : 0;
+    }
+    std::uint8_t* payload =
+        beginSection(position, radio ? FduTag::RadioServices : FduTag::TvServices,
+                     FduLayout::SectionHeaderSize + FduLayout::ServiceRecord * count);
+    if (!payload)
+        return false;
+    put16(payload, static_cast<std::uint16_t>(count));
+    ServiceNames.reserve(ServiceNames.size() + count);
+    std::size_t k = 0;
+    for (f.table.first(); !f.table.eof() && k < count; f.table.next()) {
+        const Value typCh = f.typCh.value();
+        if ((!typCh.isNull() && typCh.asInteger() == 0) != radio)
+            continue;
+        const std::int64_t code = f.code.asInteger();
+        std::string stored;
+        const std::int64_t codePage = f.codePage.asInteger();
+        if (codePage > 0 && (codePage & 0xFF) != 0)
+            stored.push_back(static_cast<char>(codePage & 0xFF));
+        stored += f.name.asText();
+        ServiceNames.push_back(std::move(stored));
+        const std::int64_t nameIndex = static_cast<std::int64_t>(ServiceNames.size()) - 1;
+        const std::int64_t n = static_cast<std::int64_t>(k) + 1;
+        if (f.n.value() != Value(n) || f.nameIndex.value() != Value(nameIndex))
+            serviceNumbers_.push_back({code, n, nameIndex});
+        ServicePlace& place = servicePlaces_[code];
+        place = {true, radio, static_cast<std::uint16_t>(k)};
+
+        // A transponder not written in this save is named by FFFFh, which names nothing.
+        std::uint16_t transponder = 0xFFFF;
+        if (const Value tp = f.tpIdx.value(); !tp.isNull())
+            if (const TransponderMapEntry* written = TransponderMap.find(tp.asInteger());
+                written && written->written)
+                transponder = written->NewIndex;
+
+        std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::ServiceRecord * k;
+        put16(r, low16(f.svcId));
+        put16(r + 2, low16(f.logicalChNum));
+        put16(r + 4, low16(f.pmtPid));
+        put16(r + 6, low16(f.pcrPid));
+        put16(r + 8, low16(f.videoPid));
+        put16(r + 10,
+              static_cast<std::uint16_t>((f.isAc3.asBoolean() ? 1 : 0) | bit(f.audioAuto, 1, 1) |
+                                         bit(f.audioRes, 1, 2) | bit(f.audioPid, 13, 3)));
+        put16(r + 12, static_cast<std::uint16_t>(nameIndex));
+        put16(r + 14, transponder);
+        put32(r + 16, static_cast<std::uint32_t>(f.favIdx.asInteger()));
+        put32(r + 20, static_cast<std::uint32_t>(f.caSystemId.asInteger()));
+        put16(r + 24, low16(f.curCaSystem));
+        r[26] = static_cast<std::uint8_t>(
+            bit(f.tunerNum, 2, 0) | (f.isSkip.asBoolean() ? 0x04 : 0) |
+            (f.isCas.asBoolean() ? 0x08 : 0) | (f.isLock.asBoolean() ? 0x10 : 0) |
+            bit(f.isRenamed, 1, 5) | bit(f.isEitAvail, 2, 6));
+        r[27] = static_cast<std::uint8_t>(bit(f.soundMode, 3, 0) | bit(f.soundLevel, 2, 3) |
+                                          bit(f.markBit, 1, 5) | bit(f.delCheck, 1, 6));
+        put16(r + 28, low16(f.resBit));
+        ++k;
+    }
+    return true;
+}
+
+}  // namespace mivora

@@ -1,0 +1,101 @@
+#include "fdu/FduDocument.h"
+
+#include "database/DatabaseError.h"
+#include "database/TDM_V2x.h"
+#include "fdu/CFdu.h"
+
+#include <functional>
+#include <new>
+
+namespace mivora {
+
+namespace {
+
+// Keeps the views detached for as long as it lives.
+class DetachedTables {
+public:
+    explicit DetachedTables(TDM_V2x& dm) : dm_(dm) { dm_.DetachTables(); }
+    ~DetachedTables() { dm_.AttachTables(); }
+    DetachedTables(const DetachedTables&) = delete;
+    DetachedTables& operator=(const DetachedTables&) = delete;
+
+private:
+    TDM_V2x& dm_;
+};
+
+// Table errors cannot come from a file's contents, but a load or save must
+// still end with a message rather than escape the caller.
+template <typename Result>
+Result guarded(TDM_V2x& dm, const std::function<Result()>& run) {
+    Result result;
+    try {
+        return run();
+    } catch (const DatabaseError& e) {
+        result.error = e.what();
+    } catch (const std::bad_alloc&) {
+        result.status = FduStatus::InsufficientMemory;
+        result.error = fduStatusText(result.status);
+    }
+    for (Table* table : dm.tables())
+        table->cancel();
+    return result;
+}
+
+FduLoadResult runLoad(TDM_V2x& dm, CFdu& fdu, const std::function<FduLoadResult()>& load) {
+    dm.ClearFilters();
+    DetachedTables detached(dm);
+    dm.ReopenTables();
+    fdu.Reset();
+    dm.journal().suspend();
+    FduLoadResult result = guarded<FduLoadResult>(dm, load);
+    dm.journal().resume();
+    dm.setModified(false);
+    return result;
+}
+
+FduSaveResult runSave(TDM_V2x& dm, CFdu& fdu, const std::function<FduSaveResult()>& save) {
+    try {
+        postPendingEdits(dm);
+    } catch (const DatabaseError& e) {
+        FduSaveResult refused;
+        refused.error = e.what();
+        return refused;
+    }
+    dm.ClearFilters();
+    DetachedTables detached(dm);
+    fdu.Reset();
+    const bool wasModified = dm.isModified();
+    // Renumbering on save is no change of the user's.
+    dm.journal().suspend();
+    FduSaveResult result = guarded<FduSaveResult>(dm, save);
+    dm.journal().resume();
+    dm.setModified(result.saved() ? false : wasModified);
+    return result;
+}
+
+}  // namespace
+
+void postPendingEdits(TDM_V2x& dm) {
+    for (Table* table : dm.tables())
+        if (table->isEditing())
+            table->post();
+}
+
+FduLoadResult loadFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path) {
+    return runLoad(dm, fdu, [&] { return fdu.Load(dm, path); });
+}
+
+FduLoadResult loadFduBytes(TDM_V2x& dm, CFdu& fdu, std::span<const std::uint8_t> bytes,
+                           const std::string& name) {
+    return runLoad(dm, fdu, [&] { return fdu.LoadFromMemory(dm, bytes, name); });
+}
+
+FduSaveResult saveFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path) {
+    return runSave(dm, fdu, [&] { return fdu.Save(dm, path); });
+}
+
+FduSaveResult saveFduBytes(TDM_V2x& dm, CFdu& fdu, std::vector<std::uint8_t>& bytes) {
+    return runSave(dm, fdu, [&] { return fdu.SaveToMemory(dm, bytes); });
+}
+
+}  // namespace mivora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "fdu/FduResults.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace mivora {
+
+class CFdu;
+class TDM_V2x;
+
+// Opening and saving as the editor runs them; the window and mivora-fdu both
+// call these, so that they run the very same code.
+
+// Empties the tables, reads the file into them and re-attaches the views,
+// whatever the outcome. The database counts as unchanged afterwards.
+FduLoadResult loadFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path);
+FduLoadResult loadFduBytes(TDM_V2x& dm, CFdu& fdu, std::span<const std::uint8_t> bytes,
+                           const std::string& name);
+
+// Posts pending edits, writes the tables to path and re-attaches the views,
+// whatever the outcome. A successful save marks the database unchanged.
+FduSaveResult saveFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path);
+FduSaveResult saveFduBytes(TDM_V2x& dm, CFdu& fdu, std::vector<std::uint8_t>& bytes);
+
+// Posts the record still being edited or inserted in each of the seven tables.
+void postPendingEdits(TDM_V2x& dm);
+
+}  // namespace mivora

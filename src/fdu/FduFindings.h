@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mivora {
+
+// What a load skipped or repaired, one line each. A badly damaged file can
+// produce a finding per record, so the list stops growing at a limit and
+// counts the rest.
+class FduFindings {
+public:
+    static constexpr std::size_t kLimit = 200;
+
+    void add(std::string line) {
+        if (lines_.size() < kLimit)
+            lines_.push_back(std::move(line));
+        else
+            ++dropped_;
+    }
+    void clear() {
+        lines_.clear();
+        dropped_ = 0;
+    }
+    bool empty() const { return lines_.empty(); }
+    std::size_t dropped() const { return dropped_; }
+
+    // The lines as shown, the count of dropped ones last.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> all = lines_;
+        if (dropped_ > 0)
+            all.push_back("... and " + std::to_string(dropped_) + " more");
+        return all;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t dropped_ = 0;
+};
+
+// Findings about many records of one kind: the first few in full, the rest
+// counted in one line when the group ends.
+class RecordFindings {
+public:
+    static constexpr std::size_t kShown = 10;
+
+    RecordFindings(FduFindings& findings, std::string rest)
+        : findings_(findings), rest_(std::move(rest)) {}
+    ~RecordFindings() {
+        if (more_ > 0)
+            findings_.add("... and " + std::to_string(more_) + " more " + rest_);
+    }
+    RecordFindings(const RecordFindings&) = delete;
+    RecordFindings& operator=(const RecordFindings&) = delete;
+
+    void add(std::string line) {
+        if (shown_ < kShown) {
+            findings_.add(std::move(line));
+            ++shown_;
+        } else {
+            ++more_;
+        }
+    }
+
+private:
+    FduFindings& findings_;
+    std::string rest_;
+    std::size_t shown_ = 0;
+    std::size_t more_ = 0;
+};
+
+}  // namespace mivora

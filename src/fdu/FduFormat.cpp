@@ -1,0 +1,47 @@
+#include "fdu/FduFormat.h"
+
+#include <cstdio>
+
+namespace mivora {
+
+std::string tagText(std::uint32_t tag) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08Xh", static_cast<unsigned>(tag));
+    return text;
+}
+
+std::string sectionName(std::uint32_t tag) {
+    switch (tag) {
+        case FduTag::Directory:
+            return "directory";
+        case FduTag::Version:
+            return "version";
+        case FduTag::TvServices:
+            return "TV services";
+        case FduTag::RadioServices:
+            return "radio services";
+        case FduTag::Satellites:
+            return "satellites";
+        case FduTag::Transponders:
+        case FduTag::Transponders1:
+        case FduTag::Transponders2:
+            return "transponders";
+        case FduTag::Lnbs:
+            return "LNB configurations";
+        case FduTag::FavGroups:
+            return "favourite groups";
+        case FduTag::ServiceNames:
+            return "service names";
+        case FduTag::NetworkNames:
+            return "network names";
+        case FduTag::OpaqueBlock:
+            return "kept data block";
+        case FduTag::Timers:
+            return "timers";
+        case FduTag::OpaqueRecords:
+            return "kept data records";
+    }
+    return "unknown section " + tagText(tag);
+}
+
+}  // namespace mivora

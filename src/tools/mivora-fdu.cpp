@@ -1,0 +1,145 @@
+// mivora-fdu: scriptable access to the FDU code the editor runs.
+#include "DemoDatabase.h"
+#include "database/TDM_V2x.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduDocument.h"
+#include "fdu/FduJson.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace mivora;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "usage: mivora-fdu dump FILE          print every table of FILE as JSON\n"
+    "       mivora-fdu resave IN OUT      open IN as the editor does and save it as OUT\n"
+    "       mivora-fdu check FILE         list what opening FILE skips or repairs\n"
+    "       mivora-fdu demo OUT [--large] write the demo database (or the largest one a file "
+    "holds)\n";
+
+int usage() {
+    std::cerr << kUsage;
+    return kExitUsage;
+}
+
+std::string withDetail(const std::string& error, const std::string& detail) {
+    return detail.empty() ? error : error + ": " + detail;
+}
+
+// The message of a load that did not give a database, or empty.
+std::string loadFailure(const FduLoadResult& result) {
+    if (!result.error.empty())
+        return withDetail(result.error, result.errorDetail);
+    if (result.tablesEmptied)
+        return "the file's top chunk could not be read; nothing was loaded";
+    return {};
+}
+
+void printWarnings(const std::string& file, const FduLoadResult& result) {
+    for (const std::string& line : result.findings)
+        std::cerr << "mivora-fdu: " << file << ": " << line << "\n";
+}
+
+int dump(const std::string& file) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    const FduLoadResult result = loadFduFile(dm, fdu, file);
+    if (const std::string failure = loadFailure(result); !failure.empty()) {
+        std::cerr << "mivora-fdu: " << file << ": " << failure << "\n";
+        return kExitFailed;
+    }
+    printWarnings(file, result);
+    std::cout << databaseJson(dm, fdu).dump(2, ' ', false,
+                                            nlohmann::ordered_json::error_handler_t::replace)
+              << "\n";
+    return kExitOk;
+}
+
+int resave(const std::string& in, const std::string& out) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    const FduLoadResult loaded = loadFduFile(dm, fdu, in);
+    if (const std::string failure = loadFailure(loaded); !failure.empty()) {
+        std::cerr << "mivora-fdu: " << in << ": " << failure << "\n";
+        return kExitFailed;
+    }
+    printWarnings(in, loaded);
+    const FduSaveResult saved = saveFduFile(dm, fdu, out);
+    if (!saved.saved()) {
+        std::cerr << "mivora-fdu: " << withDetail(saved.error, saved.errorDetail) << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int check(const std::string& file) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    const FduLoadResult result = loadFduFile(dm, fdu, file);
+    if (!result.error.empty())
+        std::cout << withDetail(result.error, result.errorDetail) << "\n";
+    for (const std::string& line : result.findings)
+        std::cout << line << "\n";
+    if (!result.clean())
+        return kExitFailed;
+    std::cout << "No problems found.\n";
+    return kExitOk;
+}
+
+int demo(const std::string& out, bool large) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    if (large)
+        buildLargeDemoDatabase(dm, fdu);
+    else
+        buildDemoDatabase(dm, fdu);
+    const FduSaveResult saved = saveFduFile(dm, fdu, out);
+    if (!saved.saved()) {
+        std::cerr << "mivora-fdu: " << withDetail(saved.error, saved.errorDetail) << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usage();
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    try {
+        if (command == "dump" && args.size() == 2)
+            return dump(args[1]);
+        if (command == "resave" && args.size() == 3)
+            return resave(args[1], args[2]);
+        if (command == "check" && args.size() == 2)
+            return check(args[1]);
+        if (command == "demo" && args.size() == 2)
+            return demo(args[1], false);
+        if (command == "demo" && args.size() == 3 && args[2] == "--large")
+            return demo(args[1], true);
+        if (command == "demo" && args.size() == 3 && args[1] == "--large")
+            return demo(args[2], true);
+    } catch (const std::exception& e) {
+        std::cerr << "mivora-fdu: " << e.what() << "\n";
+        return kExitFailed;
+    }
+    return usage();
+}

@@ -1,0 +1,125 @@
+#include "DemoDatabase.h"
+#include "FduTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace mivora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class MivoraFdu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tool = std::getenv("MIVORA_FDU");
+        if (!tool)
+            GTEST_SKIP() << "MIVORA_FDU is not set";
+        tool_ = tool;
+        folder_ = fs::temp_directory_path() / ("mivora-fdu-test-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        if (!folder_.empty())
+            fs::remove_all(folder_);
+    }
+
+    ToolRun run(const std::string& arguments) {
+        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
+        const std::string command =
+            "'" + tool_ + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        ToolRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = text(out);
+        result.err = text(err);
+        return result;
+    }
+    static std::string text(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string file(const std::string& name, const Bytes& bytes) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return "'" + path.string() + "'";
+    }
+    std::string path(const std::string& name) { return "'" + (folder_ / name).string() + "'"; }
+
+    std::string tool_;
+    fs::path folder_;
+};
+
+TEST_F(MivoraFdu, DemoDumpCheckAndResave) {
+    ASSERT_EQ(run("demo " + path("demo.fdu")).exitCode, 0);
+    const ToolRun check = run("check " + path("demo.fdu"));
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+
+    const ToolRun dump = run("dump " + path("demo.fdu"));
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(dump.out);
+    auto key = json.begin();
+    for (const char* name : {"FileName", "FileLength", "VersionText", "SatelliteTable", "LnbTable",
+                             "TrTable", "ServiceTable", "GroupFavTable", "FavTable", "AlarmTable"})
+        EXPECT_EQ((key++).key(), name);
+    const auto& timer = json["AlarmTable"][0];
+    EXPECT_EQ(timer["STime"], "23:30:00");
+    EXPECT_EQ(timer["SDate"], "2024-12-31");
+    EXPECT_EQ(timer["SvcName"], "Первый канал");
+    EXPECT_EQ(json["ServiceTable"][0]["CodePage"], nullptr);
+    EXPECT_EQ(json["ServiceTable"][0]["IsAc3"], false);
+    EXPECT_EQ(json["SatelliteTable"][0]["USALS"], 19.2);
+
+    ASSERT_EQ(run("resave " + path("demo.fdu") + " " + path("again.fdu")).exitCode, 0);
+    const ToolRun again = run("dump " + path("again.fdu"));
+    nlohmann::ordered_json first = json, second = nlohmann::ordered_json::parse(again.out);
+    first.erase("FileName");
+    second.erase("FileName");
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(MivoraFdu, ReportsDamageAndRefusals) {
+    Bytes badCrc = makeChunk(0xFD030400, sectionPayload(1, 28), Packing::StoredWithCrc);
+    badCrc[8] ^= 1;
+    const std::string damaged = file("damaged.fdu", makeFile({badCrc}));
+    const ToolRun check = run("check " + damaged);
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("Directory slot 0 (LNB configurations): bad checksum."),
+              std::string::npos)
+        << check.out;
+    EXPECT_EQ(run("dump " + damaged).exitCode, 0);
+
+    const std::string refused = file("refused.fdu", Bytes(2000, 0));
+    const ToolRun dump = run("dump " + refused);
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_NE(dump.err.find("Invalid FDU format"), std::string::npos);
+    EXPECT_TRUE(dump.out.empty());
+    EXPECT_EQ(run("check " + refused).exitCode, 1);
+    EXPECT_EQ(run("resave " + refused + " " + path("out.fdu")).exitCode, 1);
+    EXPECT_FALSE(fs::exists(folder_ / "out.fdu"));
+    EXPECT_EQ(run("dump " + path("missing.fdu")).exitCode, 1);
+    EXPECT_EQ(run("resave " + damaged + " " + path("no/such/folder.fdu")).exitCode, 1);
+}
+
+TEST_F(MivoraFdu, WrongUsageExitsWithTwo) {
+    for (const char* arguments :
+         {"", "dump", "dump a b", "frobnicate x", "demo", "demo out --huge", "resave one"})
+        EXPECT_EQ(run(arguments).exitCode, 2) << arguments;
+}
+
+}  // namespace
+}  // namespace mivora::test
