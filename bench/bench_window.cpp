@@ -1,0 +1,281 @@
+// The main window driven offscreen on the largest database an FDU file holds: opening,
+// switching pages, the satellite filter after a click, sorting the channels by name and
+// dragging a channel from the last place to the first. Baselines in the same run: Qt's
+// QStandardItemModel with the same rows in a QTableView (filled, and sorted by the same
+// column), and the same work on half the rows.
+#include "DemoDatabase.h"
+#include "database/TDM_V2x.h"
+#include "editor/MainEditor.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduDocument.h"
+#include "window/DBGrid.h"
+#include "window/TableModel.h"
+#include "window/TextCodec.h"
+#include "window/TfrmMain.h"
+#include "window/ValueText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace mivora;
+
+namespace {
+
+class SilentDialogs : public UserDialogs {
+public:
+    QString openFileName(QWidget*) override { return {}; }
+    QString saveFileName(QWidget*) override { return {}; }
+    Answer askToSave(QWidget*, const QString&) override { return Answer::Discard; }
+    Answer confirm(QWidget*, const QString&) override { return Answer::No; }
+    void showError(QWidget*, const QString&) override {}
+    void showWarning(QWidget*, const QString&) override {}
+    void showInformation(QWidget*, const QString&) override {}
+};
+
+struct Files {
+    QTemporaryDir dir;
+    QString large = dir.filePath(QStringLiteral("large.fdu"));
+    QString half = dir.filePath(QStringLiteral("half.fdu"));
+    Files() {
+        for (const auto& [path, size] : {std::pair{large, DemoSize::largest()},
+                                         std::pair{half, DemoSize::largest().halved()}}) {
+            TDM_V2x dm;
+            dm.DataModuleCreate();
+            CFdu fdu;
+            buildGeneratedDatabase(dm, fdu, size);
+            saveFduFile(dm, fdu, path.toStdString());
+        }
+    }
+};
+
+Files& files() {
+    static Files instance;
+    return instance;
+}
+
+struct Session {
+    SilentDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<TDM_V2x> dm;
+
+    explicit Session(const QString& file) {
+        window = std::make_unique<TfrmMain>();
+        window->setDialogs(&dialogs);
+        dm = std::make_unique<TDM_V2x>();
+        dm->DataModuleCreate();
+        window->setDataModule(*dm);
+        window->resize(1280, 800);
+        window->show();
+        QApplication::processEvents();
+        if (!file.isEmpty())
+            window->OpenFduFile(file);
+        QApplication::processEvents();
+    }
+    ~Session() {
+        dm->setModified(false);
+        window.reset();
+        dm.reset();
+    }
+    QTabWidget* pages() { return window->findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
+};
+
+// Paints what changed, as the screen would show it after a step.
+void settle() {
+    QApplication::processEvents();
+}
+
+void mouseClick(QWidget* viewport, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+}
+
+int nameColumn(DBGrid* grid) {
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->tableModel()->fieldAt(c)->name() == "Name")
+            return c;
+    return 0;
+}
+
+void openFile(benchmark::State& state, const QString& file) {
+    Session session({});
+    for (auto _ : state) {
+        session.window->OpenFduFile(file);
+        settle();
+    }
+    state.counters["services"] = session.dm->ServiceTable.totalCount();
+}
+
+// The load driver alone, without the window: what opening costs below the window.
+void BM_LoadDriverLarge(benchmark::State& state) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    for (auto _ : state)
+        loadFduFile(dm, fdu, files().large.toStdString());
+}
+BENCHMARK(BM_LoadDriverLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WindowOpenLarge(benchmark::State& state) {
+    openFile(state, files().large);
+}
+BENCHMARK(BM_WindowOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WindowOpenHalf(benchmark::State& state) {
+    openFile(state, files().half);
+}
+BENCHMARK(BM_WindowOpenHalf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The services of the large file in a QStandardItemModel shown by a QTableView.
+struct StandardBaseline {
+    QStandardItemModel model;
+    QTableView view;
+    std::vector<std::vector<QString>> rows;
+    StandardBaseline() {
+        TDM_V2x dm;
+        dm.DataModuleCreate();
+        CFdu fdu;
+        loadFduFile(dm, fdu, files().large.toStdString());
+        const std::vector<GridColumn> columns = shownColumns(dm.ServiceTable);
+        for (int r = 0; r < dm.ServiceTable.recordCount(); ++r) {
+            std::vector<QString> row;
+            for (const GridColumn& c : columns)
+                row.push_back(displayText(*c.field, dm.ServiceTable.valueAt(r, *c.field)));
+            rows.push_back(std::move(row));
+        }
+        view.setModel(&model);
+        view.resize(900, 600);
+        view.show();
+    }
+    // Filled as a model is best filled: apart from the view, then shown.
+    void fill() {
+        view.setModel(nullptr);
+        model.clear();
+        model.setColumnCount(static_cast<int>(rows.front().size()));
+        model.setRowCount(static_cast<int>(rows.size()));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+                model.setItem(r, c, new QStandardItem(rows[r][c]));
+        view.setModel(&model);
+    }
+};
+
+void BM_BaselineStandardModelFill(benchmark::State& state) {
+    StandardBaseline baseline;
+    for (auto _ : state) {
+        baseline.fill();
+        settle();
+    }
+    state.counters["rows"] = baseline.model.rowCount();
+}
+BENCHMARK(BM_BaselineStandardModelFill)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BaselineStandardModelSortByName(benchmark::State& state) {
+    StandardBaseline baseline;
+    baseline.fill();
+    for (auto _ : state) {
+        baseline.view.sortByColumn(1, Qt::AscendingOrder);
+        settle();
+        state.PauseTiming();
+        baseline.view.sortByColumn(0, Qt::AscendingOrder);
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BaselineStandardModelSortByName)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WindowSwitchTvRadio(benchmark::State& state) {
+    Session session(files().large);
+    int page = 0;
+    for (auto _ : state) {
+        page = 1 - page;
+        session.pages()->setCurrentIndex(page);
+        settle();
+    }
+}
+BENCHMARK(BM_WindowSwitchTvRadio)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_WindowSatelliteFilterClick(benchmark::State& state) {
+    Session session(files().large);
+    session.window->findChild<QAction*>(QStringLiteral("FilterItem"))->trigger();
+    DBGrid* sat = session.window->grid(Grid::SatDBGrid);
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % 5;
+        const QModelIndex index = sat->model()->index(row, 1);
+        mouseClick(sat->viewport(), sat->visualRect(index).center());
+        settle();
+    }
+}
+BENCHMARK(BM_WindowSatelliteFilterClick)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_WindowSortServicesByName(benchmark::State& state) {
+    Session session(files().large);
+    DBGrid* tv = session.window->grid(Grid::SVC_TVGridEh);
+    const int column = nameColumn(tv);
+    for (auto _ : state) {
+        session.window->TpDBGridTitleClick(tv, column);  // ascending by name
+        settle();
+        state.PauseTiming();
+        session.window->TpDBGridTitleClick(tv, column);  // descending
+        session.window->TpDBGridTitleClick(tv, column);  // back to the row order
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowSortServicesByName)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void dragLastToFirst(benchmark::State& state, const QString& file) {
+    Session session(file);
+    DBGrid* tv = session.window->grid(Grid::SVC_TVGridEh);
+    TDM_V2x& dm = *session.dm;
+    for (auto _ : state) {
+        // Press on the last row, release on the first, as a drag ends.
+        const int last = tv->model()->rowCount() - 1;
+        tv->tableModel()->moveCursorTo(last);
+        session.window->SVC_TVGridEhMouseDown();
+        tv->tableModel()->moveCursorTo(0);
+        session.window->SVC_TVGridEhMouseUp();
+        settle();
+        state.PauseTiming();
+        // Back to where it was.
+        dm.ServiceTable.moveRecord(1, dm.ServiceTable.totalCount() + 1);
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_WindowDragLastToFirst(benchmark::State& state) {
+    dragLastToFirst(state, files().large);
+}
+BENCHMARK(BM_WindowDragLastToFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_WindowDragLastToFirstHalf(benchmark::State& state) {
+    dragLastToFirst(state, files().half);
+}
+BENCHMARK(BM_WindowDragLastToFirstHalf)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    files();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

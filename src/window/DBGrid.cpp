@@ -1,0 +1,293 @@
+#include "window/DBGrid.h"
+
+#include "window/GridDelegate.h"
+#include "window/RowIndicatorHeader.h"
+#include "window/TableModel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <numeric>
+
+namespace mivora {
+
+DBGrid::DBGrid(const QString& objectName, QWidget* parent) : QTableView(parent) {
+    setObjectName(objectName);
+    titles_ = new SortMarkerHeader(this);
+    setHorizontalHeader(titles_);
+    indicator_ = new RowIndicatorHeader(this);
+    setVerticalHeader(indicator_);
+    indicator_->setSectionResizeMode(QHeaderView::Fixed);
+    indicator_->setDefaultSectionSize(fontMetrics().height() + 6);
+    titles_->setSectionResizeMode(QHeaderView::Interactive);
+    titles_->setDefaultAlignment(Qt::AlignCenter);
+    titles_->setStretchLastSection(false);
+    titles_->setMinimumSectionSize(8);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    connect(titles_, &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
+    connect(titles_, &QHeaderView::sectionResized, this, &DBGrid::userResizedColumn);
+}
+
+void DBGrid::setTableModel(TableModel* model) {
+    tableModel_ = model;
+    setModel(model);
+    indicator_->setTableModel(model);
+    connect(model, &TableModel::currentRowChanged, this, &DBGrid::showCurrentRow);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
+    std::vector<int> widths;
+    for (const GridColumn& column : model->columns()) {
+        int width = column.width;
+        if (width <= 0) {
+            int chars = column.field->def().width;
+            if (chars <= 0)
+                chars = column.field->type() == FieldType::Text ? std::min(column.field->size(), 20)
+                                                                : 10;
+            width = chars * fontMetrics().averageCharWidth() + 8;
+        }
+        widths.push_back(width);
+    }
+    setDesignWidths(std::move(widths));
+    showCurrentRow(model->currentRow());
+}
+
+void DBGrid::setDesignWidths(std::vector<int> widths) {
+    designWidths_ = std::move(widths);
+    fitColumns();
+}
+
+void DBGrid::setTitlesCentred(bool centred) {
+    titles_->setDefaultAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void DBGrid::setRowSizing(bool allowed) {
+    indicator_->setSectionResizeMode(allowed ? QHeaderView::Interactive : QHeaderView::Fixed);
+    disconnect(indicator_, &QHeaderView::sectionResized, this, &DBGrid::userResizedRow);
+    if (allowed)
+        connect(indicator_, &QHeaderView::sectionResized, this, &DBGrid::userResizedRow);
+}
+
+void DBGrid::userResizedRow(int, int, int newSize) {
+    if (fitting_)
+        return;
+    QScopedValueRollback guard(fitting_, true);
+    // Every row takes the height the user dragged one row to.
+    indicator_->setDefaultSectionSize(newSize);
+    indicator_->resizeSections(QHeaderView::Fixed);
+    indicator_->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+void DBGrid::fitColumns() {
+    if (!tableModel_ || designWidths_.empty())
+        return;
+    QScopedValueRollback guard(fitting_, true);
+    const int count = static_cast<int>(designWidths_.size());
+    int fixed = 0;
+    int scalable = 0;
+    for (int c = 0; c < count; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        if (tableModel_->columns()[static_cast<std::size_t>(c)].fixedWidth)
+            fixed += designWidths_[static_cast<std::size_t>(c)];
+        else
+            scalable += designWidths_[static_cast<std::size_t>(c)];
+    }
+    const int available = std::max(viewport()->width(), 40) - fixed;
+    int used = 0;
+    int last = -1;
+    for (int c = 0; c < count; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int design = designWidths_[static_cast<std::size_t>(c)];
+        int width = design;
+        if (!tableModel_->columns()[static_cast<std::size_t>(c)].fixedWidth && scalable > 0) {
+            width = std::max(8, design * available / scalable);
+            last = c;
+            used += width;
+        }
+        setColumnWidth(c, width);
+    }
+    // The rounding rest goes to the last scaled column, so the columns end at the edge.
+    if (last >= 0 && used < available)
+        setColumnWidth(last, columnWidth(last) + available - used);
+}
+
+void DBGrid::userResizedColumn(int column, int, int newSize) {
+    if (fitting_ || column < 0 || column >= static_cast<int>(designWidths_.size()))
+        return;
+    // The dragged column keeps its new share; the others give way.
+    int total = 0;
+    for (int c = 0; c < static_cast<int>(designWidths_.size()); ++c)
+        if (!isColumnHidden(c))
+            total += columnWidth(c);
+    const int available = std::max(viewport()->width(), 40);
+    for (int c = 0; c < static_cast<int>(designWidths_.size()); ++c)
+        designWidths_[static_cast<std::size_t>(c)] = c == column ? newSize : columnWidth(c);
+    if (total != available)
+        fitColumns();
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+int DBGrid::defaultColumn() const {
+    if (currentIndex().isValid())
+        return currentIndex().column();
+    for (int c = 0; c < (model() ? model()->columnCount() : 0); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return 0;
+}
+
+void DBGrid::showCurrentRow(int row) {
+    QScopedValueRollback guard(syncing_, true);
+    if (state() == QAbstractItemView::EditingState && currentIndex().row() != row)
+        discardOpenEditor();
+    if (row < 0 || !model() || row >= model()->rowCount()) {
+        selectionModel()->clear();
+    } else if (currentIndex().row() != row || !selectionModel()->isRowSelected(row, {})) {
+        const QModelIndex target = model()->index(row, defaultColumn());
+        selectionModel()->setCurrentIndex(
+            target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (!(QApplication::mouseButtons() & Qt::LeftButton))
+            scrollTo(target);
+    }
+    indicator_->viewport()->update();
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    indicator_->viewport()->update();
+    if (syncing_ || !tableModel_ || !current.isValid())
+        return;
+    if (previous.isValid() && previous.row() == current.row())
+        return;
+    if (current.row() != tableModel_->currentRow())
+        tableModel_->moveCursorTo(current.row());
+}
+
+void DBGrid::commitOpenEditor() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void DBGrid::discardOpenEditor() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+    const bool editing = state() == QAbstractItemView::EditingState;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!editing && tableModel_) {
+        switch (event->key()) {
+            case Qt::Key_Escape:
+                if (mods == Qt::NoModifier && tableModel_->table().isEditing()) {
+                    tableModel_->cancelEdit();
+                    event->accept();
+                    return;
+                }
+                break;
+            case Qt::Key_Insert:
+                if (mods == Qt::NoModifier) {
+                    emit insertRequested();
+                    event->accept();
+                    return;
+                }
+                break;
+            case Qt::Key_Delete:
+                if (mods == Qt::ControlModifier) {
+                    emit deleteRequested();
+                    event->accept();
+                    return;
+                }
+                break;
+            case Qt::Key_Down:
+                if (mods == Qt::NoModifier && model() && model()->rowCount() > 0 &&
+                    currentIndex().row() == model()->rowCount() - 1) {
+                    // An untouched new record at the end is not followed by another.
+                    const bool untouchedNew = tableModel_->table().state() == TableState::Insert &&
+                                              !tableModel_->insertModified();
+                    if (!untouchedNew)
+                        emit appendRequested();
+                    event->accept();
+                    return;
+                }
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (currentIndex().isValid() &&
+                    (model()->flags(currentIndex()) & Qt::ItemIsEditable)) {
+                    edit(currentIndex());
+                    event->accept();
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::keyReleaseEvent(QKeyEvent* event) {
+    QTableView::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit keyReleased();
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    emit pressed();
+}
+
+void DBGrid::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton || !model())
+        return;
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (under.isValid() && under.row() != currentIndex().row())
+        setCurrentIndex(model()->index(under.row(), defaultColumn()));
+}
+
+void DBGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    emit released();
+}
+
+void DBGrid::keyboardSearch(const QString& search) {
+    if (!model() || search.isEmpty() || !search.at(0).isPrint())
+        return;
+    if (searchTimer_.isValid() && searchTimer_.elapsed() < QApplication::keyboardInputInterval())
+        searchText_ += search;
+    else
+        searchText_ = search;
+    searchTimer_.restart();
+    const int column = defaultColumn();
+    const int rows = model()->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model()->index(row, column);
+        if (index.data(Qt::DisplayRole).toString().startsWith(searchText_, Qt::CaseInsensitive)) {
+            setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+}  // namespace mivora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "database/Field.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace mivora {
+
+class Table;
+class TableModel;
+
+// One column of a data-bound grid.
+struct GridColumn {
+    const Field* field = nullptr;
+    QString title;            // empty: the field's label
+    int width = 0;            // pixels; 0 takes the field's width in characters
+    bool readOnly = false;    // on top of what the field itself allows
+    bool fixedWidth = false;  // kept when the grid fits its columns to its width
+    std::map<std::int64_t, QIcon> images;
+    QColor background;  // a cell colour of its own, when valid  // a value drawn as an image
+                        // instead of text
+    // A lookup column whose list is a whole table: the model of its drop-down (several
+    // columns with titles), the column shown in the cell, the list's width in pixels.
+    // Without it the drop-down lists the lookup's constant names.
+    TableModel* listModel = nullptr;
+    // A plain key field edited through the names of a constant list (Code, Name).
+    const Table* pickList = nullptr;
+    int listDisplayColumn = 0;
+    int listWidth = 0;
+};
+
+// Every field marked shown, in field order, titled with its label.
+std::vector<GridColumn> shownColumns(const Table& table);
+// The named fields in this order.
+std::vector<GridColumn> namedColumns(const Table& table, std::initializer_list<const char*> names);
+
+}  // namespace mivora

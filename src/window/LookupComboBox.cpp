@@ -1,0 +1,75 @@
+#include "window/LookupComboBox.h"
+
+#include "window/TableModel.h"
+#include "window/TextCodec.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace mivora {
+
+LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent) {
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(3);
+}
+
+void LookupComboBox::setConstantList(const Table& list) {
+    clear();
+    tableModel_ = nullptr;
+    const Field& code = list.field("Code");
+    const Field& name = list.field("Name");
+    for (int row = 0; row < list.recordCount(); ++row)
+        addItem(fromCp1251(list.valueAt(row, name).asText()),
+                QVariant::fromValue<qlonglong>(list.valueAt(row, code).asInteger()));
+    setCurrentIndex(-1);
+}
+
+void LookupComboBox::setTableList(TableModel* model, int displayColumn, const Field& keyField,
+                                  int popupWidth) {
+    tableModel_ = model;
+    keyField_ = &keyField;
+    popupWidth_ = popupWidth;
+    auto* view = new QTableView(this);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    view->setShowGrid(false);
+    setModel(model);
+    setView(view);
+    setModelColumn(displayColumn);
+    const int columns = model->columnCount();
+    if (columns > 0 && popupWidth > 0)
+        for (int c = 0; c < columns; ++c)
+            view->setColumnWidth(c, popupWidth / columns);
+    setCurrentIndex(-1);
+}
+
+Value LookupComboBox::keyAt(int index) const {
+    if (index < 0 || index >= count())
+        return {};
+    if (tableModel_)
+        return tableModel_->value(index, *keyField_);
+    return Value(static_cast<long long>(itemData(index).toLongLong()));
+}
+
+int LookupComboBox::indexOfKey(const Value& key) const {
+    if (key.isNull())
+        return -1;
+    if (tableModel_) {
+        const int rows = tableModel_->rowCount();
+        for (int row = 0; row < rows; ++row)
+            if (compareValues(tableModel_->value(row, *keyField_), key) == 0)
+                return row;
+        return -1;
+    }
+    return findData(QVariant::fromValue<qlonglong>(key.asInteger()));
+}
+
+void LookupComboBox::showPopup() {
+    if (popupWidth_ > 0)
+        view()->setMinimumWidth(popupWidth_);
+    QComboBox::showPopup();
+}
+
+}  // namespace mivora

@@ -1,0 +1,453 @@
+#include "window/TfrmMain.h"
+
+#include "database/TDM_V2x.h"
+#include "editor/MainEditor.h"
+#include "fdu/FduDocument.h"
+#include "window/DBGrid.h"
+#include "window/Icons.h"
+#include "window/SpinEditItem.h"
+#include "window/TableModel.h"
+#include "window/TextCodec.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include <exception>
+
+namespace mivora {
+
+namespace {
+
+constexpr const char* kCaptionStart = "Channel Editor for Ornivex V2X [";
+
+QString utf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QLatin1String(kStartCaption));
+    setWindowIcon(applicationIcon());
+    QFont windowFont = font();
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    buildMainToolbar();
+    buildStatusBar();
+    buildTray();
+    buildPages();
+    buildDocks();
+    resize(1023, 473 + 60);
+    move(216, 105);
+    FormCreate();
+    setFileState(false);
+}
+
+TfrmMain::~TfrmMain() {
+    // The grids' models and the editor hang on the data module: they go first.
+    for (GridEntry& entry : grids_)
+        delete entry.grid;
+    grids_.clear();
+    listModels_.clear();
+    editor_.reset();
+}
+
+void TfrmMain::FormCreate() {
+    exeDir_ = options_.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : options_.exeDir;
+    if (!exeDir_.endsWith(QLatin1Char('/')))
+        exeDir_ += QLatin1Char('/');
+}
+
+void TfrmMain::setDataModule(TDM_V2x& dm) {
+    dm_ = &dm;
+    editor_ = std::make_unique<MainEditor>(dm, this);
+    editor_->setFavCount(FavouriteCounters(fdu_.FavCount));
+    buildGrids();
+    buildSatellitePanel();
+    buildLnbPanel();
+    buildTransponderPanel();
+    buildChannelPage(pages_[0], false);
+    buildChannelPage(pages_[1], true);
+    buildFavouritesPage();
+    buildTimerPage();
+    editor_->setActivePage(pageControl1_->currentIndex());
+    setFileState(false);
+}
+
+void TfrmMain::setDialogs(UserDialogs* dialogs) {
+    dialogs_ = dialogs ? dialogs : &standardDialogs_;
+}
+
+DBGrid* TfrmMain::grid(Grid id) const {
+    for (const GridEntry& entry : grids_)
+        if (entry.id == id)
+            return entry.grid;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- fields the rules write
+
+bool TfrmMain::deferFieldTexts() const {
+    if (!dm_)
+        return false;
+    for (const Table* table : {&dm_->SatelliteTable, &dm_->TrTable, &dm_->ServiceTable})
+        if (table->controlsDisabled())
+            return true;
+    return false;
+}
+
+void TfrmMain::flushFieldTexts() {
+    flushScheduled_ = false;
+    for (std::size_t i = 0; i < pendingStatusTexts_.size(); ++i)
+        if (pendingStatusTexts_[i]) {
+            statusPanels_[i]->setText(*pendingStatusTexts_[i]);
+            pendingStatusTexts_[i].reset();
+        }
+    const std::array<SpinEditItem*, 4> fields{tvPosition_, radioPosition_, satPosition_,
+                                              tpPosition_};
+    for (std::size_t i = 0; i < pendingSpinTexts_.size(); ++i)
+        if (pendingSpinTexts_[i]) {
+            if (fields[i])
+                fields[i]->setText(*pendingSpinTexts_[i]);
+            pendingSpinTexts_[i].reset();
+        }
+}
+
+void TfrmMain::setStatusPanelText(int panel, const std::string& text) {
+    if (panel < 0 || panel >= static_cast<int>(statusPanels_.size()))
+        return;
+    const auto index = static_cast<std::size_t>(panel);
+    if (deferFieldTexts()) {
+        pendingStatusTexts_[index] = fromCp1251(text);
+        if (!flushScheduled_) {
+            flushScheduled_ = true;
+            QTimer::singleShot(0, this, &TfrmMain::flushFieldTexts);
+        }
+        return;
+    }
+    pendingStatusTexts_[index].reset();
+    statusPanels_[index]->setText(fromCp1251(text));
+}
+
+void TfrmMain::setSpinEditText(SpinEdit edit, const std::string& text) {
+    const auto index = static_cast<std::size_t>(edit);
+    const std::array<SpinEditItem*, 4> fields{tvPosition_, radioPosition_, satPosition_,
+                                              tpPosition_};
+    if (index >= fields.size())
+        return;
+    if (deferFieldTexts()) {
+        pendingSpinTexts_[index] = QString::fromStdString(text);
+        if (!flushScheduled_) {
+            flushScheduled_ = true;
+            QTimer::singleShot(0, this, &TfrmMain::flushFieldTexts);
+        }
+        return;
+    }
+    pendingSpinTexts_[index].reset();
+    if (fields[index])
+        fields[index]->setText(QString::fromStdString(text));
+}
+
+bool TfrmMain::isWeekdayPanelVisible() const {
+    return weekdayPanel_ && !weekdayPanel_->isHidden();
+}
+
+void TfrmMain::setWeekdayBoxChecked(int day, bool checked) {
+    if (day >= 1 && day <= 7 && weekdayBoxes_[static_cast<std::size_t>(day - 1)])
+        weekdayBoxes_[static_cast<std::size_t>(day - 1)]->setChecked(checked);
+}
+
+// ---------------------------------------------------------------- start-up and shutdown
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    // The command line: one argument naming an existing file opens it.
+    if (options_.arguments.size() == 1 && QFileInfo(options_.arguments.constFirst()).isFile())
+        OpenFduFile(options_.arguments.constFirst());
+}
+
+void TfrmMain::FormClose() {}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // The question comes before anything of the window is saved.
+    if (dm_ && !settleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    if (trayIcon_)
+        trayIcon_->hide();
+    event->accept();
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    // Minimized into the tray, unless there is no tray to come back from.
+    if (trayIcon_ && trayIcon_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
+        QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void TfrmMain::TBXItem8Click() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::TBXItem10Click() {
+    close();
+}
+
+void TfrmMain::TBXItem9Click() {
+    dialogs_->showInformation(
+        this,
+        QStringLiteral("Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]"));
+}
+
+void TfrmMain::TBXItem3Click() {
+    // Satellites and LNBs docked in the first left column, transponders in the second.
+    for (QDockWidget* panel : {satellitePanel_, lnbPanel_, transponderPanel_}) {
+        panel->setFloating(false);
+        panel->show();
+    }
+    addDockWidget(Qt::LeftDockWidgetArea, satellitePanel_);
+    splitDockWidget(satellitePanel_, transponderPanel_, Qt::Horizontal);
+    splitDockWidget(satellitePanel_, lnbPanel_, Qt::Vertical);
+}
+
+// ---------------------------------------------------------------- states
+
+void TfrmMain::setFileState(bool fileOpen) {
+    fileOpen_ = fileOpen;
+    saveItem_->setEnabled(fileOpen);
+    saveAsItem_->setEnabled(fileOpen);
+    flashItem_->setEnabled(fileOpen);
+    filterItem_->setEnabled(fileOpen);
+    pageControl1_->setEnabled(fileOpen);
+    if (!fileOpen)
+        setWindowTitle(QLatin1String(kStartCaption));
+}
+
+QString TfrmMain::windowCaption() const {
+    return QLatin1String(kCaptionStart) + utf8(fdu_.FileName) + QStringLiteral("][") +
+           fromCp1251(fdu_.VersionText) + QStringLiteral("]");
+}
+
+void TfrmMain::showPageSilently(int page) {
+    {
+        const QSignalBlocker blocker(pageControl1_);
+        pageControl1_->setCurrentIndex(page);
+    }
+    if (editor_)
+        editor_->setActivePage(page);
+}
+
+void TfrmMain::uncheckFilterSilently() {
+    {
+        const QSignalBlocker blocker(filterItem_);
+        filterItem_->setChecked(false);
+    }
+    if (editor_)
+        editor_->setFilterChecked(false);
+}
+
+void TfrmMain::reportError(const QString& message) {
+    dialogs_->showError(this, message);
+}
+
+bool TfrmMain::hasUnsavedChanges() const {
+    if (!dm_ || !fileOpen_)
+        return false;
+    if (dm_->isModified())
+        return true;
+    for (Table* table : dm_->tables())
+        if (table->isEditing())
+            return true;
+    for (const GridEntry& entry : grids_)
+        if (entry.grid->isEditingCell())
+            return true;
+    return false;
+}
+
+bool TfrmMain::settleUnsavedChanges() {
+    if (!hasUnsavedChanges())
+        return true;
+    switch (dialogs_->askToSave(this, QLatin1String(kUnsavedQuestion))) {
+        case UserDialogs::Answer::Save:
+            return SaveItemClick();
+        case UserDialogs::Answer::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TfrmMain::commitOpenEditors() {
+    for (const GridEntry& entry : grids_)
+        entry.grid->commitOpenEditor();
+}
+
+void TfrmMain::discardOpenEditors() {
+    for (const GridEntry& entry : grids_)
+        entry.grid->discardOpenEditor();
+}
+
+bool TfrmMain::postPendingEdits() {
+    TDM_V2x& dm = *dm_;
+    try {
+        // LNBs and groups are only posted from edit state: a record being inserted there
+        // is not the receiver's.
+        for (Table* table : {&dm.SatelliteTable, &dm.LnbTable, &dm.TrTable, &dm.ServiceTable,
+                             &dm.GroupFavTable, &dm.FavTable, &dm.AlarmTable}) {
+            const bool editOnly = table == &dm.LnbTable || table == &dm.GroupFavTable;
+            if (table->state() == TableState::Edit ||
+                (!editOnly && table->state() == TableState::Insert))
+                table->post();
+        }
+    } catch (const std::exception& error) {
+        reportError(QString::fromUtf8(error.what()));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- file commands
+
+void TfrmMain::TBXItem1Click() {
+    const QString fileName = dialogs_->openFileName(this);
+    if (!fileName.isEmpty())
+        OpenFduFile(fileName);
+}
+
+bool TfrmMain::OpenFduFile(const QString& fileName) {
+    if (!dm_)
+        return false;
+    if (!settleUnsavedChanges())
+        return false;
+    TDM_V2x& dm = *dm_;
+    discardOpenEditors();
+    showPageSilently(0);
+    uncheckFilterSilently();
+
+    // The views stay detached around the load driver until the page filter is set, so
+    // that the grids are filled once.
+    dm.DetachTables();
+    FduLoadResult result;
+    try {
+        result = loadFduFile(dm, fdu_, fileName.toStdString());
+    } catch (const std::exception& error) {
+        result.error = error.what();
+    }
+    const bool loaded = result.loaded();
+    if (loaded) {
+        setWindowTitle(windowCaption());
+        setFileState(true);
+        editor_->reapplySorts();
+        PageControl1Change();
+    } else {
+        // Nothing of a failed load may later be saved over a file.
+        dm.ReopenTables();
+        setFileState(false);
+    }
+    dm.setModified(false);
+    dm.AttachTables();
+    flushFieldTexts();
+
+    if (!loaded) {
+        setFileState(false);
+        QString message = utf8(result.error);
+        if (!result.errorDetail.empty())
+            message += QLatin1Char('\n') + utf8(result.errorDetail);
+        if (message.isEmpty())
+            for (const std::string& line : result.findings)
+                message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + utf8(line);
+        if (message.isEmpty())
+            message = QStringLiteral("The file could not be read.");
+        reportError(message);
+        return false;
+    }
+    if (!result.findings.empty()) {
+        QString message = QStringLiteral(
+            "Some parts of the file could not be read and were skipped or repaired. "
+            "Saving writes the channel list without them:\n");
+        for (const std::string& line : result.findings)
+            message += QStringLiteral("\n") + utf8(line);
+        dialogs_->showWarning(this, message);
+    }
+    return true;
+}
+
+bool TfrmMain::SaveItemClick() {
+    if (!dm_ || !saveItem_->isEnabled())
+        return false;
+    TDM_V2x& dm = *dm_;
+    commitOpenEditors();
+    if (!postPendingEdits())
+        return false;
+    uncheckFilterSilently();
+    showPageSilently(0);
+    dm.DetachTables();
+    FduSaveResult result;
+    try {
+        result = saveFduFile(dm, fdu_, fdu_.FileName);
+    } catch (const std::exception& error) {
+        result.error = error.what();
+    }
+    // The views come back as after a save either way, so the TV page shows TV channels.
+    PageControl1Change();
+    dm.AttachTables();
+    flushFieldTexts();
+    if (!result.saved()) {
+        QString message = utf8(result.error);
+        if (!result.errorDetail.empty())
+            message += QLatin1Char('\n') + utf8(result.errorDetail);
+        reportError(message);
+        return false;
+    }
+    dm.setModified(false);
+    return true;
+}
+
+void TfrmMain::SaveAsItemClick() {
+    if (!saveAsItem_->isEnabled())
+        return;
+    QString fileName = dialogs_->saveFileName(this);
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".fdu");
+    fileName = QFileInfo(fileName).absoluteFilePath();
+    const std::string previous = fdu_.FileName;
+    fdu_.FileName = fileName.toStdString();
+    if (!SaveItemClick()) {
+        fdu_.FileName = previous;
+        return;
+    }
+    setWindowTitle(QLatin1String(kCaptionStart) + fileName + QStringLiteral("]"));
+}
+
+}  // namespace mivora

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "database/WindowFields.h"
+#include "editor/EditorGrid.h"
+#include "fdu/CFdu.h"
+#include "window/UserDialogs.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QTabWidget;
+class QToolBar;
+
+namespace mivora {
+
+class DBGrid;
+class MainEditor;
+class SpinEditItem;
+class TableModel;
+class TDM_V2x;
+class Table;
+
+// How the window is started: the command-line arguments after the program's name, and
+// the folder the settings and language files are found in (the executable's by default).
+struct StartupOptions {
+    QStringList arguments;
+    QString exeDir;
+};
+
+// The main window: the channel database in docked panels and pages, the file commands,
+// the views, filters, sorting and moves. A thin layer: the rules live in MainEditor and
+// the file format in CFdu.
+class TfrmMain : public QMainWindow, public WindowFields {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kStartCaption = "Channel Editor for Ornivex V2X v1.0.2.5";
+    static constexpr const char* kUnsavedQuestion =
+        "The channel list has unsaved changes. Save them?";
+
+    explicit TfrmMain(StartupOptions options = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Binds the window to the data module, created after the window. The data module
+    // must outlive the window.
+    void setDataModule(TDM_V2x& dm);
+    // Replaces the dialogs and message boxes (tests); the window keeps no ownership.
+    void setDialogs(UserDialogs* dialogs);
+
+    TDM_V2x& dm() const { return *dm_; }
+    MainEditor& editor() const { return *editor_; }
+    CFdu& fdu() { return fdu_; }
+    const QString& ExeDir() const { return exeDir_; }
+    DBGrid* grid(Grid grid) const;
+    // Changes made since the file was opened or saved, pending edits included.
+    bool hasUnsavedChanges() const;
+
+    // WindowFields
+    void setStatusPanelText(int panel, const std::string& text) override;
+    void setSpinEditText(SpinEdit edit, const std::string& text) override;
+    bool isWeekdayPanelVisible() const override;
+    void setWeekdayBoxChecked(int day, bool checked) override;
+
+public slots:
+    // --- start-up and shutdown
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    // --- file commands
+    bool OpenFduFile(const QString& fileName);
+    void TBXItem1Click();    // Open
+    bool SaveItemClick();    // Save
+    void SaveAsItemClick();  // Save As
+    void TBXItem9Click();    // About
+    void TBXItem8Click();    // tray: bring the window back
+    void TBXItem10Click();   // tray: close the window
+    void TBXItem3Click();    // default panel layout
+
+    // --- views and filters
+    void PageControl1Change();
+    void FilterItemClick();
+    void ApplySatelliteFilter();
+    void ApplyTransponderFilter();
+    void ApplyFavouriteFilter();
+    void glPageControl2Change();
+    void TpDBGridTitleClick(mivora::DBGrid* grid, int column);
+
+    // --- press, release and key release in the grids
+    void SatDBGridMouseDown();
+    void SatDBGridMouseUp();
+    void SatDBGridKeyUp();
+    void TpDBGridMouseDown();
+    void TpDBGridMouseUp();
+    void TpDBGridKeyUp();
+    void SVC_TVGridEhMouseDown();
+    void SVC_TVGridEhMouseUp();
+    void DBGridEh6MouseDown();
+    void DBGridEh6MouseUp();
+    void DBGridEh6KeyUp();
+    void DBGridEh9MouseDown();
+    void DBGridEh9MouseUp();
+
+    // --- row appearance: whether a grid row is drawn bold
+    bool SatDBGridGetCellParams(int row) const;
+    bool LNBDBGridGetCellParams(int row) const;
+    bool TpDBGridGetCellParams(int row) const;
+    bool SVC_TVGridEhGetCellParams(int row) const;
+
+    // --- position fields
+    void TBXSpinEditItem1Change(const QString& text);
+    void TBXSpinEditItem3Change(const QString& text);
+    void TBXSpinEditItem4Change(const QString& text);
+    void TBXSpinEditItem1Step(double value);
+    void TBXSpinEditItem3Step(double value);
+    void TBXSpinEditItem4Step(double value);
+
+    // --- commands on the window's own bars
+    void TBXItem18Click();  // Clear LNB
+    void UPItemClick();
+    void DownItemClick();
+
+    // --- timers
+    void TBXItem20Click();
+    void TBXItem21Click();
+    void DBCheckBoxEh_1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct GridEntry {
+        Grid id;
+        DBGrid* grid = nullptr;
+        TableModel* model = nullptr;
+    };
+
+    // --- layout (TfrmMainLayout.cpp)
+    void buildMainToolbar();
+    void buildStatusBar();
+    void buildTray();
+    void buildDocks();
+    void buildPages();
+    void buildGrids();
+    void buildSatellitePanel();
+    void buildLnbPanel();
+    void buildTransponderPanel();
+    void buildChannelPage(QWidget* page, bool radio);
+    void buildFavouritesPage();
+    void buildTimerPage();
+    DBGrid* addGrid(Grid id, Table& table, std::vector<struct GridColumn> columns);
+    QLabel* toolbarLabel(QToolBar* bar, const char* objectName, const QString& text);
+    SpinEditItem* toolbarSpinEdit(QToolBar* bar, const char* objectName);
+
+    // --- wiring (TfrmMainViews.cpp)
+    void connectGrid(const GridEntry& entry);
+    void gridKey(Grid grid, GridKey key);
+    void showSortMarkers(Grid grid);
+    void refreshWeekdayBoxes();
+
+    // --- file commands (TfrmMain.cpp)
+    void setFileState(bool fileOpen);
+    bool postPendingEdits();
+    void commitOpenEditors();
+    void discardOpenEditors();
+    // Asks the unsaved-changes question; false when the user cancels or a save fails.
+    bool settleUnsavedChanges();
+    void showPageSilently(int page);
+    void uncheckFilterSilently();
+    void reportError(const QString& message);
+    QString windowCaption() const;
+    // While a table's views are detached its rules move the cursor thousands of times;
+    // the fields they write then take only the last text, once the work is done.
+    bool deferFieldTexts() const;
+    void flushFieldTexts();
+
+    StartupOptions options_;
+    CFdu fdu_;
+    QString exeDir_;
+    TDM_V2x* dm_ = nullptr;
+    std::unique_ptr<MainEditor> editor_;
+    StandardDialogs standardDialogs_;
+    UserDialogs* dialogs_ = &standardDialogs_;
+    bool shown_ = false;
+    bool fileOpen_ = false;
+
+    // --- controls
+    QToolBar* mainToolbar_ = nullptr;
+    QAction* openItem_ = nullptr;    // TBXItem1
+    QAction* saveItem_ = nullptr;    // SaveItem
+    QAction* saveAsItem_ = nullptr;  // SaveAsItem
+    QAction* flashItem_ = nullptr;   // TBXSubmenuItem3
+    QMenu* flashMenu_ = nullptr;
+    QAction* filterItem_ = nullptr;  // FilterItem
+    QAction* viewItem_ = nullptr;    // TBXSubmenuItem1
+    QMenu* viewMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QAction* languageItem_ = nullptr;
+    QAction* curlng_ = nullptr;               // Curlng
+    QAction* defaultLayoutItem_ = nullptr;    // TBXItem3
+    QAction* aboutItem_ = nullptr;            // TBXItem9
+    std::array<QAction*, 3> panelToggles_{};  // TBXVisibilityToggleItem1..3
+
+    QDockWidget* satellitePanel_ = nullptr;    // TBXDockablePanel4
+    QDockWidget* lnbPanel_ = nullptr;          // TBXDockablePanel1
+    QDockWidget* transponderPanel_ = nullptr;  // TBXDockablePanel2
+    QDockWidget* weekdayPanel_ = nullptr;      // TBXDockablePanel3
+    QMainWindow* timerDockHost_ = nullptr;     // TBXMultiDock2
+
+    QTabWidget* pageControl1_ = nullptr;
+    std::array<QWidget*, 4> pages_{};
+    QTabWidget* glPageControl2_ = nullptr;
+    QSplitter* favouritesSplitter_ = nullptr;
+
+    SpinEditItem* satPosition_ = nullptr;       // TBXSpinEditItem3
+    SpinEditItem* tpPosition_ = nullptr;        // TBXSpinEditItem4
+    SpinEditItem* tvPosition_ = nullptr;        // TBXSpinEditItem1
+    SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
+    std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
+    std::array<QLabel*, 6> statusPanels_{};
+    QMenu* alarmPopupMenu_ = nullptr;
+    QAction* addTimerItem_ = nullptr;      // TBXItem20
+    QAction* deleteTimerItem_ = nullptr;   // TBXItem21
+    QSystemTrayIcon* trayIcon_ = nullptr;  // TrayIcon1
+    QMenu* trayMenu_ = nullptr;
+
+    std::vector<GridEntry> grids_;
+    std::array<std::optional<QString>, 6> pendingStatusTexts_;
+    std::array<std::optional<QString>, 4> pendingSpinTexts_;
+    bool flushScheduled_ = false;
+    std::vector<std::unique_ptr<TableModel>> listModels_;
+};
+
+}  // namespace mivora

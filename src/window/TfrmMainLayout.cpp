@@ -1,0 +1,604 @@
+// The layout of the main window: toolbars, docked panels, pages, grids, status bar, tray.
+#include "database/TDM_V2x.h"
+#include "editor/MainEditor.h"
+#include "window/BoundCheckBox.h"
+#include "window/BoundLookupComboBox.h"
+#include "window/DBGrid.h"
+#include "window/GridColumn.h"
+#include "window/Icons.h"
+#include "window/SpinEditItem.h"
+#include "window/TableModel.h"
+#include "window/TextCodec.h"
+#include "window/TfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace mivora {
+
+namespace {
+
+QString ru(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QAction* namedAction(QObject* parent, const char* objectName, const QString& text) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QLatin1String(objectName));
+    return action;
+}
+
+QToolBar* panelToolbar(const char* objectName, QWidget* parent) {
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QLatin1String(objectName));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->layout()->setSpacing(2);
+    bar->setContentsMargins(0, 0, 0, 0);
+    return bar;
+}
+
+void addGap(QToolBar* bar) {
+    auto* gap = new QWidget(bar);
+    gap->setFixedWidth(4);
+    bar->addWidget(gap);
+}
+
+// A panel's content: its toolbars above its grid.
+QWidget* panelContent(QWidget* parent, std::initializer_list<QWidget*> bars, QWidget* grid) {
+    auto* content = new QWidget(parent);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QWidget* bar : bars)
+        layout->addWidget(bar);
+    if (grid)
+        layout->addWidget(grid, 1);
+    return content;
+}
+
+QDockWidget* dockablePanel(QMainWindow* window, const char* objectName, const QString& title) {
+    auto* dock = new QDockWidget(title, window);
+    dock->setObjectName(QLatin1String(objectName));
+    dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                      QDockWidget::DockWidgetFloatable);
+    return dock;
+}
+
+QFont pixelFont(const QFont& base, int pixels) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    return font;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the frame
+
+void TfrmMain::buildMainToolbar() {
+    mainToolbar_ = addToolBar(QStringLiteral("Main"));
+    mainToolbar_->setObjectName(QStringLiteral("TBXToolbar1"));
+    mainToolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    mainToolbar_->setIconSize(QSize(20, 20));
+    mainToolbar_->setMovable(true);
+
+    openItem_ = namedAction(this, "TBXItem1", ru("Открыть"));
+    openItem_->setToolTip(QStringLiteral("Open"));
+    openItem_->setIcon(themedIcon("document-open", "open"));
+    openItem_->setShortcut(QKeySequence::Open);
+    connect(openItem_, &QAction::triggered, this, &TfrmMain::TBXItem1Click);
+
+    saveItem_ = namedAction(this, "SaveItem", ru("Сохранить"));
+    saveItem_->setToolTip(QStringLiteral("Save"));
+    saveItem_->setIcon(themedIcon("document-save", "save"));
+    saveItem_->setShortcut(QKeySequence::Save);
+    connect(saveItem_, &QAction::triggered, this, [this] { SaveItemClick(); });
+
+    saveAsItem_ = namedAction(this, "SaveAsItem", ru("Сохранить как..."));
+    saveAsItem_->setToolTip(QStringLiteral("Save As..."));
+    saveAsItem_->setIcon(themedIcon("document-save-as", "saveas"));
+    saveAsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAsItem_, &QAction::triggered, this, &TfrmMain::SaveAsItemClick);
+
+    flashMenu_ = new QMenu(this);
+    flashMenu_->setObjectName(QStringLiteral("TBXSubmenuItem3Menu"));
+    flashItem_ = namedAction(this, "TBXSubmenuItem3", ru("Записать на флешку"));
+    flashItem_->setIcon(themedIcon("drive-removable-media", "flash"));
+    flashItem_->setMenu(flashMenu_);
+
+    filterItem_ = namedAction(this, "FilterItem", ru("Фильтр"));
+    filterItem_->setToolTip(QStringLiteral("Filter"));
+    filterItem_->setIcon(themedIcon(nullptr, "filter"));
+    filterItem_->setCheckable(true);
+    filterItem_->setChecked(false);
+    connect(filterItem_, &QAction::triggered, this, &TfrmMain::FilterItemClick);
+
+    viewMenu_ = new QMenu(this);
+    viewMenu_->setObjectName(QStringLiteral("TBXSubmenuItem1Menu"));
+    viewItem_ = namedAction(this, "TBXSubmenuItem1", ru("Вид"));
+    viewItem_->setToolTip(QStringLiteral("View"));
+    viewItem_->setIcon(themedIcon(nullptr, "view"));
+    viewItem_->setMenu(viewMenu_);
+
+    languageMenu_ = new QMenu(QStringLiteral("Language"), this);
+    languageMenu_->setObjectName(QStringLiteral("LanguageMenu"));
+    languageItem_ = languageMenu_->menuAction();
+    languageItem_->setObjectName(QStringLiteral("LanguageItem"));
+    viewMenu_->addAction(languageItem_);
+    const std::array<std::pair<const char*, const char*>, 3> toggles{{
+        {"TBXVisibilityToggleItem3", "Спутники:"},
+        {"TBXVisibilityToggleItem1", "LNB"},
+        {"TBXVisibilityToggleItem2", "Транспондеры:"},
+    }};
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        QAction* toggle = namedAction(this, toggles[i].first, ru(toggles[i].second));
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+        viewMenu_->addAction(toggle);
+        panelToggles_[i] = toggle;
+    }
+    viewMenu_->addSeparator();
+    defaultLayoutItem_ = namedAction(this, "TBXItem3", ru("По умолчанию"));
+    connect(defaultLayoutItem_, &QAction::triggered, this, &TfrmMain::TBXItem3Click);
+    viewMenu_->addAction(defaultLayoutItem_);
+    curlng_ = namedAction(this, "Curlng", QStringLiteral("English.lng"));
+    curlng_->setVisible(false);
+    viewMenu_->addAction(curlng_);
+
+    aboutItem_ = namedAction(this, "TBXItem9", QStringLiteral("?"));
+    aboutItem_->setIcon(themedIcon("help-about", "about"));
+    connect(aboutItem_, &QAction::triggered, this, &TfrmMain::TBXItem9Click);
+
+    mainToolbar_->addAction(openItem_);
+    mainToolbar_->addAction(saveItem_);
+    mainToolbar_->addSeparator();
+    mainToolbar_->addAction(saveAsItem_);
+    mainToolbar_->addAction(flashItem_);
+    mainToolbar_->addSeparator();
+    mainToolbar_->addAction(filterItem_);
+    mainToolbar_->addSeparator();
+    mainToolbar_->addAction(viewItem_);
+    mainToolbar_->addSeparator();
+    mainToolbar_->addAction(aboutItem_);
+    // The submenus open on a click anywhere on their buttons.
+    for (QAction* submenu : {flashItem_, viewItem_})
+        if (auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(submenu)))
+            button->setPopupMode(QToolButton::InstantPopup);
+    // The window's own actions also take their shortcuts when the toolbar is hidden.
+    addActions({openItem_, saveItem_, saveAsItem_});
+}
+
+void TfrmMain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("TBXStatusBar1"));
+    bar->setSizeGripEnabled(true);
+    const std::array<std::pair<const char*, int>, 6> panels{
+        {{"Sat:", 25}, {"", 0}, {"Tp:", 30}, {"", 0}, {"Ch:", 30}, {"", 0}}};
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        auto* label = new QLabel(QString::fromLatin1(panels[i].first), bar);
+        label->setObjectName(QStringLiteral("TBXStatusBar1Panel%1").arg(i));
+        if (panels[i].second > 0) {
+            label->setFixedWidth(panels[i].second);
+        } else {
+            label->setMinimumWidth(60);
+            label->setFrameShape(QFrame::StyledPanel);
+            label->setFrameShadow(QFrame::Sunken);
+        }
+        bar->addWidget(label);
+        statusPanels_[i] = label;
+    }
+}
+
+void TfrmMain::buildTray() {
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("TrayPopupMenu"));
+    QAction* restore = namedAction(this, "TBXItem8", ru("Открыть"));
+    connect(restore, &QAction::triggered, this, &TfrmMain::TBXItem8Click);
+    QAction* close = namedAction(this, "TBXItem10", ru("Закрыть"));
+    connect(close, &QAction::triggered, this, &TfrmMain::TBXItem10Click);
+    trayMenu_->addAction(restore);
+    trayMenu_->addSeparator();
+    trayMenu_->addAction(close);
+
+    trayIcon_ = new QSystemTrayIcon(applicationIcon(), this);
+    trayIcon_->setObjectName(QStringLiteral("TrayIcon1"));
+    trayIcon_->setToolTip(
+        QStringLiteral("Channel Editor for Ornivex V2X\n"
+                       "(c) 2025 The Mivora developers"));
+    trayIcon_->setContextMenu(trayMenu_);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    TBXItem8Click();
+            });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        trayIcon_->show();
+}
+
+void TfrmMain::buildDocks() {
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
+                   QMainWindow::AllowTabbedDocks);
+    satellitePanel_ = dockablePanel(this, "TBXDockablePanel4", QStringLiteral("Satellite:"));
+    lnbPanel_ = dockablePanel(this, "TBXDockablePanel1", QStringLiteral("LNB:"));
+    transponderPanel_ = dockablePanel(this, "TBXDockablePanel2", QStringLiteral("Transponders:"));
+    // Two columns on the left: satellites above LNBs, transponders beside them.
+    addDockWidget(Qt::LeftDockWidgetArea, satellitePanel_);
+    splitDockWidget(satellitePanel_, transponderPanel_, Qt::Horizontal);
+    splitDockWidget(satellitePanel_, lnbPanel_, Qt::Vertical);
+    resizeDocks({satellitePanel_, transponderPanel_}, {306, 253}, Qt::Horizontal);
+    resizeDocks({satellitePanel_, lnbPanel_}, {155, 152}, Qt::Vertical);
+
+    // The View items follow the panels and show or hide them.
+    const std::array<QDockWidget*, 3> panels{satellitePanel_, lnbPanel_, transponderPanel_};
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        QAction* toggle = panelToggles_[i];
+        QDockWidget* panel = panels[i];
+        connect(toggle, &QAction::triggered, panel, &QWidget::setVisible);
+        connect(panel->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
+    }
+}
+
+void TfrmMain::buildPages() {
+    pageControl1_ = new QTabWidget(this);
+    pageControl1_->setObjectName(QStringLiteral("PageControl1"));
+    pageControl1_->setDocumentMode(false);
+    const std::array<std::pair<const char*, const char*>, 4> pages{{
+        {"TabSheet3", "ТВ Каналы"},
+        {"TabSheet4", "Радио Каналы"},
+        {"TabSheet6", "Фавориты"},
+        {"TabSheet5", "Таймеры событий"},
+    }};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        auto* page = new QWidget(pageControl1_);
+        page->setObjectName(QLatin1String(pages[i].first));
+        pageControl1_->addTab(page, ru(pages[i].second));
+        pages_[i] = page;
+    }
+    setCentralWidget(pageControl1_);
+    connect(pageControl1_, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+}
+
+// ---------------------------------------------------------------- grids and panels
+
+QLabel* TfrmMain::toolbarLabel(QToolBar* bar, const char* objectName, const QString& text) {
+    auto* label = new QLabel(text, bar);
+    label->setObjectName(QLatin1String(objectName));
+    bar->addWidget(label);
+    return label;
+}
+
+SpinEditItem* TfrmMain::toolbarSpinEdit(QToolBar* bar, const char* objectName) {
+    auto* spin = new SpinEditItem(QLatin1String(objectName), bar);
+    bar->addWidget(spin);
+    return spin;
+}
+
+DBGrid* TfrmMain::addGrid(Grid id, Table& table, std::vector<GridColumn> columns) {
+    DataSource* source = nullptr;
+    for (DataSource* s :
+         {&dm_->SatelliteTable_DataSource, &dm_->LnbTable_DataSource, &dm_->TrTable_DataSource,
+          &dm_->ServiceTable_DataSource, &dm_->GroupFavTable_DataSource, &dm_->FavTable_DataSource,
+          &dm_->AlarmTableSource})
+        if (s->table() == &table)
+            source = s;
+    auto* grid = new DBGrid(
+        QString::fromLatin1(gridName(id).data(), static_cast<qsizetype>(gridName(id).size())),
+        this);
+    auto* model = new TableModel(table, *source, std::move(columns), grid);
+    model->setObjectName(grid->objectName() + QStringLiteral("Model"));
+    model->errorHandler = [this](const QString& message) {
+        reportError(message);
+    };
+    grid->setTableModel(model);
+    grids_.push_back({id, grid, model});
+    return grid;
+}
+
+void TfrmMain::buildGrids() {
+    TDM_V2x& dm = *dm_;
+    const QFont windowFont = font();
+    const QFont gridFont = pixelFont(windowFont, 12);
+
+    DBGrid* sat = addGrid(Grid::SatDBGrid, dm.SatelliteTable, shownColumns(dm.SatelliteTable));
+    DBGrid* lnb = addGrid(Grid::LNBDBGrid, dm.LnbTable, shownColumns(dm.LnbTable));
+    DBGrid* tp = addGrid(Grid::TpDBGrid, dm.TrTable, shownColumns(dm.TrTable));
+    DBGrid* tv = addGrid(Grid::SVC_TVGridEh, dm.ServiceTable, shownColumns(dm.ServiceTable));
+    DBGrid* radio = addGrid(Grid::SVC_Rd_Grid, dm.ServiceTable, shownColumns(dm.ServiceTable));
+
+    std::vector<GridColumn> groups = namedColumns(dm.GroupFavTable, {"N", "Name"});
+    groups[0].readOnly = true;
+    groups[0].width = 30;
+    groups[1].width = 98;
+    addGrid(Grid::DBGridEh6, dm.GroupFavTable, std::move(groups));
+
+    for (const auto& [id, nWidth, nameWidth] :
+         {std::tuple{Grid::DBGridEh9, 25, 123}, std::tuple{Grid::DBGridEh7, 35, 122}}) {
+        std::vector<GridColumn> favourites =
+            namedColumns(dm.FavTable, {"N", "SeviceName", "SatName"});
+        favourites[0].width = nWidth;
+        favourites[1].width = nameWidth;
+        favourites[1].readOnly = true;
+        favourites[2].readOnly = true;
+        DBGrid* grid = addGrid(id, dm.FavTable, std::move(favourites));
+        grid->setFont(gridFont);
+        grid->setRowSizing(true);
+    }
+    grid(Grid::DBGridEh7)->setTitlesCentred(false);
+
+    // The timer grid: its channel list is the whole service table.
+    auto serviceList = std::make_unique<TableModel>(
+        dm.ServiceTable, dm.ServiceTable_DataSource,
+        namedColumns(dm.ServiceTable, {"N", "Name", "SatName", "TpName"}));
+    std::vector<GridColumn> timers =
+        namedColumns(dm.AlarmTable, {"alarmModeName", "SDate", "STime", "LongTime", "ETime",
+                                     "alarmDaysName", "SvcName", "alarmType"});
+    const std::array<int, 8> timerWidths{50, 50, 50, 47, 54, 47, 31, 20};
+    for (std::size_t i = 0; i < timers.size(); ++i)
+        timers[i].width = timerWidths[i];
+    timers[4].readOnly = true;
+    timers[4].background = QApplication::palette().color(QPalette::Midlight);
+    timers[6].listModel = serviceList.get();
+    timers[6].listDisplayColumn = 1;
+    timers[6].listWidth = 500;
+    timers[7].fixedWidth = true;
+    timers[7].pickList = &dm.AlarmType;
+    timers[7].images = {{0, themedIcon(nullptr, "alarm-view")},
+                        {1, themedIcon(nullptr, "alarm-record")}};
+    listModels_.push_back(std::move(serviceList));
+    DBGrid* timerGrid = addGrid(Grid::DBGridEh1, dm.AlarmTable, std::move(timers));
+    timerGrid->setTitlesCentred(false);
+    timerGrid->titles()->setMultiLine(true);
+
+    for (DBGrid* g : {sat, tp}) {
+        g->setFont(gridFont);
+        g->setRowSizing(true);
+    }
+    lnb->setRowSizing(true);
+    for (DBGrid* g : {tv, radio, sat, tp})
+        g->titles()->setSectionsClickable(true);
+    for (const GridEntry& entry : grids_)
+        connectGrid(entry);
+}
+
+void TfrmMain::buildSatellitePanel() {
+    TDM_V2x& dm = *dm_;
+    QToolBar* bar = panelToolbar("TBXToolbar5", satellitePanel_);
+    toolbarLabel(bar, "TBXLabelItem10", ru(" Позиция"));
+    satPosition_ = toolbarSpinEdit(bar, "TBXSpinEditItem3");
+    addGap(bar);
+    toolbarLabel(bar, "TBXLabelItem7", QStringLiteral(" LNB "));
+    auto lnbList = std::make_unique<TableModel>(
+        dm.LnbTable, dm.LnbTable_DataSource,
+        namedColumns(dm.LnbTable,
+                     {"N", "Diseqc10Name", "Diseqc11Name", "Freq", "LowFreq", "HighFreq"}));
+    auto* lnbBox = new BoundLookupComboBox(dm.SatelliteTable, dm.SatelliteTable_DataSource,
+                                           *dm.SatelliteTableLnb_Index, bar);
+    lnbBox->setObjectName(QStringLiteral("DBLookupComboboxEh1"));
+    lnbBox->setTableList(lnbList.get(), 0, *dm.LnbTableCode, 400);
+    lnbBox->setFixedWidth(lnbBox->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 30);
+    lnbBox->errorHandler = [this](const QString& message) {
+        reportError(message);
+    };
+    connect(lnbList.get(), &QAbstractItemModel::modelReset, lnbBox, &BoundLookupComboBox::refresh);
+    connect(lnbList.get(), &QAbstractItemModel::dataChanged, lnbBox, &BoundLookupComboBox::refresh);
+    lnbBox->refresh();
+    listModels_.push_back(std::move(lnbList));
+    bar->addWidget(lnbBox);
+    addGap(bar);
+    QAction* clearLnb = namedAction(this, "TBXItem18", QStringLiteral("Clear LNB"));
+    connect(clearLnb, &QAction::triggered, this, &TfrmMain::TBXItem18Click);
+    bar->addAction(clearLnb);
+
+    satellitePanel_->setWidget(panelContent(satellitePanel_, {bar}, grid(Grid::SatDBGrid)));
+    satellitePanel_->widget()->setBackgroundRole(QPalette::Button);
+    satellitePanel_->widget()->setAutoFillBackground(true);
+    connect(satPosition_, &SpinEditItem::textEdited, this, &TfrmMain::TBXSpinEditItem3Change);
+    connect(satPosition_, &SpinEditItem::stepped, this, &TfrmMain::TBXSpinEditItem3Step);
+}
+
+void TfrmMain::buildLnbPanel() {
+    TDM_V2x& dm = *dm_;
+    QToolBar* bar = panelToolbar("TBXToolbar6", lnbPanel_);
+    toolbarLabel(bar, "TBXLabelItem8", QStringLiteral(" Typ LNB "));
+    auto* type = new BoundLookupComboBox(dm.LnbTable, dm.LnbTable_DataSource,
+                                         dm.LnbTable.field("Type"), bar);
+    type->setObjectName(QStringLiteral("DBLookupComboboxEh2"));
+    type->setConstantList(dm.TypLNBMode);
+    bar->addWidget(type);
+    addGap(bar);
+    toolbarLabel(bar, "TBXLabelItem9", QStringLiteral("Positioner "));
+    auto* positioner = new BoundLookupComboBox(dm.LnbTable, dm.LnbTable_DataSource,
+                                               dm.LnbTable.field("Positioner"), bar);
+    positioner->setObjectName(QStringLiteral("DBLookupComboboxEh3"));
+    positioner->setConstantList(dm.PositionerMode);
+    bar->addWidget(positioner);
+    for (BoundLookupComboBox* box : {type, positioner}) {
+        box->errorHandler = [this](const QString& message) {
+            reportError(message);
+        };
+        box->refresh();
+    }
+    lnbPanel_->setWidget(panelContent(lnbPanel_, {bar}, grid(Grid::LNBDBGrid)));
+}
+
+void TfrmMain::buildTransponderPanel() {
+    QToolBar* bar = panelToolbar("TBXToolbar7", transponderPanel_);
+    toolbarLabel(bar, "TBXLabelItem11", ru(" Позиция"));
+    tpPosition_ = toolbarSpinEdit(bar, "TBXSpinEditItem4");
+    transponderPanel_->setWidget(panelContent(transponderPanel_, {bar}, grid(Grid::TpDBGrid)));
+    connect(tpPosition_, &SpinEditItem::textEdited, this, &TfrmMain::TBXSpinEditItem4Change);
+    connect(tpPosition_, &SpinEditItem::stepped, this, &TfrmMain::TBXSpinEditItem4Step);
+}
+
+void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
+    TDM_V2x& dm = *dm_;
+    QToolBar* first = panelToolbar(radio ? "TBXToolbar9" : "TBXToolbar3", page);
+    toolbarLabel(first, radio ? "TBXLabelItem2" : "TBXLabelItem1", ru(" Позиция канала"));
+    SpinEditItem* position =
+        toolbarSpinEdit(first, radio ? "TBXSpinEditItem2" : "TBXSpinEditItem1");
+    position->setRange(1, 3000);
+    position->setText(QStringLiteral("1"));
+    addGap(first);
+    toolbarLabel(first, radio ? "TBXLabelItem3" : "TBXLabelItem5", QStringLiteral("Sound Mode "));
+    auto* sound = new BoundLookupComboBox(dm.ServiceTable, dm.ServiceTable_DataSource,
+                                          *dm.ServiceTableSoundMode, first);
+    sound->setObjectName(radio ? QStringLiteral("RadioSoundModeBox")
+                               : QStringLiteral("TvSoundModeBox"));
+    sound->setConstantList(dm.SoundMode);
+    first->addWidget(sound);
+    addGap(first);
+    toolbarLabel(first, radio ? "TBXLabelItem4" : "TBXLabelItem6", QStringLiteral("Typ Ch "));
+    auto* type = new BoundLookupComboBox(dm.ServiceTable, dm.ServiceTable_DataSource,
+                                         *dm.ServiceTableTypCh, first);
+    type->setObjectName(radio ? QStringLiteral("RadioTypChBox") : QStringLiteral("TvTypChBox"));
+    type->setConstantList(dm.ChMode);
+    first->addWidget(type);
+    for (BoundLookupComboBox* box : {sound, type}) {
+        box->errorHandler = [this](const QString& message) {
+            reportError(message);
+        };
+        box->refresh();
+    }
+
+    QToolBar* second = panelToolbar(radio ? "TBXToolbar10" : "TBXToolbar4", page);
+    const std::array<std::pair<const char*, const char*>, 4> flags{
+        {{"IsAc3", "Ac3"}, {"IsSkip", "Skip"}, {"IsCas", "Cas"}, {"IsLock", "Lock"}}};
+    for (const auto& [fieldName, caption] : flags) {
+        auto* box =
+            new BoundCheckBox(QLatin1String(caption), dm.ServiceTable, dm.ServiceTable_DataSource,
+                              dm.ServiceTable.field(fieldName), second);
+        box->setObjectName((radio ? QStringLiteral("Radio") : QStringLiteral("Tv")) +
+                           QLatin1String(fieldName) + QStringLiteral("Box"));
+        box->errorHandler = [this](const QString& message) {
+            reportError(message);
+        };
+        second->addWidget(box);
+        addGap(second);
+    }
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addWidget(grid(radio ? Grid::SVC_Rd_Grid : Grid::SVC_TVGridEh), 1);
+    (radio ? radioPosition_ : tvPosition_) = position;
+    connect(position, &SpinEditItem::textEdited, this, &TfrmMain::TBXSpinEditItem1Change);
+    connect(position, &SpinEditItem::stepped, this, &TfrmMain::TBXSpinEditItem1Step);
+}
+
+void TfrmMain::buildFavouritesPage() {
+    QWidget* page = pages_[2];
+    favouritesSplitter_ = new QSplitter(Qt::Horizontal, page);
+    favouritesSplitter_->setObjectName(QStringLiteral("Splitter1"));
+    DBGrid* groups = grid(Grid::DBGridEh6);
+    groups->setParent(favouritesSplitter_);
+    favouritesSplitter_->addWidget(groups);
+
+    glPageControl2_ = new QTabWidget(favouritesSplitter_);
+    glPageControl2_->setObjectName(QStringLiteral("glPageControl2"));
+    glPageControl2_->setTabPosition(QTabWidget::North);
+    const std::array<std::tuple<const char*, const char*, Grid>, 2> inner{{
+        {"TabSheet1", "ТВ", Grid::DBGridEh9},
+        {"TabSheet2", "Радио", Grid::DBGridEh7},
+    }};
+    for (const auto& [name, caption, gridId] : inner) {
+        auto* sheet = new QWidget(glPageControl2_);
+        sheet->setObjectName(QLatin1String(name));
+        const bool radio = gridId == Grid::DBGridEh7;
+        QToolBar* bar = panelToolbar(radio ? "TBXToolbar12" : "TBXToolbar11", sheet);
+        QAction* up = namedAction(this, radio ? "TBXItem13" : "UPItem",
+                                  radio ? QString() : QStringLiteral("Up"));
+        QAction* down = namedAction(this, radio ? "TBXItem14" : "DownItem",
+                                    radio ? QString() : QStringLiteral("Down"));
+        up->setIcon(themedIcon("go-up", "up"));
+        down->setIcon(themedIcon("go-down", "down"));
+        up->setToolTip(QStringLiteral("Up"));
+        down->setToolTip(QStringLiteral("Down"));
+        if (radio)
+            bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar->addAction(up);
+        bar->addAction(down);
+        connect(up, &QAction::triggered, this, &TfrmMain::UPItemClick);
+        connect(down, &QAction::triggered, this, &TfrmMain::DownItemClick);
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(bar);
+        layout->addWidget(grid(gridId), 1);
+        glPageControl2_->addTab(sheet, ru(caption));
+    }
+    favouritesSplitter_->addWidget(glPageControl2_);
+    favouritesSplitter_->setStretchFactor(0, 0);
+    favouritesSplitter_->setStretchFactor(1, 1);
+    favouritesSplitter_->setSizes({195, 600});
+    connect(glPageControl2_, &QTabWidget::currentChanged, this, [this] { glPageControl2Change(); });
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(favouritesSplitter_);
+}
+
+void TfrmMain::buildTimerPage() {
+    QWidget* page = pages_[3];
+    // The page holds a docking area of its own on the right, home of the weekday panel.
+    timerDockHost_ = new QMainWindow(page);
+    timerDockHost_->setObjectName(QStringLiteral("TBXMultiDock2"));
+    timerDockHost_->setWindowFlags(Qt::Widget);
+    DBGrid* timers = grid(Grid::DBGridEh1);
+    timers->setParent(timerDockHost_);
+    timerDockHost_->setCentralWidget(timers);
+
+    weekdayPanel_ = new QDockWidget(ru("Дни недели"), timerDockHost_);
+    weekdayPanel_->setObjectName(QStringLiteral("TBXDockablePanel3"));
+    weekdayPanel_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto* boxes = new QWidget(weekdayPanel_);
+    auto* boxLayout = new QVBoxLayout(boxes);
+    const std::array<const char*, 7> days{"Пон.", "Втр.", "Срд.", "Чтв.", "Пят.", "Суб.", "Вск."};
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        auto* box = new QCheckBox(ru(days[i]), boxes);
+        box->setObjectName(QStringLiteral("DBCheckBoxEh_%1").arg(i + 1));
+        connect(box, &QCheckBox::clicked, this, &TfrmMain::DBCheckBoxEh_1Click);
+        boxLayout->addWidget(box);
+        weekdayBoxes_[i] = box;
+    }
+    boxLayout->addStretch(1);
+    weekdayPanel_->setWidget(boxes);
+    weekdayPanel_->setMinimumWidth(
+        weekdayPanel_->fontMetrics().horizontalAdvance(ru("Дни недели")) + 40);
+    timerDockHost_->addDockWidget(Qt::RightDockWidgetArea, weekdayPanel_);
+
+    alarmPopupMenu_ = new QMenu(this);
+    alarmPopupMenu_->setObjectName(QStringLiteral("AlarmPopupMenu"));
+    addTimerItem_ = namedAction(this, "TBXItem20", ru("Добавить таймер"));
+    deleteTimerItem_ = namedAction(this, "TBXItem21", ru("Удалить таймер"));
+    connect(addTimerItem_, &QAction::triggered, this, &TfrmMain::TBXItem20Click);
+    connect(deleteTimerItem_, &QAction::triggered, this, &TfrmMain::TBXItem21Click);
+    alarmPopupMenu_->addAction(addTimerItem_);
+    alarmPopupMenu_->addAction(deleteTimerItem_);
+    timers->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(timers, &QWidget::customContextMenuRequested, this, [this, timers](const QPoint& at) {
+        alarmPopupMenu_->popup(timers->viewport()->mapToGlobal(at));
+    });
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(timerDockHost_);
+}
+
+}  // namespace mivora

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "database/TDM_V2x.h"
+#include "window/DBGrid.h"
+#include "window/TableModel.h"
+#include "window/TfrmMain.h"
+#include "window/UserDialogs.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace mivora {
+
+// Answers the window's dialogs from a script and keeps every message shown.
+class ScriptedDialogs : public UserDialogs {
+public:
+    QString openName;
+    QString saveName;
+    std::deque<Answer> answers;  // taken in turn by askToSave and confirm
+    QStringList questions;
+    QStringList errors;
+    QStringList warnings;
+    QStringList informations;
+
+    QString openFileName(QWidget*) override { return openName; }
+    QString saveFileName(QWidget*) override { return saveName; }
+    Answer askToSave(QWidget*, const QString& question) override;
+    Answer confirm(QWidget*, const QString& question) override;
+    void showError(QWidget*, const QString& message) override { errors << message; }
+    void showWarning(QWidget*, const QString& message) override { warnings << message; }
+    void showInformation(QWidget*, const QString& message) override { informations << message; }
+};
+
+// The real main window with its data module, started as the program starts it, in
+// temporary folders: its ExeDir and XDG_DATA_HOME, with QStandardPaths in test mode.
+class WindowSession {
+public:
+    explicit WindowSession(QStringList arguments = {});
+    ~WindowSession();
+
+    TfrmMain& window() { return *window_; }
+    TDM_V2x& dm() { return *dm_; }
+    ScriptedDialogs& dialogs() { return dialogs_; }
+    QString path(const QString& name) const { return files_.filePath(name); }
+    bool show();
+
+    DBGrid* grid(const char* objectName);
+    template <typename T>
+    T* find(const char* objectName) {
+        return window_->findChild<T*>(QString::fromLatin1(objectName));
+    }
+    // Clicks a grid row as a user does: press and release on its first column.
+    void clickRow(DBGrid* grid, int row, int column = -1);
+    void dragRow(DBGrid* grid, int fromRow, int toRow);
+    QString cell(DBGrid* grid, int row, const char* fieldName);
+    int rows(DBGrid* grid);
+
+private:
+    QTemporaryDir exeDir_;
+    QTemporaryDir dataHome_;
+    QTemporaryDir files_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TfrmMain> window_;
+    std::unique_ptr<TDM_V2x> dm_;
+};
+
+}  // namespace mivora

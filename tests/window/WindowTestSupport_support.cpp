@@ -1,0 +1,95 @@
+#include "WindowTestSupport.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+namespace mivora {
+
+UserDialogs::Answer ScriptedDialogs::askToSave(QWidget*, const QString& question) {
+    questions << question;
+    if (answers.empty())
+        return Answer::Cancel;
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+UserDialogs::Answer ScriptedDialogs::confirm(QWidget*, const QString& question) {
+    questions << question;
+    if (answers.empty())
+        return Answer::No;
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+WindowSession::WindowSession(QStringList arguments) {
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+    StartupOptions options;
+    options.arguments = std::move(arguments);
+    options.exeDir = exeDir_.path();
+    window_ = std::make_unique<TfrmMain>(options);
+    window_->setDialogs(&dialogs_);
+    dm_ = std::make_unique<TDM_V2x>();
+    dm_->DataModuleCreate();
+    window_->setDataModule(*dm_);
+}
+
+WindowSession::~WindowSession() {
+    // Nothing is asked while a test ends.
+    dm_->setModified(false);
+    for (Table* table : dm_->tables())
+        table->cancel();
+    window_.reset();
+    dm_.reset();
+}
+
+bool WindowSession::show() {
+    window_->resize(1200, 700);
+    window_->show();
+    return QTest::qWaitForWindowExposed(window_.get());
+}
+
+DBGrid* WindowSession::grid(const char* objectName) {
+    return find<DBGrid>(objectName);
+}
+
+namespace {
+
+QPoint cellCentre(DBGrid* grid, int row, int column) {
+    if (column < 0)
+        column = 1;
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    return grid->visualRect(index).center();
+}
+
+}  // namespace
+
+void WindowSession::clickRow(DBGrid* grid, int row, int column) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, column));
+}
+
+void WindowSession::dragRow(DBGrid* grid, int fromRow, int toRow) {
+    QWidget* viewport = grid->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cellCentre(grid, fromRow, 1));
+    const int step = fromRow < toRow ? 1 : -1;
+    for (int row = fromRow + step; row != toRow + step; row += step)
+        QTest::mouseMove(viewport, cellCentre(grid, row, 1));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cellCentre(grid, toRow, 1));
+}
+
+QString WindowSession::cell(DBGrid* grid, int row, const char* fieldName) {
+    TableModel* model = grid->tableModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c)->name() == fieldName)
+            return model->index(row, c).data().toString();
+    return QStringLiteral("<no column %1>").arg(QLatin1String(fieldName));
+}
+
+int WindowSession::rows(DBGrid* grid) {
+    return grid->model()->rowCount();
+}
+
+}  // namespace mivora

@@ -1,0 +1,349 @@
+// The main window's start-up, captions, enabling and file commands.
+#include "WindowTestFiles.h"
+#include "WindowTestSupport.h"
+#include "database/Cp1251.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduDocument.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace mivora;
+
+namespace {
+
+const QString kStartCaption = QStringLiteral("Channel Editor for Ornivex V2X v1.0.2.5");
+
+// Two satellites, one transponder each, three TV and two radio services.
+void smallDatabase(DemoBuilder& b) {
+    b.addGroups({"Group 1", "Group 2"});
+    const auto lnb = b.addLnb({});
+    const auto sat1 = b.addSatellite("Astra", 19.2, lnb);
+    const auto sat2 = b.addSatellite("Hot Bird", 13.0, 255);
+    const auto tp1 = b.addTransponder(sat1, 11494, 22000, 1, 1, 1, "ARD");
+    const auto tp2 = b.addTransponder(sat2, 11766, 27500, 0, 2, 2, "RAI");
+    b.addService(tp1, {.name = "Das Erste", .svcId = 1});
+    b.addService(tp1, {.name = "Radio One", .svcId = 2, .radio = true});
+    b.addService(tp2, {.name = "Rai 1", .svcId = 3});
+    b.addService(tp2, {.name = "Rai Radio", .svcId = 4, .radio = true});
+    b.addService(tp2, {.name = "Rai 2", .svcId = 5});
+}
+
+std::string serviceNameInFile(const QString& path, int svcId) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    if (!loadFduFile(dm, fdu, path.toStdString()).loaded())
+        return "<not loaded>";
+    Table& services = dm.ServiceTable;
+    for (int row = 0; row < services.recordCount(); ++row)
+        if (services.valueAt(row, *dm.ServiceTableSvcId).asInteger() == svcId)
+            return services.valueAt(row, *dm.ServiceTableName).asText();
+    return "<missing>";
+}
+
+bool isEnabled(WindowSession& s, const char* action) {
+    return s.find<QAction>(action)->isEnabled();
+}
+
+// Types a new name into the Name cell of the current TV row and leaves the editor open.
+void typeIntoNameCell(WindowSession& s, const QString& text) {
+    DBGrid* tv = s.grid("SVC_TVGridEh");
+    tv->setFocus();
+    const QModelIndex index = tv->model()->index(0, 1);
+    tv->setCurrentIndex(index);
+    tv->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(tv->indexWidget(index));
+    QVERIFY(editor);
+    editor->selectAll();
+    editor->insert(text);  // as typed; QTest cannot type Cyrillic keys
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir files_;
+    QString small_;
+    QString demo_;
+
+private slots:
+    void initTestCase() {
+        small_ = files_.filePath(QStringLiteral("small.fdu"));
+        demo_ = files_.filePath(QStringLiteral("demo.fdu"));
+        QVERIFY(writeFduFile(small_, smallDatabase));
+        QVERIFY(writeDemoFile(demo_));
+    }
+
+    void layoutHasEveryNamedControl() {
+        WindowSession s;
+        TfrmMain& w = s.window();
+        QCOMPARE(w.objectName(), QStringLiteral("frmMain"));
+        for (const char* name : {"TBXItem1",
+                                 "SaveItem",
+                                 "SaveAsItem",
+                                 "TBXSubmenuItem3",
+                                 "FilterItem",
+                                 "TBXSubmenuItem1",
+                                 "TBXItem9",
+                                 "TBXVisibilityToggleItem1",
+                                 "TBXVisibilityToggleItem2",
+                                 "TBXVisibilityToggleItem3",
+                                 "TBXItem3",
+                                 "Curlng",
+                                 "TBXItem18",
+                                 "UPItem",
+                                 "DownItem",
+                                 "TBXItem13",
+                                 "TBXItem14",
+                                 "TBXItem20",
+                                 "TBXItem21",
+                                 "TBXItem8",
+                                 "TBXItem10"})
+            QVERIFY2(s.find<QAction>(name), name);
+        for (const char* name :
+             {"SatDBGrid",         "LNBDBGrid",         "TpDBGrid",          "SVC_TVGridEh",
+              "SVC_Rd_Grid",       "DBGridEh6",         "DBGridEh9",         "DBGridEh7",
+              "DBGridEh1",         "PageControl1",      "glPageControl2",    "TBXDockablePanel1",
+              "TBXDockablePanel2", "TBXDockablePanel3", "TBXDockablePanel4", "TBXSpinEditItem1",
+              "TBXSpinEditItem2",  "TBXSpinEditItem3",  "TBXSpinEditItem4",  "TBXStatusBar1",
+              "TabSheet1",         "TabSheet2",         "TabSheet3",         "TabSheet4",
+              "TabSheet5",         "TabSheet6",         "TBXLabelItem1",     "TBXLabelItem11",
+              "DBCheckBoxEh_1",    "DBCheckBoxEh_7",    "AlarmPopupMenu"})
+            QVERIFY2(w.findChild<QObject*>(QLatin1String(name)), name);
+        auto* pages = s.find<QTabWidget>("PageControl1");
+        QCOMPARE(pages->count(), 4);
+        QCOMPARE(pages->tabText(0), QString::fromUtf8("ТВ Каналы"));
+        QCOMPARE(pages->tabText(3), QString::fromUtf8("Таймеры событий"));
+        QCOMPARE(s.find<QAction>("Curlng")->text(), QStringLiteral("English.lng"));
+        QVERIFY(!s.find<QAction>("Curlng")->isVisible());
+        QCOMPARE(s.find<QAction>("SaveItem")->toolTip(), QStringLiteral("Save"));
+        QCOMPARE(s.find<QAction>("TBXItem1")->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(s.find<QAction>("SaveAsItem")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        // Handlers can be run by name.
+        QVERIFY(w.metaObject()->indexOfSlot("TBXSpinEditItem1Change(QString)") >= 0);
+        QVERIFY(w.metaObject()->indexOfSlot("PageControl1Change()") >= 0);
+    }
+
+    void startsWithoutFileOnOtherArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("two files") << QStringList{small_, small_};
+        QTest::newRow("missing file") << QStringList{files_.filePath(QStringLiteral("none.fdu"))};
+    }
+
+    void startsWithoutFileOnOtherArguments() {
+        QFETCH(QStringList, arguments);
+        WindowSession s(arguments);
+        QVERIFY(s.show());
+        QCOMPARE(s.window().windowTitle(), kStartCaption);
+        QVERIFY(isEnabled(s, "TBXItem1"));
+        QVERIFY(isEnabled(s, "TBXSubmenuItem1"));
+        QVERIFY(isEnabled(s, "TBXItem9"));
+        for (const char* disabled : {"SaveItem", "SaveAsItem", "TBXSubmenuItem3", "FilterItem"})
+            QVERIFY2(!isEnabled(s, disabled), disabled);
+        QVERIFY(!s.find<QTabWidget>("PageControl1")->isEnabled());
+        QVERIFY(s.dialogs().errors.isEmpty());
+        QCOMPARE(s.dm().ServiceTable.totalCount(), 0);
+    }
+
+    void startsWithFileArgument() {
+        WindowSession s({small_});
+        QVERIFY(s.show());
+        QCOMPARE(s.window().windowTitle(),
+                 QStringLiteral("Channel Editor for Ornivex V2X [%1][V2X 2.13.07]").arg(small_));
+        for (const char* enabled : {"SaveItem", "SaveAsItem", "TBXSubmenuItem3", "FilterItem"})
+            QVERIFY2(isEnabled(s, enabled), enabled);
+        QVERIFY(s.find<QTabWidget>("PageControl1")->isEnabled());
+        QCOMPARE(s.find<QTabWidget>("PageControl1")->currentIndex(), 0);
+        // The TV page shows the TV channels.
+        QCOMPARE(s.dm().ServiceTable.filter(), std::string("TypCh=1"));
+        DBGrid* tv = s.grid("SVC_TVGridEh");
+        QCOMPARE(s.rows(tv), 3);
+        QCOMPARE(s.cell(tv, 0, "Name"), QStringLiteral("Das Erste"));
+        QCOMPARE(s.cell(tv, 2, "Name"), QStringLiteral("Rai 2"));
+        QVERIFY(s.dialogs().errors.isEmpty());
+        QVERIFY(s.dialogs().warnings.isEmpty());
+        // The status bar shows the numbers of the last rows read.
+        QCOMPARE(s.find<QWidget>("TBXStatusBar1Panel1")->property("text").toString(),
+                 QStringLiteral("2"));
+    }
+
+    void failedOpenLeavesNoFileState() {
+        const QString shortFile = files_.filePath(QStringLiteral("short.fdu"));
+        QFile f(shortFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100, 'x'));
+        f.close();
+
+        WindowSession s({small_});
+        QVERIFY(s.show());
+        QVERIFY(isEnabled(s, "SaveItem"));
+        s.dialogs().openName = shortFile;
+        s.window().TBXItem1Click();
+        QCOMPARE(s.dialogs().errors.size(), 1);
+        QVERIFY2(s.dialogs().errors.first().contains(QStringLiteral("Invalid FDU format")),
+                 qPrintable(s.dialogs().errors.first()));
+        QCOMPARE(s.window().windowTitle(), kStartCaption);
+        for (const char* disabled : {"SaveItem", "SaveAsItem", "TBXSubmenuItem3", "FilterItem"})
+            QVERIFY2(!isEnabled(s, disabled), disabled);
+        for (Table* table : s.dm().tables())
+            QCOMPARE(table->totalCount(), 0);
+        // A programmatic Save does nothing: the earlier file keeps its channels.
+        QVERIFY(!s.window().SaveItemClick());
+        QCOMPARE(serviceNameInFile(small_, 3), std::string("Rai 1"));
+    }
+
+    void saveAsAddsExtensionAndSetsCaption() {
+        WindowSession s({small_});
+        QVERIFY(s.show());
+        const QString typed = s.path(QStringLiteral("copy"));
+        s.dialogs().saveName = typed;
+        s.window().SaveAsItemClick();
+        const QString written = typed + QStringLiteral(".fdu");
+        QVERIFY(QFileInfo::exists(written));
+        QCOMPARE(s.window().windowTitle(),
+                 QStringLiteral("Channel Editor for Ornivex V2X [%1]").arg(written));
+        QVERIFY(s.dialogs().errors.isEmpty());
+
+        // A following Save writes to the same file.
+        typeIntoNameCell(s, QStringLiteral("Renamed"));
+        QVERIFY(s.window().SaveItemClick());
+        QCOMPARE(serviceNameInFile(written, 1), std::string("Renamed"));
+        QCOMPARE(serviceNameInFile(small_, 1), std::string("Das Erste"));
+    }
+
+    void failedSaveAsKeepsNameAndCaption() {
+        WindowSession s({small_});
+        QVERIFY(s.show());
+        const QString caption = s.window().windowTitle();
+        s.dialogs().saveName = s.path(QStringLiteral("no/such/folder/x.fdu"));
+        s.window().SaveAsItemClick();
+        QCOMPARE(s.dialogs().errors.size(), 1);
+        QCOMPARE(s.window().windowTitle(), caption);
+        QCOMPARE(QString::fromStdString(s.window().fdu().FileName), small_);
+    }
+
+    void saveResetsFilterAndPage() {
+        WindowSession s({small_});
+        QVERIFY(s.show());
+        auto* pages = s.find<QTabWidget>("PageControl1");
+        pages->setCurrentIndex(1);
+        s.find<QAction>("FilterItem")->trigger();
+        QVERIFY(s.find<QAction>("FilterItem")->isChecked());
+        QVERIFY(s.window().SaveItemClick());
+        QVERIFY(!s.find<QAction>("FilterItem")->isChecked());
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(s.dm().ServiceTable.filter(), std::string("TypCh=1"));
+        QCOMPARE(s.dm().TrTable.filter(), std::string());
+    }
+
+    void loadFindingsAreShownOnce() {
+        // A service on a transponder that does not exist is written with no transponder,
+        // which the load reports.
+        const QString damaged = files_.filePath(QStringLiteral("dangling.fdu"));
+        QVERIFY(writeFduFile(damaged, [](DemoBuilder& b) {
+            smallDatabase(b);
+            b.addService(999, {.name = "Lost", .svcId = 9});
+        }));
+        WindowSession s({damaged});
+        QVERIFY(s.show());
+        QVERIFY(s.dialogs().errors.isEmpty());
+        QCOMPARE(s.dialogs().warnings.size(), 1);
+        QVERIFY(s.dialogs().warnings.first().contains(QStringLiteral("Saving writes")));
+        // The file is open all the same.
+        QVERIFY(isEnabled(s, "SaveItem"));
+    }
+
+    void pendingCellEditIsPostedBySave() {
+        const QString file = s_copy(QStringLiteral("pending.fdu"));
+        WindowSession s({file});
+        QVERIFY(s.show());
+        typeIntoNameCell(s, QString::fromUtf8("Первый"));
+        QVERIFY(s.window().SaveItemClick());
+        QCOMPARE(serviceNameInFile(file, 1), cp1251FromUtf8("Первый"));
+        QVERIFY(!s.window().hasUnsavedChanges());
+    }
+
+    void pendingCellEditIsDiscardedByOpen() {
+        WindowSession s({small_});
+        QVERIFY(s.show());
+        typeIntoNameCell(s, QStringLiteral("Never"));
+        s.dialogs().answers = {UserDialogs::Answer::Discard};
+        s.dialogs().openName = small_;
+        s.window().TBXItem1Click();
+        QCOMPARE(s.dialogs().questions,
+                 QStringList{QStringLiteral("The channel list has unsaved changes. Save them?")});
+        QCOMPARE(s.cell(s.grid("SVC_TVGridEh"), 0, "Name"), QStringLiteral("Das Erste"));
+        QCOMPARE(serviceNameInFile(small_, 1), std::string("Das Erste"));
+    }
+
+    void unsavedChangesQuestionOnClose() {
+        const QString file = s_copy(QStringLiteral("close.fdu"));
+        {
+            // Without changes nothing is asked.
+            WindowSession s({file});
+            QVERIFY(s.show());
+            QVERIFY(s.window().close());
+            QVERIFY(s.dialogs().questions.isEmpty());
+        }
+        WindowSession s({file});
+        QVERIFY(s.show());
+        typeIntoNameCell(s, QStringLiteral("Changed"));
+        s.grid("SVC_TVGridEh")->commitOpenEditor();
+        s.dm().ServiceTable.post();
+        QVERIFY(s.window().hasUnsavedChanges());
+
+        s.dialogs().answers = {UserDialogs::Answer::Cancel};
+        QVERIFY(!s.window().close());
+        QVERIFY(s.window().isVisible());
+
+        // A Save that fails keeps the window open.
+        s.window().fdu().FileName = s.path(QStringLiteral("no/such/folder/x.fdu")).toStdString();
+        s.dialogs().answers = {UserDialogs::Answer::Save};
+        QVERIFY(!s.window().close());
+        QCOMPARE(s.dialogs().errors.size(), 1);
+
+        s.window().fdu().FileName = file.toStdString();
+        s.dialogs().answers = {UserDialogs::Answer::Save};
+        QVERIFY(s.window().close());
+        QCOMPARE(serviceNameInFile(file, 1), std::string("Changed"));
+        QCOMPARE(s.dialogs().questions.size(), 3);
+    }
+
+    void minimizingWithoutTrayKeepsWindow() {
+        WindowSession s({small_});
+        QVERIFY(s.show());
+        s.window().showMinimized();
+        QTest::qWait(50);
+        // The offscreen desktop has no notification area.
+        QVERIFY(!s.window().isHidden());
+        s.window().TBXItem8Click();
+        QVERIFY(!s.window().isMinimized());
+    }
+
+    void aboutShowsVersion() {
+        WindowSession s;
+        s.window().TBXItem9Click();
+        QCOMPARE(s.dialogs().informations.size(), 1);
+        QVERIFY(s.dialogs().informations.first().startsWith(QStringLiteral("Mivora v1.0.2.4 [")));
+    }
+
+private:
+    QString s_copy(const QString& name) {
+        const QString target = files_.filePath(name);
+        QFile::remove(target);
+        QFile::copy(small_, target);
+        return target;
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
