@@ -96,8 +96,8 @@ void Table::close() {
     current_ = nullptr;
     order_.clear();
     codeIndex_.clear();
-    for (auto& [fieldIndex, buckets] : filterIndexes_)
-        buckets.clear();
+    for (auto& [fieldIndex, index] : filterIndexes_)
+        index = FilterIndex();
     holes_ = 0;
     sorted_ = false;
     rebuildTrees();
@@ -134,10 +134,18 @@ Value Table::valueOfRow(const std::vector<Value>& stored, const Field& field) co
 Value Table::calculated(const std::vector<Value>& stored, const Field& field) const {
     if (!onCalcFields)
         return {};
-    std::vector<Value> scratch(fields_.size());
+    // One scratch row serves every read; a handler that reads a calculated
+    // field of this table again gets a fresh one.
+    std::vector<Value> nested;
+    std::vector<Value>& scratch = calculating_ ? nested : calcScratch_;
+    scratch.assign(fields_.size(), Value());
+    const bool outermost = !calculating_;
+    calculating_ = true;
     CalcRecord record(*this, stored, scratch);
     onCalcFields(record);
-    return scratch[static_cast<std::size_t>(field.index())];
+    if (outermost)
+        calculating_ = false;
+    return std::move(scratch[static_cast<std::size_t>(field.index())]);
 }
 
 const Table::Row* Table::findStored(int fieldIndex, const Value& key) const {
@@ -839,49 +847,46 @@ void Table::addFilterIndex(std::string_view fieldName) {
     if (!f.isStored() || !f.isNumeric())
         throw DatabaseError(name_ + ": " + f.name() + " cannot be indexed");
     filterIndexes_.try_emplace(f.index());
-    for (const auto& row : order_)
-        if (row)
-            indexRow(row.get());
 }
 
+void Table::FilterIndex::add(Row* row, const Value& v) {
+    if (!v.isNull())
+        buckets[v.asInteger()].insert(row);
+}
+
+void Table::FilterIndex::remove(Row* row, const Value& v) {
+    if (v.isNull())
+        return;
+    auto it = buckets.find(v.asInteger());
+    if (it == buckets.end())
+        return;
+    it->second.erase(row);
+    if (it->second.empty())
+        buckets.erase(it);
+}
+
+// Indexes are built at their first use and kept up to date from then on, so
+// loading a file does not pay for them.
 void Table::indexRow(Row* row) {
-    for (auto& [fieldIndex, buckets] : filterIndexes_) {
-        const Value& v = row->values[static_cast<std::size_t>(fieldIndex)];
-        if (!v.isNull())
-            buckets[v.asInteger()].insert(row);
-    }
+    for (auto& [fieldIndex, index] : filterIndexes_)
+        if (index.built)
+            index.add(row, row->values[static_cast<std::size_t>(fieldIndex)]);
 }
 
 void Table::unindexRow(Row* row, const std::vector<Value>& values) {
-    for (auto& [fieldIndex, buckets] : filterIndexes_) {
-        const Value& v = values[static_cast<std::size_t>(fieldIndex)];
-        if (v.isNull())
-            continue;
-        auto it = buckets.find(v.asInteger());
-        if (it == buckets.end())
-            continue;
-        it->second.erase(row);
-        if (it->second.empty())
-            buckets.erase(it);
-    }
+    for (auto& [fieldIndex, index] : filterIndexes_)
+        if (index.built)
+            index.remove(row, values[static_cast<std::size_t>(fieldIndex)]);
 }
 
 void Table::reindexRow(Row* row, const std::vector<Value>& before) {
-    for (auto& [fieldIndex, buckets] : filterIndexes_) {
+    for (auto& [fieldIndex, index] : filterIndexes_) {
         const Value& was = before[static_cast<std::size_t>(fieldIndex)];
         const Value& now = row->values[static_cast<std::size_t>(fieldIndex)];
-        if (was == now)
+        if (!index.built || was == now)
             continue;
-        if (!was.isNull()) {
-            auto it = buckets.find(was.asInteger());
-            if (it != buckets.end()) {
-                it->second.erase(row);
-                if (it->second.empty())
-                    buckets.erase(it);
-            }
-        }
-        if (!now.isNull())
-            buckets[now.asInteger()].insert(row);
+        index.remove(row, was);
+        index.add(row, now);
     }
 }
 
@@ -891,11 +896,18 @@ bool Table::applyFilterFromIndex() {
     for (const auto& c : filter_.comparisons()) {
         if (c.op != FilterExpression::Op::Equal)
             continue;
-        auto index = filterIndexes_.find(c.fieldIndex);
-        if (index == filterIndexes_.end())
+        auto found = filterIndexes_.find(c.fieldIndex);
+        if (found == filterIndexes_.end())
             continue;
-        auto bucket = index->second.find(c.literal);
-        const std::size_t candidates = bucket == index->second.end() ? 0 : bucket->second.size();
+        FilterIndex& index = found->second;
+        if (!index.built) {
+            for (const auto& row : order_)
+                if (row)
+                    index.add(row.get(), row->values[static_cast<std::size_t>(c.fieldIndex)]);
+            index.built = true;
+        }
+        auto bucket = index.buckets.find(c.literal);
+        const std::size_t candidates = bucket == index.buckets.end() ? 0 : bucket->second.size();
         if ((static_cast<std::size_t>(visible_.total()) + candidates) * 8 > order_.size())
             return false;
         while (visible_.total() > 0) {
@@ -903,7 +915,7 @@ bool Table::applyFilterFromIndex() {
             order_[pos]->passes = false;
             visible_.set(pos, false);
         }
-        if (bucket != index->second.end()) {
+        if (bucket != index.buckets.end()) {
             for (Row* row : bucket->second) {
                 row->passes = filter_.matches(row->values);
                 visible_.set(row->pos, row->passes);

@@ -234,8 +234,15 @@ private:
     std::vector<DataSource*> sources_;
     ChangeRecorder* recorder_ = nullptr;
 
-    std::unordered_map<int, std::unordered_map<std::int64_t, std::unordered_set<Row*>>>
-        filterIndexes_;
+    struct FilterIndex {
+        bool built = false;
+        std::unordered_map<std::int64_t, std::unordered_set<Row*>> buckets;
+        void add(Row* row, const Value& v);
+        void remove(Row* row, const Value& v);
+    };
+    std::unordered_map<int, FilterIndex> filterIndexes_;
+    mutable std::vector<Value> calcScratch_;
+    mutable bool calculating_ = false;
 
     struct LookupBinding {
         int keyIndex = -1;
