@@ -50,6 +50,8 @@ FduLoadResult runLoad(TDM_V2x& dm, CFdu& fdu, const std::function<FduLoadResult(
     FduLoadResult result = guarded<FduLoadResult>(dm, load);
     dm.journal().resume();
     dm.setModified(false);
+    // Commands recorded for the previous file name rows that are gone.
+    dm.journal().clearCommands();
     return result;
 }
 
@@ -63,6 +65,8 @@ FduSaveResult runSave(TDM_V2x& dm, CFdu& fdu, const std::function<FduSaveResult(
     }
     dm.ClearFilters();
     DetachedTables detached(dm);
+    // Reset zeroes the favourite counters too: the first favourite added to a
+    // group after a save is numbered 1 again until a move renumbers the list.
     fdu.Reset();
     const bool wasModified = dm.isModified();
     // Renumbering on save is no change of the user's.

@@ -261,6 +261,19 @@ TEST(SaveFile, WritesThroughATemporaryFileAndKeepsPermissions) {
     EXPECT_EQ(loaded.dm.ServiceTable.recordCount(), db.dm.ServiceTable.recordCount());
 }
 
+TEST(SaveFile, WritesThroughASymbolicLink) {
+    TempFolder folder;
+    const fs::path target = folder / "real.fdu";
+    const fs::path link = folder / "link.fdu";
+    writeFile(target, Bytes(4, 1));
+    fs::create_symlink(target, link);
+    Database db;
+    ASSERT_TRUE(saveFduFile(db.dm, db.fdu, link.string()).saved());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(target), db.save());
+    EXPECT_EQ(folder.entries(), 2u);
+}
+
 TEST(SaveFile, AFailedWriteLeavesNothingBehindAndReportsTheFile) {
     TempFolder folder;
     fs::create_directories(folder / "taken.fdu" / "inside");
@@ -294,8 +307,11 @@ TEST(Drivers, SavingPostsPendingEditsAndMarksTheDatabaseSaved) {
     EXPECT_FALSE(db.dm.isModified());
     for (Table* table : db.dm.tables())
         EXPECT_FALSE(table->isEditing()) << table->name();
+    // A save starts the favourite counters again, as a load does.
+    EXPECT_EQ(db.fdu.FavCount[0], 0);
     Database loaded;
     loaded.load(file);
+    EXPECT_EQ(loaded.fdu.FavCount[0], 16);
     EXPECT_EQ(loaded.dm.SatelliteTable.valueAt(0, *loaded.dm.SatelliteTableName), Value("Renamed"));
     EXPECT_EQ(loaded.dm.AlarmTable.recordCount(), db.dm.AlarmTable.recordCount());
 }
