@@ -62,6 +62,10 @@ bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrig
 
     // Every byte handled counts against one budget per load, so that chunks
     // overlapping each other cannot multiply the work.
+    if (chunk.header.DataSize > FduLimit::UnpackedPerLoad)
+        return chunkFails(origin, tag,
+                          "its size (" + std::to_string(chunk.header.DataSize) +
+                              " bytes) is more than any FDU file holds");
     if (chunk.header.DataSize > unpackBudget_)
         return chunkFails(origin, tag,
                           "the file repeats its data beyond any real database; not read");

@@ -45,13 +45,6 @@ std::vector<Value> names(Database& db) {
     return db.column(db.dm.SatelliteTable, "Name");
 }
 
-bool mentions(const FduLoadResult& result, const std::string& text) {
-    for (const std::string& line : result.findings)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST(Chunks, StoredChunksLoadWithAndWithoutChecksum) {
     for (Packing packing : {Packing::Stored, Packing::StoredWithCrc, Packing::Compressed}) {
         Database db;
@@ -280,6 +273,19 @@ TEST(LoadFile, AFileThatCannotBeOpenedChangesNothing) {
     const FduLoadResult folder =
         loadFduFile(db.dm, db.fdu, std::filesystem::temp_directory_path().string());
     EXPECT_EQ(folder.error.rfind("Cannot open file ", 0), 0u);
+}
+
+TEST(LoadFile, AFileLargerThanAnyFduFileIsNotRead) {
+    const auto path = std::filesystem::temp_directory_path() / "mivora-container-huge.fdu";
+    std::ofstream(path, std::ios::binary).put('x');
+    std::filesystem::resize_file(path, 300u << 20);  // sparse: nothing is written
+    Database db;
+    db.fdu.FileLength = 5;
+    const FduLoadResult result = loadFduFile(db.dm, db.fdu, path.string());
+    std::filesystem::remove(path);
+    EXPECT_EQ(result.status, FduStatus::InsufficientMemory);
+    EXPECT_EQ(result.error, "Insufficient memory");
+    EXPECT_EQ(db.fdu.FileLength, 5u);
 }
 
 TEST(LoadFile, ReadsTheFileFromDisk) {

@@ -11,13 +11,6 @@ constexpr std::uint32_t kTv = 0xFD030100;
 constexpr std::uint32_t kRadio = 0xFD030101;
 constexpr std::uint32_t kGroups = 0xFD030500;
 
-bool mentions(const FduLoadResult& result, const std::string& text) {
-    for (const std::string& line : result.findings)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 Bytes groupsPayload(std::uint16_t size, const std::vector<std::string>& names) {
     Bytes payload(16 + 2048 + 3, 0);
     put16At(payload, 0, size);

@@ -180,6 +180,13 @@ std::string differences(const nlohmann::ordered_json& expected,
     return text;
 }
 
+bool mentions(const FduLoadResult& result, const std::string& text) {
+    for (const std::string& line : result.findings)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 std::string cp(const char* utf8) {
     return cp1251FromUtf8(utf8);
 }

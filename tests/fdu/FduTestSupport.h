@@ -75,6 +75,9 @@ struct Database {
 
 std::string cp(const char* utf8);
 
+// Whether a finding of the load contains text.
+bool mentions(const FduLoadResult& result, const std::string& text);
+
 // The first few differences between two dumps, for a readable failure.
 std::string differences(
     const nlohmann::ordered_json& expected,

@@ -10,13 +10,6 @@ constexpr std::uint32_t kTv = 0xFD030100;
 constexpr std::uint32_t kServiceNames = 0xFD040000;
 constexpr std::uint32_t kNetworkNames = 0xFD040001;
 
-bool mentions(const FduLoadResult& result, const std::string& text) {
-    for (const std::string& line : result.findings)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 // A name section as the writer lays it out.
 Bytes namesPayload(const std::vector<std::string>& names) {
     Bytes payload = sectionPayload(static_cast<std::uint16_t>(names.size()), 4);

@@ -11,13 +11,6 @@ constexpr std::uint32_t kLnbs = 0xFD030400;
 constexpr std::uint32_t kSatellites = 0xFD030200;
 constexpr std::uint32_t kTransponders = 0xFD030300;
 
-bool mentions(const FduLoadResult& result, const std::string& text) {
-    for (const std::string& line : result.findings)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 Bytes recordBytes(const Bytes& payload, std::size_t size, std::size_t index) {
     return Bytes(payload.begin() + 16 + static_cast<std::ptrdiff_t>(size * index),
                  payload.begin() + 16 + static_cast<std::ptrdiff_t>(size * (index + 1)));

@@ -12,13 +12,6 @@ constexpr std::uint32_t kTransponders = 0xFD030300;
 constexpr std::uint32_t kTv = 0xFD030100;
 constexpr std::uint32_t kRadio = 0xFD030101;
 
-bool mentions(const FduLoadResult& result, const std::string& text) {
-    for (const std::string& line : result.findings)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 // Two satellites and transponders in slots 0 and 3 (on satellites 1 and 0).
 std::vector<Bytes> setUpChunks() {
     Bytes tps = sectionPayload(4, 16);

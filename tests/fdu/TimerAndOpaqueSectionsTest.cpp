@@ -13,13 +13,6 @@ constexpr std::uint32_t kTimers = 0xFD050200;
 constexpr std::uint32_t kOpaqueBlock = 0xFD050100;
 constexpr std::uint32_t kOpaqueRecords = 0xFD050300;
 
-bool mentions(const FduLoadResult& result, const std::string& text) {
-    for (const std::string& line : result.findings)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 struct TimerRecord {
     std::uint8_t startMinute, startHour;
     std::uint16_t date;
