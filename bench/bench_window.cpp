@@ -148,10 +148,10 @@ struct StandardBaseline {
         dm.DataModuleCreate();
         CFdu fdu;
         loadFduFile(dm, fdu, files().large.toStdString());
-        const std::vector<GridColumn> columns = shownColumns(dm.ServiceTable);
+        const std::vector<DBGridColumn> columns = shownColumns(dm.ServiceTable);
         for (int r = 0; r < dm.ServiceTable.recordCount(); ++r) {
             std::vector<QString> row;
-            for (const GridColumn& c : columns)
+            for (const DBGridColumn& c : columns)
                 row.push_back(displayText(*c.field, dm.ServiceTable.valueAt(r, *c.field)));
             rows.push_back(std::move(row));
         }

@@ -21,7 +21,8 @@ int main(int argc, char* argv[]) {
         options.arguments = QApplication::arguments().mid(1);
         window = std::make_unique<mivora::TfrmMain>(options);
         dm = std::make_unique<mivora::TDM_V2x>();
-        dm->DataModuleCreate();
+        // The timer names come from the language file the window has chosen.
+        dm->DataModuleCreate(window->languageTimerNames());
         window->setDataModule(*dm);
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Mivora"), QString::fromUtf8(error.what()));

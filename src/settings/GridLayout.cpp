@@ -16,9 +16,9 @@ std::string gridColumnKey(const StoredGrid& grid, std::string_view fieldName) {
 }
 
 void writeGridLayout(IniFile& file, const StoredGrid& grid,
-                     const std::vector<GridColumn>& columns) {
+                     const std::vector<StoredGridColumn>& columns) {
     file.eraseSection(grid.section);
-    for (const GridColumn& column : columns) {
+    for (const StoredGridColumn& column : columns) {
         const GridColumnLayout& layout = column.layout;
         file.writeString(
             grid.section, gridColumnKey(grid, column.fieldName),
@@ -28,9 +28,10 @@ void writeGridLayout(IniFile& file, const StoredGrid& grid,
     }
 }
 
-void readGridLayout(const IniFile& file, const StoredGrid& grid, std::vector<GridColumn>& columns) {
+void readGridLayout(const IniFile& file, const StoredGrid& grid,
+                    std::vector<StoredGridColumn>& columns) {
     const int columnCount = static_cast<int>(columns.size());
-    for (GridColumn& column : columns) {
+    for (StoredGridColumn& column : columns) {
         const auto text = file.value(grid.section, gridColumnKey(grid, column.fieldName));
         if (!text) {
             continue;
@@ -47,7 +48,7 @@ void readGridLayout(const IniFile& file, const StoredGrid& grid, std::vector<Gri
     }
 }
 
-std::vector<std::size_t> visualColumnOrder(const std::vector<GridColumn>& columns) {
+std::vector<std::size_t> visualColumnOrder(const std::vector<StoredGridColumn>& columns) {
     std::vector<std::size_t> order(columns.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

@@ -25,12 +25,12 @@ inline constexpr std::array<StoredGrid, 5> kStoredGrids{{
     {"SVC_Rd_Grid", "SVC_R"},
 }};
 
-enum class SortMarker { None = 0, Descending = 1, Ascending = 2 };
+enum class StoredSortMarker { None = 0, Descending = 1, Ascending = 2 };
 
 struct GridColumnLayout {
     int index = 0;   // visual position
     int width = 64;  // pixels
-    SortMarker sortMarker = SortMarker::None;
+    StoredSortMarker sortMarker = StoredSortMarker::None;
     bool visible = true;
     int sortRank = 0;  // place among the sort-marked columns; 0 when unmarked
     int dropDownRows = 7;
@@ -38,10 +38,10 @@ struct GridColumnLayout {
     friend bool operator==(const GridColumnLayout&, const GridColumnLayout&) = default;
 };
 
-struct GridColumn {
+struct StoredGridColumn {
     std::string fieldName;
     GridColumnLayout layout;
-    friend bool operator==(const GridColumn&, const GridColumn&) = default;
+    friend bool operator==(const StoredGridColumn&, const StoredGridColumn&) = default;
 };
 
 // "<grid name>.<field name>"
@@ -49,14 +49,16 @@ std::string gridColumnKey(const StoredGrid& grid, std::string_view fieldName);
 
 // Erases the grid's section, then writes one key per column: index, width, sort
 // marker, visibility, sort rank, drop-down rows, drop-down width.
-void writeGridLayout(IniFile& file, const StoredGrid& grid, const std::vector<GridColumn>& columns);
+void writeGridLayout(IniFile& file, const StoredGrid& grid,
+                     const std::vector<StoredGridColumn>& columns);
 
 // Takes only the index and the width, each where it can be read; an index outside the
 // grid or a negative width cannot.
-void readGridLayout(const IniFile& file, const StoredGrid& grid, std::vector<GridColumn>& columns);
+void readGridLayout(const IniFile& file, const StoredGrid& grid,
+                    std::vector<StoredGridColumn>& columns);
 
 // Positions in `columns` listed in the order their indexes put them; ties keep the
 // present order, so duplicates from a hand-edited file still give every column once.
-std::vector<std::size_t> visualColumnOrder(const std::vector<GridColumn>& columns);
+std::vector<std::size_t> visualColumnOrder(const std::vector<StoredGridColumn>& columns);
 
 }  // namespace mivora

@@ -44,7 +44,7 @@ void DBGrid::setTableModel(TableModel* model) {
     connect(model, &TableModel::currentRowChanged, this, &DBGrid::showCurrentRow);
     connect(model, &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
     std::vector<int> widths;
-    for (const GridColumn& column : model->columns()) {
+    for (const DBGridColumn& column : model->columns()) {
         int width = column.width;
         if (width <= 0) {
             int chars = column.field->def().width;

@@ -16,7 +16,7 @@ class Table;
 class TableModel;
 
 // One column of a data-bound grid.
-struct GridColumn {
+struct DBGridColumn {
     const Field* field = nullptr;
     QString title;            // empty: the field's label
     int width = 0;            // pixels; 0 takes the field's width in characters
@@ -36,8 +36,9 @@ struct GridColumn {
 };
 
 // Every field marked shown, in field order, titled with its label.
-std::vector<GridColumn> shownColumns(const Table& table);
+std::vector<DBGridColumn> shownColumns(const Table& table);
 // The named fields in this order.
-std::vector<GridColumn> namedColumns(const Table& table, std::initializer_list<const char*> names);
+std::vector<DBGridColumn> namedColumns(const Table& table,
+                                       std::initializer_list<const char*> names);
 
 }  // namespace mivora

@@ -14,7 +14,7 @@ const TableModel* tableModelOf(const QModelIndex& index) {
     return qobject_cast<const TableModel*>(index.model());
 }
 
-const GridColumn* columnOf(const QModelIndex& index) {
+const DBGridColumn* columnOf(const QModelIndex& index) {
     const TableModel* model = tableModelOf(index);
     if (!model || index.column() < 0 || index.column() >= model->columnCount())
         return nullptr;
@@ -31,7 +31,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
-    const GridColumn* column = columnOf(index);
+    const DBGridColumn* column = columnOf(index);
     if (!column)
         return QStyledItemDelegate::createEditor(parent, option, index);
     const Field& field = *column->field;
@@ -92,7 +92,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
     if (auto* combo = qobject_cast<LookupComboBox*>(editor)) {
         const Value key = combo->keyAt(combo->currentIndex());
-        const GridColumn* column = columnOf(index);
+        const DBGridColumn* column = columnOf(index);
         if (key.isNull() || !column)
             return;
         if (column->pickList)

@@ -11,10 +11,10 @@ namespace mivora {
 
 using Kind = ViewChange::Kind;
 
-TableModel::TableModel(Table& table, DataSource& source, std::vector<GridColumn> columns,
+TableModel::TableModel(Table& table, DataSource& source, std::vector<DBGridColumn> columns,
                        QObject* parent)
     : QAbstractTableModel(parent), table_(table), source_(source), columns_(std::move(columns)) {
-    for (const GridColumn& column : columns_) {
+    for (const DBGridColumn& column : columns_) {
         Field* key = &table_.field(column.field->name());
         if (column.field->kind() == FieldKind::Lookup)
             if (Field* k = table_.findField(column.field->def().keyField))
@@ -114,7 +114,7 @@ bool TableModel::moveCursorTo(int row) {
 bool TableModel::isEditable(int column) const {
     if (column < 0 || column >= static_cast<int>(columns_.size()))
         return false;
-    const GridColumn& c = columns_[static_cast<std::size_t>(column)];
+    const DBGridColumn& c = columns_[static_cast<std::size_t>(column)];
     if (c.readOnly)
         return false;
     const Field& f = *c.field;
@@ -175,7 +175,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         index.column() >= columnCount())
         return {};
     const std::size_t c = static_cast<std::size_t>(index.column());
-    const GridColumn& column = columns_[c];
+    const DBGridColumn& column = columns_[c];
     const Field& field = *column.field;
     switch (role) {
         case Qt::DisplayRole:
@@ -229,7 +229,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    const GridColumn& column = columns_[static_cast<std::size_t>(section)];
+    const DBGridColumn& column = columns_[static_cast<std::size_t>(section)];
     if (role == Qt::DisplayRole) {
         if (!column.title.isEmpty())
             return column.title;
@@ -254,7 +254,7 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || !active_ || !isEditable(index.column()))
         return false;
-    const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
+    const DBGridColumn& column = columns_[static_cast<std::size_t>(index.column())];
     const Field& field = *column.field;
     Value v;
     if (field.type() == FieldType::Boolean && role == Qt::CheckStateRole) {

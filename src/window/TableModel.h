@@ -24,13 +24,13 @@ public:
         KeyRole,                      // the stored key behind a lookup column's text
     };
 
-    TableModel(Table& table, DataSource& source, std::vector<GridColumn> columns,
+    TableModel(Table& table, DataSource& source, std::vector<DBGridColumn> columns,
                QObject* parent = nullptr);
     ~TableModel() override;
 
     Table& table() const { return table_; }
     DataSource& source() const { return source_; }
-    const std::vector<GridColumn>& columns() const { return columns_; }
+    const std::vector<DBGridColumn>& columns() const { return columns_; }
     const Field* fieldAt(int column) const;
 
     // Bold rows: asked per drawn row with the row's values readable through value().
@@ -94,7 +94,7 @@ private:
 
     Table& table_;
     DataSource& source_;
-    std::vector<GridColumn> columns_;
+    std::vector<DBGridColumn> columns_;
     std::vector<Field*> keyFields_;
     Link link_{*this};
     const Field* codeField_ = nullptr;

@@ -67,12 +67,6 @@ TfrmMain::~TfrmMain() {
     editor_.reset();
 }
 
-void TfrmMain::FormCreate() {
-    exeDir_ = options_.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : options_.exeDir;
-    if (!exeDir_.endsWith(QLatin1Char('/')))
-        exeDir_ += QLatin1Char('/');
-}
-
 void TfrmMain::setDataModule(TDM_V2x& dm) {
     dm_ = &dm;
     editor_ = std::make_unique<MainEditor>(dm, this);
@@ -85,6 +79,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildChannelPage(pages_[1], true);
     buildFavouritesPage();
     buildTimerPage();
+    buildContextMenus();
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
 }
@@ -179,16 +174,10 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
+    // The settings store puts the window where it was before FormShow runs.
+    restoreSettingsOnShow();
     FormShow();
 }
-
-void TfrmMain::FormShow() {
-    // The command line: one argument naming an existing file opens it.
-    if (options_.arguments.size() == 1 && QFileInfo(options_.arguments.constFirst()).isFile())
-        OpenFduFile(options_.arguments.constFirst());
-}
-
-void TfrmMain::FormClose() {}
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // The question comes before anything of the window is saved.
@@ -196,7 +185,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    FormClose();
+    saveSettingsOnClose();
     if (trayIcon_)
         trayIcon_->hide();
     event->accept();
@@ -228,17 +217,6 @@ void TfrmMain::TBXItem9Click() {
         QStringLiteral("Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]"));
 }
 
-void TfrmMain::TBXItem3Click() {
-    // Satellites and LNBs docked in the first left column, transponders in the second.
-    for (QDockWidget* panel : {satellitePanel_, lnbPanel_, transponderPanel_}) {
-        panel->setFloating(false);
-        panel->show();
-    }
-    addDockWidget(Qt::LeftDockWidgetArea, satellitePanel_);
-    splitDockWidget(satellitePanel_, transponderPanel_, Qt::Horizontal);
-    splitDockWidget(satellitePanel_, lnbPanel_, Qt::Vertical);
-}
-
 // ---------------------------------------------------------------- states
 
 void TfrmMain::setFileState(bool fileOpen) {
@@ -248,6 +226,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     flashItem_->setEnabled(fileOpen);
     filterItem_->setEnabled(fileOpen);
     pageControl1_->setEnabled(fileOpen);
+    setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
         setWindowTitle(QLatin1String(kStartCaption));
 }

@@ -3,12 +3,19 @@
 #include "database/WindowFields.h"
 #include "editor/EditorGrid.h"
 #include "fdu/CFdu.h"
+#include "settings/DriveLister.h"
+#include "settings/IniFile.h"
+#include "settings/Language.h"
+#include "settings/SettingsPaths.h"
+#include "settings/WindowSettings.h"
 #include "window/UserDialogs.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,12 +38,16 @@ class SpinEditItem;
 class TableModel;
 class TDM_V2x;
 class Table;
+struct TimerNames;
 
 // How the window is started: the command-line arguments after the program's name, and
 // the folder the settings and language files are found in (the executable's by default).
 struct StartupOptions {
     QStringList arguments;
     QString exeDir;
+    // Whether the platform puts windows where they are asked to be (Wayland does not);
+    // unset: as the platform tells.
+    std::optional<bool> windowPositionsHonoured;
 };
 
 // The main window: the channel database in docked panels and pages, the file commands,
@@ -108,10 +119,7 @@ public slots:
     void SVC_TVGridEhMouseDown();
     void SVC_TVGridEhMouseUp();
     void DBGridEh6MouseDown();
-    void DBGridEh6MouseUp();
     void DBGridEh6KeyUp();
-    void DBGridEh9MouseDown();
-    void DBGridEh9MouseUp();
 
     // --- row appearance: whether a grid row is drawn bold
     bool SatDBGridGetCellParams(int row) const;
@@ -127,15 +135,94 @@ public slots:
     void TBXSpinEditItem3Step(double value);
     void TBXSpinEditItem4Step(double value);
 
-    // --- commands on the window's own bars
-    void TBXItem18Click();  // Clear LNB
-    void UPItemClick();
-    void DownItemClick();
-
     // --- timers
     void TBXItem20Click();
     void TBXItem21Click();
     void DBCheckBoxEh_1Click();
+
+    // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
+public slots:
+    void TBXItem16Click();  // add satellite
+    void TBXItem7Click();   // add transponder
+    void TBXItem12Click();  // add channel
+    void TBXItem18Click();  // Clear LNB
+    void TBXItem2Click();   // delete channel
+    void TBXItem5Click();   // delete transponder
+    void TBXItem17Click();  // delete satellite
+    void TBXItem4Click();   // delete the satellite's channels
+    void TBXItem19Click();  // delete the transponder's channels
+
+    void TBXSubmenuItem2Popup();  // rebuilds "Добавить в группу фаворитов"
+    void GrFavItemClick(QAction* item);
+    void UPItemClick();
+    void DownItemClick();
+    void TBXItem6Click();  // delete favourite
+    void DBGridEh9MouseDown();
+    void DBGridEh9MouseUp();
+    void DBGridEh6MouseUp();
+    void RenumberFavourites();
+    void RebuildFavouriteBits();
+
+private:
+    void buildContextMenus();
+    void attachContextMenu(Grid id, QMenu* menu, QAction* deleteItem);
+    void setEditCommandsEnabled(bool enabled);
+    template <typename Command>
+    void runEditCommand(Command&& command, bool commitEditors = true);
+
+    QMenu* satPopupMenu_ = nullptr;  // SatPopupMenu
+    QMenu* tpPopupMenu_ = nullptr;   // TpPopupMenu
+    QMenu* svcPopupMenu_ = nullptr;  // SVCPopupMenu
+    QMenu* groupSubmenu_ = nullptr;  // of TBXSubmenuItem2
+    QMenu* favPopupMenu_ = nullptr;  // FavPopupMenu
+    std::vector<QAction*> editCommands_;
+    // --- end of editing commands block
+
+    // --- settings, window layout, languages, removable drives (TfrmMainSettings.cpp)
+public:
+    void ApplyLanguage();
+    void LanguageMenuPopup();  // rebuilds the "Language" submenu
+    void LanguageItemClick(const QString& languageName);
+    void TBXSubmenuItem3Popup();  // rebuilds the removable-drive submenu
+    void SaveInFleshItemClick(const QString& driveRoot);
+    // The timer names of the current language file, for DataModuleCreate.
+    TimerNames languageTimerNames();
+    const QString& settingsFile() const { return settingsPaths_.settingsFile(); }
+    QString currentLanguage() const;
+    // Tests give a fixture drive list and a fixed date.
+    void setDriveLister(std::unique_ptr<DriveLister> lister);
+    void setToday(std::function<QDate()> today);
+
+private:
+    struct PanelSlot;
+    std::array<PanelSlot, 3> panelSlots() const;
+    bool windowPositionsHonoured() const;
+    int screenPixelsPerInch() const;
+    bool settingsSectionReadable() const;
+    void captureWindowPlacement();
+    void capturePanelStates();
+    void capturePanelFloats();
+    void applyWindowPlacement(const WindowPlacement& placement);
+    void applyStoredProperties();
+    void applyPanelLayout();
+    void applyPanelSizes();
+    void applyPanelFloats();
+    void restoreConstantStore();
+    void restoreSettingsOnShow();
+    void saveSettingsOnClose();
+    void restoreGridLayout(Grid id, std::string_view section);
+    void saveGridLayout(Grid id, std::string_view section);
+    void setCaption(const QString& objectName, const QString& text);
+    // Marked columns of a sortable grid in marking order (TfrmMainViews.cpp).
+    std::vector<std::string> sortMarkedColumns(Grid id) const;
+
+    SettingsPaths settingsPaths_;
+    IniFile settingsIni_;
+    WindowSettings settings_;
+    LanguageTexts language_;
+    std::unique_ptr<DriveLister> driveLister_;
+    std::function<QDate()> today_;
+    // --- end of settings block
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -162,7 +249,7 @@ private:
     void buildChannelPage(QWidget* page, bool radio);
     void buildFavouritesPage();
     void buildTimerPage();
-    DBGrid* addGrid(Grid id, Table& table, std::vector<struct GridColumn> columns);
+    DBGrid* addGrid(Grid id, Table& table, std::vector<struct DBGridColumn> columns);
     QLabel* toolbarLabel(QToolBar* bar, const char* objectName, const QString& text);
     SpinEditItem* toolbarSpinEdit(QToolBar* bar, const char* objectName);
 

@@ -120,6 +120,7 @@ void TfrmMain::buildMainToolbar() {
     flashItem_ = namedAction(this, "TBXSubmenuItem3", ru("Записать на флешку"));
     flashItem_->setIcon(themedIcon("drive-removable-media", "flash"));
     flashItem_->setMenu(flashMenu_);
+    connect(flashMenu_, &QMenu::aboutToShow, this, &TfrmMain::TBXSubmenuItem3Popup);
 
     filterItem_ = namedAction(this, "FilterItem", ru("Фильтр"));
     filterItem_->setToolTip(QStringLiteral("Filter"));
@@ -140,6 +141,7 @@ void TfrmMain::buildMainToolbar() {
     languageItem_ = languageMenu_->menuAction();
     languageItem_->setObjectName(QStringLiteral("LanguageItem"));
     viewMenu_->addAction(languageItem_);
+    connect(languageMenu_, &QMenu::aboutToShow, this, &TfrmMain::LanguageMenuPopup);
     const std::array<std::pair<const char*, const char*>, 3> toggles{{
         {"TBXVisibilityToggleItem3", "Спутники:"},
         {"TBXVisibilityToggleItem1", "LNB"},
@@ -231,8 +233,8 @@ void TfrmMain::buildTray() {
 }
 
 void TfrmMain::buildDocks() {
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
-                   QMainWindow::AllowTabbedDocks);
+    // No tabbed panels: the settings file keeps a panel's area, place and size, not tabs.
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     satellitePanel_ = dockablePanel(this, "TBXDockablePanel4", QStringLiteral("Satellite:"));
     lnbPanel_ = dockablePanel(this, "TBXDockablePanel1", QStringLiteral("LNB:"));
     transponderPanel_ = dockablePanel(this, "TBXDockablePanel2", QStringLiteral("Transponders:"));
@@ -288,7 +290,7 @@ SpinEditItem* TfrmMain::toolbarSpinEdit(QToolBar* bar, const char* objectName) {
     return spin;
 }
 
-DBGrid* TfrmMain::addGrid(Grid id, Table& table, std::vector<GridColumn> columns) {
+DBGrid* TfrmMain::addGrid(Grid id, Table& table, std::vector<DBGridColumn> columns) {
     DataSource* source = nullptr;
     for (DataSource* s :
          {&dm_->SatelliteTable_DataSource, &dm_->LnbTable_DataSource, &dm_->TrTable_DataSource,
@@ -320,7 +322,7 @@ void TfrmMain::buildGrids() {
     DBGrid* tv = addGrid(Grid::SVC_TVGridEh, dm.ServiceTable, shownColumns(dm.ServiceTable));
     DBGrid* radio = addGrid(Grid::SVC_Rd_Grid, dm.ServiceTable, shownColumns(dm.ServiceTable));
 
-    std::vector<GridColumn> groups = namedColumns(dm.GroupFavTable, {"N", "Name"});
+    std::vector<DBGridColumn> groups = namedColumns(dm.GroupFavTable, {"N", "Name"});
     groups[0].readOnly = true;
     groups[0].width = 30;
     groups[1].width = 98;
@@ -328,7 +330,7 @@ void TfrmMain::buildGrids() {
 
     for (const auto& [id, nWidth, nameWidth] :
          {std::tuple{Grid::DBGridEh9, 25, 123}, std::tuple{Grid::DBGridEh7, 35, 122}}) {
-        std::vector<GridColumn> favourites =
+        std::vector<DBGridColumn> favourites =
             namedColumns(dm.FavTable, {"N", "SeviceName", "SatName"});
         favourites[0].width = nWidth;
         favourites[1].width = nameWidth;
@@ -344,7 +346,7 @@ void TfrmMain::buildGrids() {
     auto serviceList = std::make_unique<TableModel>(
         dm.ServiceTable, dm.ServiceTable_DataSource,
         namedColumns(dm.ServiceTable, {"N", "Name", "SatName", "TpName"}));
-    std::vector<GridColumn> timers =
+    std::vector<DBGridColumn> timers =
         namedColumns(dm.AlarmTable, {"alarmModeName", "SDate", "STime", "LongTime", "ETime",
                                      "alarmDaysName", "SvcName", "alarmType"});
     const std::array<int, 8> timerWidths{50, 50, 50, 47, 54, 47, 31, 20};
@@ -371,6 +373,9 @@ void TfrmMain::buildGrids() {
     lnb->setRowSizing(true);
     for (DBGrid* g : {tv, radio, sat, tp})
         g->titles()->setSectionsClickable(true);
+    // The settings file keeps the column order of these grids, so the user may change it.
+    for (DBGrid* g : {sat, lnb, tp, tv, radio})
+        g->titles()->setSectionsMovable(true);
     for (const GridEntry& entry : grids_)
         connectGrid(entry);
 }

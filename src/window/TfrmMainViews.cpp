@@ -97,7 +97,10 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
                 [this, g](int column) { TpDBGridTitleClick(g, column); });
     connect(g, &DBGrid::insertRequested, this, [this, id] { gridKey(id, GridKey::Insert); });
     connect(g, &DBGrid::appendRequested, this, [this, id] { gridKey(id, GridKey::DownOnLastRow); });
-    connect(g, &DBGrid::deleteRequested, this, [this, id] { gridKey(id, GridKey::CtrlDelete); });
+    // Elsewhere Ctrl+Del is the delete item of the grid's context menu, or nothing.
+    if (id == Grid::DBGridEh1)
+        connect(g, &DBGrid::deleteRequested, this,
+                [this, id] { gridKey(id, GridKey::CtrlDelete); });
 }
 
 void TfrmMain::gridKey(Grid id, GridKey key) {
@@ -164,7 +167,7 @@ void TfrmMain::showSortMarkers(Grid id) {
     if (!g || !g->tableModel())
         return;
     std::vector<ColumnSortMarker> markers;
-    for (const GridColumn& column : g->tableModel()->columns()) {
+    for (const DBGridColumn& column : g->tableModel()->columns()) {
         switch (editor_->sortMarker(id, column.field->name())) {
             case SortMarker::Ascending:
                 markers.push_back(ColumnSortMarker::Ascending);
@@ -178,6 +181,10 @@ void TfrmMain::showSortMarkers(Grid id) {
         }
     }
     g->titles()->setMarkers(std::move(markers));
+}
+
+std::vector<std::string> TfrmMain::sortMarkedColumns(Grid id) const {
+    return editor_ ? editor_->markedColumns(id) : std::vector<std::string>();
 }
 
 // ---------------------------------------------------------------- grid handlers
@@ -218,20 +225,8 @@ void TfrmMain::DBGridEh6MouseDown() {
     MIVORA_GUARDED(editor_->DBGridEh6MouseDown());
 }
 
-void TfrmMain::DBGridEh6MouseUp() {
-    MIVORA_GUARDED(editor_->DBGridEh6MouseUp());
-}
-
 void TfrmMain::DBGridEh6KeyUp() {
     MIVORA_GUARDED(editor_->DBGridEh6KeyUp());
-}
-
-void TfrmMain::DBGridEh9MouseDown() {
-    MIVORA_GUARDED(editor_->DBGridEh9MouseDown());
-}
-
-void TfrmMain::DBGridEh9MouseUp() {
-    MIVORA_GUARDED(editor_->DBGridEh9MouseUp());
 }
 
 bool TfrmMain::SatDBGridGetCellParams(int row) const {
@@ -274,20 +269,6 @@ void TfrmMain::TBXSpinEditItem3Step(double value) {
 
 void TfrmMain::TBXSpinEditItem4Step(double value) {
     MIVORA_GUARDED(editor_->TBXSpinEditItem4Step(value));
-}
-
-// ---------------------------------------------------------------- bar commands
-
-void TfrmMain::TBXItem18Click() {
-    MIVORA_GUARDED(editor_->TBXItem18Click());
-}
-
-void TfrmMain::UPItemClick() {
-    MIVORA_GUARDED(editor_->UPItemClick());
-}
-
-void TfrmMain::DownItemClick() {
-    MIVORA_GUARDED(editor_->DownItemClick());
 }
 
 // ---------------------------------------------------------------- timers

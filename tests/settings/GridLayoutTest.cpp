@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 
 constexpr StoredGrid kSatGrid = kStoredGrids[0];
 
-std::vector<GridColumn> satelliteColumns() {
+std::vector<StoredGridColumn> satelliteColumns() {
     return {
         {"N", {.index = 0, .width = 40}},
         {"Name", {.index = 1, .width = 180}},
@@ -20,8 +20,8 @@ std::vector<GridColumn> satelliteColumns() {
 }
 
 TEST(GridLayout, ColumnOrderAndWidthsSurviveASave) {
-    std::vector<GridColumn> saved = satelliteColumns();
-    saved[0].layout = {2, 35, SortMarker::Ascending, false, 1, 9, 120};
+    std::vector<StoredGridColumn> saved = satelliteColumns();
+    saved[0].layout = {2, 35, StoredSortMarker::Ascending, false, 1, 9, 120};
     saved[1].layout.index = 0;
     saved[2].layout.index = 1;
 
@@ -32,12 +32,12 @@ TEST(GridLayout, ColumnOrderAndWidthsSurviveASave) {
 
     IniFile reread;
     reread.loadFromBytes(file.toBytes());
-    std::vector<GridColumn> restored = satelliteColumns();
+    std::vector<StoredGridColumn> restored = satelliteColumns();
     readGridLayout(reread, kSatGrid, restored);
     EXPECT_EQ(restored[0].layout.index, 2);
     EXPECT_EQ(restored[0].layout.width, 35);
     // Only index and width are taken back.
-    EXPECT_EQ(restored[0].layout.sortMarker, SortMarker::None);
+    EXPECT_EQ(restored[0].layout.sortMarker, StoredSortMarker::None);
     EXPECT_TRUE(restored[0].layout.visible);
     EXPECT_THAT(visualColumnOrder(restored), ElementsAre(1, 2, 0));
 }
@@ -65,7 +65,7 @@ TEST(GridLayout, UnreadableNumbersKeepTheColumnsValues) {
     for (const Case& c : cases) {
         IniFile file;
         file.writeString("Sat", "SatDBGrid.Name", c.value);
-        std::vector<GridColumn> columns = satelliteColumns();
+        std::vector<StoredGridColumn> columns = satelliteColumns();
         readGridLayout(file, kSatGrid, columns);
         EXPECT_EQ(columns[1].layout.index, c.index) << '"' << c.value << '"';
         EXPECT_EQ(columns[1].layout.width, c.width) << '"' << c.value << '"';
@@ -74,7 +74,7 @@ TEST(GridLayout, UnreadableNumbersKeepTheColumnsValues) {
 }
 
 TEST(GridLayout, DuplicateIndexesStillShowEveryColumnOnce) {
-    std::vector<GridColumn> columns = satelliteColumns();
+    std::vector<StoredGridColumn> columns = satelliteColumns();
     columns[0].layout.index = 1;
     columns[1].layout.index = 1;
     columns[2].layout.index = 0;

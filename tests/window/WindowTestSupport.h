@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace mivora {
@@ -37,10 +39,13 @@ public:
 };
 
 // The real main window with its data module, started as the program starts it, in
-// temporary folders: its ExeDir and XDG_DATA_HOME, with QStandardPaths in test mode.
+// temporary folders: its ExeDir, HOME, XDG_DATA_HOME and XDG_CONFIG_HOME, with
+// QStandardPaths in test mode.
 class WindowSession {
 public:
     explicit WindowSession(QStringList arguments = {});
+    // An empty options.exeDir takes a temporary folder.
+    explicit WindowSession(StartupOptions options);
     ~WindowSession();
 
     TfrmMain& window() { return *window_; }
@@ -62,7 +67,12 @@ public:
 
 private:
     QTemporaryDir exeDir_;
+    QTemporaryDir home_;
     QTemporaryDir dataHome_;
+    QTemporaryDir configHome_;
+    // The variables as they were before, restored when the session ends.
+    std::array<std::pair<const char*, std::optional<QByteArray>>, 3> savedEnvironment_{
+        {{"HOME", {}}, {"XDG_DATA_HOME", {}}, {"XDG_CONFIG_HOME", {}}}};
     QTemporaryDir files_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<TfrmMain> window_;

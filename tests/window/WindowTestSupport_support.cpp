@@ -23,16 +23,36 @@ UserDialogs::Answer ScriptedDialogs::confirm(QWidget*, const QString& question) 
     return answer;
 }
 
-WindowSession::WindowSession(QStringList arguments) {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+namespace {
+
+StartupOptions withArguments(QStringList arguments) {
     StartupOptions options;
     options.arguments = std::move(arguments);
-    options.exeDir = exeDir_.path();
+    return options;
+}
+
+}  // namespace
+
+WindowSession::WindowSession(QStringList arguments)
+    : WindowSession(withArguments(std::move(arguments))) {}
+
+WindowSession::WindowSession(StartupOptions options) {
+    // The window writes its file association and may write settings under these.
+    QStandardPaths::setTestModeEnabled(true);
+    for (auto& [name, value] : savedEnvironment_)
+        if (qEnvironmentVariableIsSet(name))
+            value = qgetenv(name);
+    qputenv("HOME", home_.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit());
+    if (options.exeDir.isEmpty())
+        options.exeDir = exeDir_.path();
+    // As the program starts: the window first, then the data module with the timer names
+    // of the window's language.
     window_ = std::make_unique<TfrmMain>(options);
     window_->setDialogs(&dialogs_);
     dm_ = std::make_unique<TDM_V2x>();
-    dm_->DataModuleCreate();
+    dm_->DataModuleCreate(window_->languageTimerNames());
     window_->setDataModule(*dm_);
 }
 
@@ -43,6 +63,12 @@ WindowSession::~WindowSession() {
         table->cancel();
     window_.reset();
     dm_.reset();
+    for (const auto& [name, value] : savedEnvironment_) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
 }
 
 bool WindowSession::show() {

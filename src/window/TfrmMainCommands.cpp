@@ -1,0 +1,232 @@
+// The window's editing commands: the context menus of the satellite, transponder, channel
+// and favourites grids, the favourite-group submenu, Up and Down, and the drags of the
+// favourites and groups. Each handler hands over to MainEditor.
+#include "database/TDM_V2x.h"
+#include "editor/MainEditor.h"
+#include "window/DBGrid.h"
+#include "window/TextCodec.h"
+#include "window/TfrmMain.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <exception>
+
+namespace mivora {
+
+namespace {
+
+QAction* commandItem(QObject* parent, const char* objectName, const char* utf8Caption) {
+    auto* action = new QAction(QString::fromUtf8(utf8Caption), parent);
+    action->setObjectName(QLatin1String(objectName));
+    return action;
+}
+
+QMenu* popupMenu(QWidget* parent, const char* objectName) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QLatin1String(objectName));
+    return menu;
+}
+
+}  // namespace
+
+template <typename Command>
+void TfrmMain::runEditCommand(Command&& command, bool commitEditors) {
+    if (!editor_)
+        return;
+    // A cell still being typed in belongs to the record before the command sees it.
+    if (commitEditors)
+        commitOpenEditors();
+    try {
+        command();
+    } catch (const std::exception& error) {
+        reportError(QString::fromUtf8(error.what()));
+    }
+    flushFieldTexts();
+}
+
+void TfrmMain::buildContextMenus() {
+    satPopupMenu_ = popupMenu(this, "SatPopupMenu");
+    QAction* addSatellite = commandItem(this, "TBXItem16", "Добавить спутник");
+    QAction* addTransponderOfSatellite = commandItem(this, "TBXItem11", "Добавить транспондер");
+    QAction* deleteSatellite = commandItem(this, "TBXItem17", "Удалить спутник");
+    QAction* deleteSatelliteChannels = commandItem(this, "TBXItem4", "Удалить каналы");
+    connect(addSatellite, &QAction::triggered, this, &TfrmMain::TBXItem16Click);
+    connect(addTransponderOfSatellite, &QAction::triggered, this, &TfrmMain::TBXItem7Click);
+    connect(deleteSatellite, &QAction::triggered, this, &TfrmMain::TBXItem17Click);
+    connect(deleteSatelliteChannels, &QAction::triggered, this, &TfrmMain::TBXItem4Click);
+    satPopupMenu_->addAction(addSatellite);
+    satPopupMenu_->addAction(addTransponderOfSatellite);
+    satPopupMenu_->addSeparator();
+    satPopupMenu_->addAction(deleteSatellite);
+    satPopupMenu_->addAction(deleteSatelliteChannels);
+    attachContextMenu(Grid::SatDBGrid, satPopupMenu_, deleteSatellite);
+
+    tpPopupMenu_ = popupMenu(this, "TpPopupMenu");
+    QAction* addTransponder = commandItem(this, "TBXItem7", "Добавить транспондер");
+    QAction* addChannelOfTransponder = commandItem(this, "TBXItem12", "Добавить канал");
+    QAction* deleteTransponder = commandItem(this, "TBXItem5", "Удалить транспондер");
+    QAction* deleteTransponderChannels = commandItem(this, "TBXItem19", "Удалить каналы");
+    connect(addTransponder, &QAction::triggered, this, &TfrmMain::TBXItem7Click);
+    connect(addChannelOfTransponder, &QAction::triggered, this, &TfrmMain::TBXItem12Click);
+    connect(deleteTransponder, &QAction::triggered, this, &TfrmMain::TBXItem5Click);
+    connect(deleteTransponderChannels, &QAction::triggered, this, &TfrmMain::TBXItem19Click);
+    tpPopupMenu_->addAction(addTransponder);
+    tpPopupMenu_->addAction(addChannelOfTransponder);
+    tpPopupMenu_->addSeparator();
+    tpPopupMenu_->addAction(deleteTransponder);
+    tpPopupMenu_->addAction(deleteTransponderChannels);
+    attachContextMenu(Grid::TpDBGrid, tpPopupMenu_, deleteTransponder);
+
+    svcPopupMenu_ = popupMenu(this, "SVCPopupMenu");
+    groupSubmenu_ = popupMenu(this, "TBXSubmenuItem2Menu");
+    QAction* addToGroup = commandItem(this, "TBXSubmenuItem2", "Добавить в группу фаворитов");
+    addToGroup->setMenu(groupSubmenu_);
+    connect(groupSubmenu_, &QMenu::aboutToShow, this, &TfrmMain::TBXSubmenuItem2Popup);
+    QAction* addChannel = commandItem(this, "TBXItem15", "Добавить канал");
+    QAction* deleteChannel = commandItem(this, "TBXItem2", "Удалить канал");
+    connect(addChannel, &QAction::triggered, this, &TfrmMain::TBXItem12Click);
+    connect(deleteChannel, &QAction::triggered, this, &TfrmMain::TBXItem2Click);
+    svcPopupMenu_->addAction(addToGroup);
+    svcPopupMenu_->addSeparator();
+    svcPopupMenu_->addAction(addChannel);
+    svcPopupMenu_->addAction(deleteChannel);
+    attachContextMenu(Grid::SVC_TVGridEh, svcPopupMenu_, deleteChannel);
+    attachContextMenu(Grid::SVC_Rd_Grid, svcPopupMenu_, deleteChannel);
+
+    favPopupMenu_ = popupMenu(this, "FavPopupMenu");
+    QAction* deleteFavourite = commandItem(this, "TBXItem6", "Удалить фаворит");
+    connect(deleteFavourite, &QAction::triggered, this, &TfrmMain::TBXItem6Click);
+    favPopupMenu_->addAction(deleteFavourite);
+    attachContextMenu(Grid::DBGridEh9, favPopupMenu_, deleteFavourite);
+    attachContextMenu(Grid::DBGridEh7, favPopupMenu_, deleteFavourite);
+
+    editCommands_ = {addSatellite,      addTransponderOfSatellite,
+                     deleteSatellite,   deleteSatelliteChannels,
+                     addTransponder,    addChannelOfTransponder,
+                     deleteTransponder, deleteTransponderChannels,
+                     addToGroup,        addChannel,
+                     deleteChannel,     deleteFavourite};
+    setEditCommandsEnabled(fileOpen_);
+}
+
+void TfrmMain::attachContextMenu(Grid id, QMenu* menu, QAction* deleteItem) {
+    DBGrid* g = grid(id);
+    if (!g)
+        return;
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [g, menu](const QPoint& at) { menu->popup(g->viewport()->mapToGlobal(at)); });
+    // Ctrl+Del belongs to the grid that has focus, so that one key serves four menus and
+    // an open cell editor keeps the key for itself.
+    deleteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    deleteItem->setShortcutContext(Qt::WidgetShortcut);
+    deleteItem->setShortcutVisibleInContextMenu(true);
+    g->addAction(deleteItem);
+}
+
+void TfrmMain::setEditCommandsEnabled(bool enabled) {
+    // Without a file nothing could be saved: rows added then would be lost at the next Open.
+    for (QAction* command : editCommands_)
+        command->setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------- adding and deleting
+
+void TfrmMain::TBXItem16Click() {
+    runEditCommand([this] { editor_->TBXItem16Click(); });
+}
+
+void TfrmMain::TBXItem7Click() {
+    runEditCommand([this] { editor_->TBXItem7Click(); });
+}
+
+void TfrmMain::TBXItem12Click() {
+    runEditCommand([this] { editor_->TBXItem12Click(); });
+}
+
+void TfrmMain::TBXItem18Click() {
+    runEditCommand([this] { editor_->TBXItem18Click(); });
+}
+
+void TfrmMain::TBXItem2Click() {
+    runEditCommand([this] { editor_->TBXItem2Click(); });
+}
+
+void TfrmMain::TBXItem5Click() {
+    runEditCommand([this] { editor_->TBXItem5Click(); });
+}
+
+void TfrmMain::TBXItem17Click() {
+    runEditCommand([this] { editor_->TBXItem17Click(); });
+}
+
+void TfrmMain::TBXItem4Click() {
+    runEditCommand([this] { editor_->TBXItem4Click(); });
+}
+
+void TfrmMain::TBXItem19Click() {
+    runEditCommand([this] { editor_->TBXItem19Click(); });
+}
+
+// ---------------------------------------------------------------- favourite groups
+
+void TfrmMain::TBXSubmenuItem2Popup() {
+    if (!groupSubmenu_)
+        return;
+    groupSubmenu_->clear();
+    runEditCommand(
+        [this] {
+            for (const GroupMenuItem& group : editor_->TBXSubmenuItem2Popup()) {
+                QString caption = fromCp1251(group.caption);
+                caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+                QAction* item = groupSubmenu_->addAction(caption);
+                item->setData(QVariant::fromValue<qlonglong>(group.groupCode));
+                item->setEnabled(group.enabled);
+                connect(item, &QAction::triggered, this, [this, item] { GrFavItemClick(item); });
+            }
+        },
+        false);
+}
+
+void TfrmMain::GrFavItemClick(QAction* item) {
+    if (!item)
+        return;
+    const qlonglong groupCode = item->data().toLongLong();
+    runEditCommand([this, groupCode] { editor_->GrFavItemClick(groupCode); });
+}
+
+void TfrmMain::UPItemClick() {
+    runEditCommand([this] { editor_->UPItemClick(); });
+}
+
+void TfrmMain::DownItemClick() {
+    runEditCommand([this] { editor_->DownItemClick(); });
+}
+
+void TfrmMain::TBXItem6Click() {
+    runEditCommand([this] { editor_->TBXItem6Click(); });
+}
+
+// The press and release handlers run after the grid's cursor followed the pointer.
+void TfrmMain::DBGridEh9MouseDown() {
+    runEditCommand([this] { editor_->DBGridEh9MouseDown(); }, false);
+}
+
+void TfrmMain::DBGridEh9MouseUp() {
+    runEditCommand([this] { editor_->DBGridEh9MouseUp(); }, false);
+}
+
+void TfrmMain::DBGridEh6MouseUp() {
+    runEditCommand([this] { editor_->DBGridEh6MouseUp(); }, false);
+}
+
+void TfrmMain::RenumberFavourites() {
+    runEditCommand([this] { editor_->RenumberFavourites(); });
+}
+
+void TfrmMain::RebuildFavouriteBits() {
+    runEditCommand([this] { editor_->RebuildFavouriteBits(); });
+}
+
+}  // namespace mivora
