@@ -405,22 +405,6 @@ void TDM_V2x::ClearFilters() {
         table->setFilter("");
 }
 
-namespace {
-
-// Re-attaches the views however the bulk operation ends.
-class DetachedViews {
-public:
-    explicit DetachedViews(TDM_V2x& dm) : dm_(dm) { dm_.DetachTables(); }
-    ~DetachedViews() { dm_.AttachTables(); }
-    DetachedViews(const DetachedViews&) = delete;
-    DetachedViews& operator=(const DetachedViews&) = delete;
-
-private:
-    TDM_V2x& dm_;
-};
-
-}  // namespace
-
 void TDM_V2x::deleteAllWhere(Table& table, const std::string& filterText) {
     table.parseFilter(filterText);  // refuse a bad text before anything changes
     DetachedViews detached(*this);

@@ -192,4 +192,17 @@ private:
     std::function<LocalNow()> clock_;
 };
 
+// DetachTables for as long as it lives; the views are attached again however
+// the bulk operation ends.
+class DetachedViews {
+public:
+    explicit DetachedViews(TDM_V2x& dm) : dm_(dm) { dm_.DetachTables(); }
+    ~DetachedViews() { dm_.AttachTables(); }
+    DetachedViews(const DetachedViews&) = delete;
+    DetachedViews& operator=(const DetachedViews&) = delete;
+
+private:
+    TDM_V2x& dm_;
+};
+
 }  // namespace mivora

@@ -11,18 +11,6 @@ namespace mivora {
 
 namespace {
 
-// Keeps the views detached for as long as it lives.
-class DetachedTables {
-public:
-    explicit DetachedTables(TDM_V2x& dm) : dm_(dm) { dm_.DetachTables(); }
-    ~DetachedTables() { dm_.AttachTables(); }
-    DetachedTables(const DetachedTables&) = delete;
-    DetachedTables& operator=(const DetachedTables&) = delete;
-
-private:
-    TDM_V2x& dm_;
-};
-
 // Table errors cannot come from a file's contents, but a load or save must
 // still end with a message rather than escape the caller.
 template <typename Result>
@@ -43,7 +31,7 @@ Result guarded(TDM_V2x& dm, const std::function<Result()>& run) {
 
 FduLoadResult runLoad(TDM_V2x& dm, CFdu& fdu, const std::function<FduLoadResult()>& load) {
     dm.ClearFilters();
-    DetachedTables detached(dm);
+    DetachedViews detached(dm);
     dm.ReopenTables();
     fdu.Reset();
     dm.journal().suspend();
@@ -64,7 +52,7 @@ FduSaveResult runSave(TDM_V2x& dm, CFdu& fdu, const std::function<FduSaveResult(
         return refused;
     }
     dm.ClearFilters();
-    DetachedTables detached(dm);
+    DetachedViews detached(dm);
     // Reset zeroes the favourite counters too: the first favourite added to a
     // group after a save is numbered 1 again until a move renumbers the list.
     fdu.Reset();
