@@ -130,6 +130,10 @@ private:
     void AddFavourites(std::uint32_t favIdx);
     void completeFavGroups();
     void checkReferences();
+    // The record count of a section cut to the limit the reader keeps and to
+    // the records the payload holds, noting what is left out.
+    std::size_t keptRecords(const FduChunk& chunk, std::size_t recordSize, std::size_t limit,
+                            const char* unit = "records");
     // Records the payload holds, noting those it does not.
     std::size_t recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count);
     void note(std::string line) { findings_.add(std::move(line)); }

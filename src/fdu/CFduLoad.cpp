@@ -220,6 +220,19 @@ void CFdu::checkReferences() {
     }
 }
 
+std::size_t CFdu::keptRecords(const FduChunk& chunk, std::size_t recordSize, std::size_t limit,
+                              const char* unit) {
+    std::uint16_t count = 0;
+    read16(chunk.payload, 0, count);
+    std::size_t n = count;
+    if (n > limit) {
+        note("Section " + sectionName(chunk.header.Tag) + ": " + std::to_string(n) + " " + unit +
+             "; only the first " + std::to_string(limit) + " are kept.");
+        n = limit;
+    }
+    return recordsPresent(chunk, recordSize, n);
+}
+
 std::size_t CFdu::recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count) {
     const std::size_t present =
         wholeRecords(chunk.payload, FduLayout::SectionHeaderSize, recordSize, count);

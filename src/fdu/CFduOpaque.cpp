@@ -31,15 +31,7 @@ bool CFdu::WriteOpaqueBlock(std::size_t position) {
 }
 
 bool CFdu::ReadOpaqueRecords(const FduChunk& chunk) {
-    std::uint16_t count = 0;
-    read16(chunk.payload, 0, count);
-    std::size_t n = count;
-    if (n > FduLayout::OpaqueRecordLimit) {
-        note("Section kept data records: " + std::to_string(n) + " records; only the first " +
-             std::to_string(FduLayout::OpaqueRecordLimit) + " are kept.");
-        n = FduLayout::OpaqueRecordLimit;
-    }
-    n = recordsPresent(chunk, FduLayout::OpaqueRecord, n);
+    const std::size_t n = keptRecords(chunk, FduLayout::OpaqueRecord, FduLayout::OpaqueRecordLimit);
     OpaqueRecords = OpaqueRecordList{};
     for (std::size_t i = 0; i < n; ++i)
         std::memcpy(

@@ -32,15 +32,7 @@ std::uint16_t usalsTenths(double degrees) {
 
 bool CFdu::ReadSatellites(const FduChunk& chunk) {
     Table& table = dm_->SatelliteTable;
-    std::uint16_t count = 0;
-    read16(chunk.payload, 0, count);
-    std::size_t n = count;
-    if (n > FduLimit::Satellites) {
-        note("Section satellites: " + std::to_string(n) + " records; only the first " +
-             std::to_string(FduLimit::Satellites) + " are kept.");
-        n = FduLimit::Satellites;
-    }
-    n = recordsPresent(chunk, FduLayout::SatelliteRecord, n);
+    const std::size_t n = keptRecords(chunk, FduLayout::SatelliteRecord, FduLimit::Satellites);
     std::vector<std::size_t> repeated;
     for (std::size_t i = 0; i < n; ++i) {
         if (table.containsCode(static_cast<std::int64_t>(i))) {
@@ -85,15 +77,7 @@ bool CFdu::ReadLnbs(const FduChunk& chunk) {
     Field& resBit = table.field("ResBit");
     Field& positionerIdx = table.field("PositionerIdx");
 
-    std::uint16_t count = 0;
-    read16(chunk.payload, 0, count);
-    std::size_t n = count;
-    if (n > FduLimit::Lnbs) {
-        note("Section LNB configurations: " + std::to_string(n) + " records; only the first " +
-             std::to_string(FduLimit::Lnbs) + " are kept.");
-        n = FduLimit::Lnbs;
-    }
-    n = recordsPresent(chunk, FduLayout::LnbRecord, n);
+    const std::size_t n = keptRecords(chunk, FduLayout::LnbRecord, FduLimit::Lnbs);
     std::vector<std::size_t> repeated;
     for (std::size_t i = 0; i < n; ++i) {
         if (table.containsCode(static_cast<std::int64_t>(i))) {
@@ -145,15 +129,8 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
     Field& bellEit = table.field("BellEit");
     Field& resBit = table.field("ResBit");
 
-    std::uint16_t count = 0;
-    read16(chunk.payload, 0, count);
-    std::size_t n = count;
-    if (n > FduLimit::TransponderSlots) {
-        note("Section transponders: " + std::to_string(n) + " slots; only the first " +
-             std::to_string(FduLimit::TransponderSlots) + " are kept.");
-        n = FduLimit::TransponderSlots;
-    }
-    n = recordsPresent(chunk, FduLayout::TransponderRecord, n);
+    const std::size_t n =
+        keptRecords(chunk, FduLayout::TransponderRecord, FduLimit::TransponderSlots, "slots");
     std::vector<std::size_t> repeated;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* r =
