@@ -15,25 +15,26 @@ Value Field::value() const {
     return table_->currentValue(*this);
 }
 
-void Field::setValue(const Value& v) {
-    table_->setCurrentValue(*this, v);
+void Field::setValue(Value v) {
+    table_->setCurrentValue(*this, std::move(v));
 }
 
-Value Field::coerce(const Value& v) const {
-    if (v.isNull())
-        return v;
+Value Field::coerce(Value v) const {
+    // Values of the field's own type pass without a copy.
     switch (def_.type) {
         case FieldType::Integer:
         case FieldType::AutoIncrement:
         case FieldType::Time:
         case FieldType::Date:
-            return Value(v.asInteger());
+            return v.isNull() || v.isInteger() ? v : Value(v.asInteger());
         case FieldType::Float:
-            return Value(v.asFloat());
+            return v.isNull() || v.isFloat() ? v : Value(v.asFloat());
         case FieldType::Boolean:
-            return Value(v.asBoolean());
+            return v.isNull() || v.isBoolean() ? v : Value(v.asBoolean());
         case FieldType::Text: {
-            std::string s = v.asText();
+            if (v.isNull())
+                return v;
+            std::string s = v.isText() ? std::move(v).takeText() : v.asText();
             if (def_.size > 0 && static_cast<int>(s.size()) > def_.size)
                 s.resize(static_cast<std::size_t>(def_.size));
             return Value(std::move(s));

@@ -61,11 +61,11 @@ public:
     std::string asText() const { return value().asText(); }
 
     // Writes the current record, which must be in edit or insert state.
-    void setValue(const Value& v);
+    void setValue(Value v);
     void clear() { setValue(Value()); }
 
     // Brings a value to this field's type; texts are cut to the field size.
-    Value coerce(const Value& v) const;
+    Value coerce(Value v) const;
 
     // Runs after every write of the field.
     std::function<void(Field&)> onChange;

@@ -183,12 +183,12 @@ Value Table::currentValue(const Field& field) const {
     return valueOfRow(current_->values, field);
 }
 
-void Table::setCurrentValue(const Field& field, const Value& value) {
+void Table::setCurrentValue(const Field& field, Value value) {
     if (!isEditing())
         throw DatabaseError(name_ + " is not in edit or insert state (field " + field.name() + ")");
     if (!field.isStored())
         throw DatabaseError(name_ + ": field " + field.name() + " cannot be written");
-    buffer_[static_cast<std::size_t>(field.index())] = field.coerce(value);
+    buffer_[static_cast<std::size_t>(field.index())] = field.coerce(std::move(value));
     if (field.onChange)
         field.onChange(const_cast<Field&>(field));
 }

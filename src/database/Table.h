@@ -158,7 +158,7 @@ public:
 
     // Used by Field and DataSource.
     Value currentValue(const Field& field) const;
-    void setCurrentValue(const Field& field, const Value& value);
+    void setCurrentValue(const Field& field, Value value);
     void addDataSource(DataSource* source);
     void removeDataSource(DataSource* source);
     // Searches a stored record (or the one being inserted) whose field equals key.

@@ -34,6 +34,8 @@ public:
     double asFloat() const;
     bool asBoolean() const;
     std::string asText() const;
+    // The text itself, moved out; only for a text value.
+    std::string takeText() && { return std::get<std::string>(std::move(data_)); }
 
     friend bool operator==(const Value&, const Value&) = default;
 
