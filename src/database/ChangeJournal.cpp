@@ -8,8 +8,18 @@ void ChangeJournal::recordChange(const Table& table, Change change,
     if (suspended_ > 0)
         return;
     modified_ = true;
-    if (depth_ > 0 && !commands_.empty())
-        commands_.back().entries.push_back({&table, change, before, after, place, toPlace});
+    if (depth_ == 0 || commands_.empty())
+        return;
+    Entry entry{&table, change, {}, {}, {}, place, toPlace};
+    if (change == Change::Updated) {
+        for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+            if (!(before[i] == after[i]))
+                entry.fields.push_back({static_cast<int>(i), before[i], after[i]});
+    } else if (change != Change::Moved) {
+        entry.before = before;
+        entry.after = after;
+    }
+    commands_.back().entries.push_back(std::move(entry));
 }
 
 void ChangeJournal::beginCommand(const std::string& name) {

@@ -12,11 +12,19 @@ namespace mivora {
 // which is what undoing a whole command needs.
 class ChangeJournal : public ChangeRecorder {
 public:
+    struct FieldChange {
+        int field;
+        Value before;
+        Value after;
+    };
+    // An update keeps only the fields it changed; an insert or removal keeps
+    // the whole row (in after or before).
     struct Entry {
         const Table* table;
         Change change;
         std::vector<Value> before;
         std::vector<Value> after;
+        std::vector<FieldChange> fields;
         int place;
         int toPlace;
     };
@@ -33,7 +41,7 @@ public:
 
     // Changes are kept only between beginCommand and the matching endCommand;
     // nested commands join the outermost one. Only the newest commands are kept.
-    static constexpr std::size_t kCommandsKept = 100;
+    static constexpr std::size_t kCommandsKept = 20;
     void beginCommand(const std::string& name);
     void endCommand();
     bool inCommand() const { return depth_ > 0; }

@@ -350,6 +350,19 @@ TEST_F(SmallTable, EveryRowChangeReachesTheJournalAndCommandsGroupThem) {
     table.edit();
     table.post();  // nothing changed
     EXPECT_FALSE(journal.isModified());
+
+    {
+        CommandScope rename(journal, "rename");
+        table.edit();
+        table.field("Name").setValue("z");
+        table.post();
+    }
+    ASSERT_EQ(journal.commands().size(), 2u);
+    const auto& update = journal.commands()[1].entries.at(0);
+    ASSERT_EQ(update.fields.size(), 1u) << "an update keeps only what changed";
+    EXPECT_EQ(update.fields[0].field, table.field("Name").index());
+    EXPECT_EQ(update.fields[0].after, Value("z"));
+    EXPECT_TRUE(update.before.empty());
 }
 
 }  // namespace
@@ -357,8 +370,7 @@ TEST_F(SmallTable, EveryRowChangeReachesTheJournalAndCommandsGroupThem) {
 namespace {
 
 // Filters served by a field index must show exactly what a full pass shows.
-TEST_F(SmallTable, IndexedFiltersAgreeWithAFullPass)
-{
+TEST_F(SmallTable, IndexedFiltersAgreeWithAFullPass) {
     table.addFilterIndex("Kind");
     for (int i = 0; i < 200; ++i)
         add(std::to_string(i % 10), i % 50);
