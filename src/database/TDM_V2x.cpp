@@ -423,9 +423,10 @@ void TDM_V2x::DeleteTranspondersWhere(const std::string& filterText) {
 }
 
 std::int64_t TDM_V2x::currentCode(const Table& table) {
-    if (!table.hasCurrent())
+    const Field* code = table.codeField();
+    if (!code || !table.hasCurrent())
         return 0;
-    return table.field("Code").asInteger();
+    return code->asInteger();
 }
 
 }  // namespace mivora

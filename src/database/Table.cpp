@@ -797,8 +797,11 @@ bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value
         setCurrentValue(f, value);
         return true;
     }
+    Value coerced = f.coerce(value);
+    if (row->values[static_cast<std::size_t>(f.index())] == coerced)
+        return true;  // nothing changes, so nothing is copied or told
     std::vector<Value> before = row->values;
-    row->values[static_cast<std::size_t>(f.index())] = f.coerce(value);
+    row->values[static_cast<std::size_t>(f.index())] = std::move(coerced);
     rowValuesChanged(row, before);
     return true;
 }

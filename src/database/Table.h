@@ -63,6 +63,11 @@ public:
     Field& field(std::string_view name) const;  // throws DatabaseError when unknown
     Field* findField(std::string_view name) const;
     const std::vector<std::unique_ptr<Field>>& fields() const { return fields_; }
+    // The auto-increment key field, or null when the table has none.
+    Field* codeField() const {
+        return codeIndexField_ < 0 ? nullptr
+                                   : fields_[static_cast<std::size_t>(codeIndexField_)].get();
+    }
     // Only filterable tables hide records; on the others a filter text is kept but has no effect.
     void setFilterable(bool filterable) { filterable_ = filterable; }
     bool isFilterable() const { return filterable_; }
