@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -134,6 +135,11 @@ private:
     // the records the payload holds, noting what is left out.
     std::size_t keptRecords(const FduChunk& chunk, std::size_t recordSize, std::size_t limit,
                             const char* unit = "records");
+    // Calls read for each record whose index is not yet a Code of the table;
+    // the others repeat rows already read and are noted.
+    void readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t recordSize,
+                          std::size_t count, const char* what, bool skipEmptySlots,
+                          const std::function<void(std::size_t, const std::uint8_t*)>& read);
     // Records the payload holds, noting those it does not.
     std::size_t recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count);
     void note(std::string line) { findings_.add(std::move(line)); }

@@ -30,28 +30,40 @@ std::uint16_t usalsTenths(double degrees) {
 
 }  // namespace
 
-bool CFdu::ReadSatellites(const FduChunk& chunk) {
-    Table& table = dm_->SatelliteTable;
-    const std::size_t n = keptRecords(chunk, FduLayout::SatelliteRecord, FduLimit::Satellites);
+void CFdu::readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t recordSize,
+                            std::size_t count, const char* what, bool skipEmptySlots,
+                            const std::function<void(std::size_t, const std::uint8_t*)>& read) {
     std::vector<std::size_t> repeated;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + recordSize * i;
+        if (skipEmptySlots && get16(r) == 0)
+            continue;  // frequency 0 marks an empty slot
         if (table.containsCode(static_cast<std::int64_t>(i))) {
             repeated.push_back(i);
             continue;
         }
-        const std::uint8_t* r =
-            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::SatelliteRecord * i;
-        table.append();
-        dm_->SatelliteTableCode->setValue(static_cast<std::int64_t>(i));
-        dm_->SatelliteTableName->setValue(DecodeText(r, FduLayout::SatelliteNameSize));
-        dm_->SatelliteTableLnb_Index->setValue(r[36]);
-        dm_->SatelliteTableUSALS->setValue(static_cast<std::int16_t>(get16(r + 32)) / 10.0);
-        dm_->SatelliteTablePosition->setValue(get16(r + 34));
-        table.post();
+        read(i, r);
     }
     if (!repeated.empty())
-        note("Section satellites: " + recordList(repeated) +
-             " repeat satellites already read; skipped.");
+        note("Section " + sectionName(chunk.header.Tag) + ": " + recordList(repeated) + " repeat " +
+             what + " already read; skipped.");
+}
+
+bool CFdu::ReadSatellites(const FduChunk& chunk) {
+    Table& table = dm_->SatelliteTable;
+    const std::size_t n = keptRecords(chunk, FduLayout::SatelliteRecord, FduLimit::Satellites);
+    readKeyedRecords(
+        chunk, table, FduLayout::SatelliteRecord, n, "satellites", false,
+        [&](std::size_t i, const std::uint8_t* r) {
+            table.append();
+            dm_->SatelliteTableCode->setValue(static_cast<std::int64_t>(i));
+            dm_->SatelliteTableName->setValue(DecodeText(r, FduLayout::SatelliteNameSize));
+            dm_->SatelliteTableLnb_Index->setValue(r[36]);
+            dm_->SatelliteTableUSALS->setValue(static_cast<std::int16_t>(get16(r + 32)) / 10.0);
+            dm_->SatelliteTablePosition->setValue(get16(r + 34));
+            table.post();
+        });
     table.first();
     return true;
 }
@@ -78,39 +90,30 @@ bool CFdu::ReadLnbs(const FduChunk& chunk) {
     Field& positionerIdx = table.field("PositionerIdx");
 
     const std::size_t n = keptRecords(chunk, FduLayout::LnbRecord, FduLimit::Lnbs);
-    std::vector<std::size_t> repeated;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (table.containsCode(static_cast<std::int64_t>(i))) {
-            repeated.push_back(i);
-            continue;
-        }
-        const std::uint8_t* r =
-            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::LnbRecord * i;
-        const std::uint8_t flags = r[13];
-        table.append();
-        code.setValue(static_cast<std::int64_t>(i));
-        type.setValue(r[0]);
-        resByte.setValue(r[1]);
-        freq.setValue(get16(r + 2));
-        lowFreq.setValue(get16(r + 4));
-        highFreq.setValue(get16(r + 6));
-        diseqc10.setValue(r[8]);
-        diseqc11.setValue(r[9]);
-        legacy.setValue(r[10]);
-        skewHor.setValue(r[11]);
-        skewVer.setValue(r[12]);
-        lnbPower.setValue((flags & 0x01) != 0);
-        v12.setValue((flags & 0x02) != 0);
-        kh22.setValue((flags & 0x04) != 0);
-        positioner.setValue((flags >> 3) & 0x03);
-        used.setValue((flags & 0x20) != 0);
-        resBit.setValue((flags >> 6) & 0x03);
-        positionerIdx.setValue(r[14]);
-        table.post();
-    }
-    if (!repeated.empty())
-        note("Section LNB configurations: " + recordList(repeated) +
-             " repeat LNBs already read; skipped.");
+    readKeyedRecords(chunk, table, FduLayout::LnbRecord, n, "LNBs", false,
+                     [&](std::size_t i, const std::uint8_t* r) {
+                         const std::uint8_t flags = r[13];
+                         table.append();
+                         code.setValue(static_cast<std::int64_t>(i));
+                         type.setValue(r[0]);
+                         resByte.setValue(r[1]);
+                         freq.setValue(get16(r + 2));
+                         lowFreq.setValue(get16(r + 4));
+                         highFreq.setValue(get16(r + 6));
+                         diseqc10.setValue(r[8]);
+                         diseqc11.setValue(r[9]);
+                         legacy.setValue(r[10]);
+                         skewHor.setValue(r[11]);
+                         skewVer.setValue(r[12]);
+                         lnbPower.setValue((flags & 0x01) != 0);
+                         v12.setValue((flags & 0x02) != 0);
+                         kh22.setValue((flags & 0x04) != 0);
+                         positioner.setValue((flags >> 3) & 0x03);
+                         used.setValue((flags & 0x20) != 0);
+                         resBit.setValue((flags >> 6) & 0x03);
+                         positionerIdx.setValue(r[14]);
+                         table.post();
+                     });
     table.first();
     return true;
 }
@@ -131,37 +134,26 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
 
     const std::size_t n =
         keptRecords(chunk, FduLayout::TransponderRecord, FduLimit::TransponderSlots, "slots");
-    std::vector<std::size_t> repeated;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* r =
-            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * i;
-        if (get16(r) == 0)
-            continue;  // an empty slot
-        if (table.containsCode(static_cast<std::int64_t>(i))) {
-            repeated.push_back(i);
-            continue;
-        }
-        const std::uint16_t flags = get16(r + 12);
-        table.append();
-        code.setValue(static_cast<std::int64_t>(i));
-        freq.setValue(get16(r));
-        sr.setValue(get16(r + 2));
-        orgNetId.setValue(get16(r + 4));
-        tsId.setValue(get16(r + 6));
-        satIdx.setValue(get16(r + 8));
-        nameIndex.setValue(get16(r + 10));
-        polar.setValue(flags & 0x01);
-        echoEit.setValue((flags >> 1) & 0x01);
-        bellEit.setValue((flags >> 2) & 0x03);
-        resBit.setValue(flags >> 4);
-        table.post();
-        TransponderMapEntry& entry = TransponderMap[static_cast<std::int64_t>(i)];
-        entry.SatIndex = get16(r + 8);
-        entry.satIndexRead = true;
-    }
-    if (!repeated.empty())
-        note("Section transponders: " + recordList(repeated) +
-             " repeat transponders already read; skipped.");
+    readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, "transponders", true,
+                     [&](std::size_t i, const std::uint8_t* r) {
+                         const std::uint16_t flags = get16(r + 12);
+                         table.append();
+                         code.setValue(static_cast<std::int64_t>(i));
+                         freq.setValue(get16(r));
+                         sr.setValue(get16(r + 2));
+                         orgNetId.setValue(get16(r + 4));
+                         tsId.setValue(get16(r + 6));
+                         satIdx.setValue(get16(r + 8));
+                         nameIndex.setValue(get16(r + 10));
+                         polar.setValue(flags & 0x01);
+                         echoEit.setValue((flags >> 1) & 0x01);
+                         bellEit.setValue((flags >> 2) & 0x03);
+                         resBit.setValue(flags >> 4);
+                         table.post();
+                         TransponderMapEntry& entry = TransponderMap[static_cast<std::int64_t>(i)];
+                         entry.SatIndex = get16(r + 8);
+                         entry.satIndexRead = true;
+                     });
     return true;
 }
 
