@@ -63,6 +63,8 @@ public:
     void clickRow(DBGrid* grid, int row, int column = -1);
     void dragRow(DBGrid* grid, int fromRow, int toRow);
     QString cell(DBGrid* grid, int row, const char* fieldName);
+    // Every shown row's text in the column of that field.
+    QStringList column(DBGrid* grid, const char* fieldName);
     int rows(DBGrid* grid);
 
 private:

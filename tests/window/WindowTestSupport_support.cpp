@@ -114,6 +114,13 @@ QString WindowSession::cell(DBGrid* grid, int row, const char* fieldName) {
     return QStringLiteral("<no column %1>").arg(QLatin1String(fieldName));
 }
 
+QStringList WindowSession::column(DBGrid* grid, const char* fieldName) {
+    QStringList values;
+    for (int row = 0; row < rows(grid); ++row)
+        values << cell(grid, row, fieldName);
+    return values;
+}
+
 int WindowSession::rows(DBGrid* grid) {
     return grid->model()->rowCount();
 }

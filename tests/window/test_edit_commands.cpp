@@ -35,13 +35,6 @@ void commandsDatabase(DemoBuilder& b) {
     b.addService(hotbirdOne, {.name = "RH", .svcId = 7, .radio = true});
 }
 
-QStringList column(WindowSession& s, DBGrid* grid, const char* field) {
-    QStringList values;
-    for (int row = 0; row < s.rows(grid); ++row)
-        values << s.cell(grid, row, field);
-    return values;
-}
-
 // Every service name in row order, whatever the filter.
 QStringList serviceOrder(TDM_V2x& dm) {
     QStringList names;
@@ -258,7 +251,7 @@ private slots:
         showPage(*s, 2);
         s->clickRow(s->grid("DBGridEh6"), 1);
         DBGrid* favourites = s->grid("DBGridEh9");
-        QCOMPARE(column(*s, favourites, "SeviceName"), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(s->column(favourites, "SeviceName"), (QStringList{"A", "B", "C", "D"}));
         QCOMPARE(s->cell(favourites, 3, "N"), QString::number(counter + 1));
 
         showPage(*s, 0);
@@ -279,24 +272,24 @@ private slots:
         s->clickRow(groups, 1);
         QVERIFY(!s->window().hasUnsavedChanges());  // a plain click in the group grid
         DBGrid* favourites = s->grid("DBGridEh9");
-        QCOMPARE(column(*s, favourites, "SeviceName"), (QStringList{"A", "B", "C"}));
+        QCOMPARE(s->column(favourites, "SeviceName"), (QStringList{"A", "B", "C"}));
 
         s->dragRow(favourites, 0, 2);  // A onto C
-        QCOMPARE(column(*s, favourites, "SeviceName"), (QStringList{"B", "C", "A"}));
-        QCOMPARE(column(*s, favourites, "N"), (QStringList{"1", "2", "3"}));
+        QCOMPARE(s->column(favourites, "SeviceName"), (QStringList{"B", "C", "A"}));
+        QCOMPARE(s->column(favourites, "N"), (QStringList{"1", "2", "3"}));
         QCOMPARE(serviceOrder(dm), (QStringList{"B", "C", "A", "D", "E", "RA", "RH"}));
         QVERIFY(s->window().hasUnsavedChanges());
 
         s->find<QAction>("UPItem")->trigger();  // A, still current, one up
-        QCOMPARE(column(*s, favourites, "SeviceName"), (QStringList{"B", "A", "C"}));
+        QCOMPARE(s->column(favourites, "SeviceName"), (QStringList{"B", "A", "C"}));
         QCOMPARE(serviceOrder(dm), (QStringList{"B", "A", "C", "D", "E", "RA", "RH"}));
         s->find<QAction>("DownItem")->trigger();
-        QCOMPARE(column(*s, favourites, "SeviceName"), (QStringList{"B", "C", "A"}));
+        QCOMPARE(s->column(favourites, "SeviceName"), (QStringList{"B", "C", "A"}));
 
         // The radio page's buttons: Down on the only favourite moves nothing but renumbers.
         showPage(*s, 2, 1);
         DBGrid* radioFavourites = s->grid("DBGridEh7");
-        QCOMPARE(column(*s, radioFavourites, "SeviceName"), QStringList{"RA"});
+        QCOMPARE(s->column(radioFavourites, "SeviceName"), QStringList{"RA"});
         QCOMPARE(s->cell(radioFavourites, 0, "N"), QStringLiteral("4"));
         s->find<QAction>("TBXItem14")->trigger();
         QCOMPARE(s->cell(radioFavourites, 0, "N"), QStringLiteral("1"));
@@ -305,7 +298,7 @@ private slots:
         showPage(*s, 2, 0);
         s->dragRow(groups, 1, 0);
         QCOMPARE(s->cell(groups, 0, "Name"), QStringLiteral("News"));
-        QCOMPARE(column(*s, groups, "N").mid(0, 3), (QStringList{"1", "2", "3"}));
+        QCOMPARE(s->column(groups, "N").mid(0, 3), (QStringList{"1", "2", "3"}));
         QCOMPARE(favIdxOf(dm, "A"), 1);
         QCOMPARE(favIdxOf(dm, "D"), 6);
         QVERIFY(s->dialogs().errors.isEmpty());
@@ -359,7 +352,7 @@ private slots:
         DBGrid* radio = s->grid("SVC_Rd_Grid");
         s->clickRow(radio, 0);
         s->find<QAction>("TBXItem15")->trigger();
-        QCOMPARE(column(*s, radio, "Name"), (QStringList{"RA", "RH", "New Channel"}));
+        QCOMPARE(s->column(radio, "Name"), (QStringList{"RA", "RH", "New Channel"}));
         QCOMPARE(s->dm().ServiceTableTypCh->asInteger(), 0);
     }
 

@@ -42,13 +42,6 @@ void viewsDatabase(DemoBuilder& b) {
     b.addTimer(0, 2026, 3, 2, 21, 0, 30, 1, 0, 0);
 }
 
-QStringList column(WindowSession& s, DBGrid* grid, const char* field) {
-    QStringList values;
-    for (int row = 0; row < s.rows(grid); ++row)
-        values << s.cell(grid, row, field);
-    return values;
-}
-
 QStringList satelliteOrder(TDM_V2x& dm) {
     QStringList names;
     const bool sorted = dm.SatelliteTable.isSorted();
@@ -114,15 +107,14 @@ private slots:
         auto s = open();
         QVERIFY(s);
         auto* pages = s->find<QTabWidget>("PageControl1");
-        QCOMPARE(column(*s, s->grid("SVC_TVGridEh"), "Name"),
-                 (QStringList{"A1", "A2", "E1", "B1"}));
+        QCOMPARE(s->column(s->grid("SVC_TVGridEh"), "Name"), (QStringList{"A1", "A2", "E1", "B1"}));
         pages->setCurrentIndex(1);
         QCOMPARE(s->dm().ServiceTable.filter(), std::string("TypCh=0"));
-        QCOMPARE(column(*s, s->grid("SVC_Rd_Grid"), "Name"), (QStringList{"AR1", "ER1", "BR1"}));
+        QCOMPARE(s->column(s->grid("SVC_Rd_Grid"), "Name"), (QStringList{"AR1", "ER1", "BR1"}));
         pages->setCurrentIndex(2);
         QCOMPARE(s->dm().ServiceTable.filter(), std::string());
         QCOMPARE(s->dm().FavTable.filter(), std::string("GroupFav_Code=0 and TypCh=1"));
-        QCOMPARE(column(*s, s->grid("DBGridEh9"), "SeviceName"), QStringList{"A2"});
+        QCOMPARE(s->column(s->grid("DBGridEh9"), "SeviceName"), QStringList{"A2"});
         s->find<QTabWidget>("glPageControl2")->setCurrentIndex(1);
         QCOMPARE(s->dm().FavTable.filter(), std::string("GroupFav_Code=0 and TypCh=0"));
         pages->setCurrentIndex(3);
@@ -145,8 +137,8 @@ private slots:
         s->clickRow(sat, 2);
         QCOMPARE(dm.TrTable.filter(), std::string("SatIdx=2"));
         QCOMPARE(dm.ServiceTable.filter(), std::string("SatIdx=2 and TypCh = 1"));
-        QCOMPARE(column(*s, tp, "NetName"), (QStringList{"V-four", "H-five"}));
-        QCOMPARE(column(*s, tv, "Name"), QStringList{"E1"});
+        QCOMPARE(s->column(tp, "NetName"), (QStringList{"V-four", "H-five"}));
+        QCOMPARE(s->column(tv, "Name"), QStringList{"E1"});
         QCOMPARE(tp->currentIndex().row(), 0);
         QCOMPARE(tv->currentIndex().row(), 0);
         s->clickRow(tp, 1);
@@ -186,10 +178,10 @@ private slots:
         const QStringList physical = satelliteOrder(dm);
         clickTitle(sat, "Name");
         QCOMPARE(markerOf(sat, "Name"), ColumnSortMarker::Ascending);
-        QCOMPARE(column(*s, sat, "Name").first(), QStringLiteral("Amos"));
+        QCOMPARE(s->column(sat, "Name").first(), QStringLiteral("Amos"));
         clickTitle(sat, "Name");
         QCOMPARE(markerOf(sat, "Name"), ColumnSortMarker::Descending);
-        QCOMPARE(column(*s, sat, "Name").first(), QStringLiteral("Yamal"));
+        QCOMPARE(s->column(sat, "Name").first(), QStringLiteral("Yamal"));
         clickTitle(sat, "Name");
         QCOMPARE(markerOf(sat, "Name"), ColumnSortMarker::None);
         QCOMPARE(satelliteOrder(dm), physical);
@@ -214,7 +206,7 @@ private slots:
         DBGrid* tp = s->grid("TpDBGrid");
         clickTitle(tp, "Polar_Lookup");
         QCOMPARE(dm.TrTable.sortFields(), std::string("Polar"));
-        QCOMPARE(column(*s, tp, "Polar_Lookup"), (QStringList{"V", "V", "H", "H", "H"}));
+        QCOMPARE(s->column(tp, "Polar_Lookup"), (QStringList{"V", "V", "H", "H", "H"}));
     }
 
     void boldRows() {
@@ -285,16 +277,16 @@ private slots:
         QCOMPARE(radioField->text(), QStringLiteral("3"));
         QCOMPARE(tvField->text(), QStringLiteral("3"));
         typeInto(radioField, QStringLiteral("1"));
-        QCOMPARE(column(*s, radio, "Name"), (QStringList{"BR1", "AR1", "ER1"}));
+        QCOMPARE(s->column(radio, "Name"), (QStringList{"BR1", "AR1", "ER1"}));
         QCOMPARE(radioField->text(), QStringLiteral("1"));
         // A file holds the TV services before the radio ones: BR1 now stands just before
         // AR1 at place 5, never among the TV services.
         QCOMPARE(dm.ServiceTable.recNo(), 5);
         radioField->stepBy(1);
-        QCOMPARE(column(*s, radio, "Name"), (QStringList{"AR1", "BR1", "ER1"}));
+        QCOMPARE(s->column(radio, "Name"), (QStringList{"AR1", "BR1", "ER1"}));
         QCOMPARE(radioField->text(), QStringLiteral("2"));
         typeInto(radioField, QStringLiteral("4"));  // beyond the radio services
-        QCOMPARE(column(*s, radio, "Name"), (QStringList{"AR1", "BR1", "ER1"}));
+        QCOMPARE(s->column(radio, "Name"), (QStringList{"AR1", "BR1", "ER1"}));
     }
 
     void dragsMoveRows() {
@@ -316,11 +308,11 @@ private slots:
         // In a filtered grid the places count over the whole table (TV services first, as
         // the file has them): E1 dropped on A2 goes just before A2.
         DBGrid* tv = s->grid("SVC_TVGridEh");
-        QCOMPARE(column(*s, tv, "Name"), (QStringList{"A1", "A2", "E1", "B1"}));
+        QCOMPARE(s->column(tv, "Name"), (QStringList{"A1", "A2", "E1", "B1"}));
         s->dragRow(tv, 2, 1);
-        QCOMPARE(column(*s, tv, "Name"), (QStringList{"A1", "E1", "A2", "B1"}));
+        QCOMPARE(s->column(tv, "Name"), (QStringList{"A1", "E1", "A2", "B1"}));
         s->find<QTabWidget>("PageControl1")->setCurrentIndex(1);
-        QCOMPARE(column(*s, s->grid("SVC_Rd_Grid"), "Name"), (QStringList{"AR1", "ER1", "BR1"}));
+        QCOMPARE(s->column(s->grid("SVC_Rd_Grid"), "Name"), (QStringList{"AR1", "ER1", "BR1"}));
         s->find<QTabWidget>("PageControl1")->setCurrentIndex(0);
         dm.ClearFilters();
         QStringList all;
