@@ -10,7 +10,6 @@
 #include "fdu/FduDocument.h"
 #include "window/DBGrid.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 #include "window/TfrmMain.h"
 #include "window/ValueText.h"
 

@@ -1,5 +1,6 @@
 #include "window/TfrmMain.h"
 
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "fdu/FduDocument.h"
@@ -7,7 +8,6 @@
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,6 @@
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 #include "window/TfrmMain.h"
 
 #include <QAction>

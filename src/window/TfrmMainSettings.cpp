@@ -1,6 +1,7 @@
 // The window's remembered state: placement, panels and column layouts in the settings
 // file, the texts of the current language, the file association, and the dated copy on a
 // removable drive.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "settings/FileAssociation.h"
 #include "settings/FlashTarget.h"
@@ -665,7 +666,7 @@ void TfrmMain::ApplyLanguage() {
     captions.restore(file);
     for (const TextStore::Item& item : captions.items())
         if (given(captions, item))
-            setCaption(utf8(item.name), ini::toUnicode(item.text));
+            setCaption(utf8(item.name), fromCp1251(item.text));
 
     TextStore& labels = language_.labels;
     labels.restore(file);
