@@ -597,6 +597,11 @@ void TfrmMain::buildTimerPage() {
     weekdayPanel_->setMinimumWidth(
         weekdayPanel_->fontMetrics().horizontalAdvance(ru("Дни недели")) + 40);
     timerDockHost_->addDockWidget(Qt::RightDockWidgetArea, weekdayPanel_);
+    // Shown again (floated, docked back): the boxes may have missed cursor moves.
+    connect(weekdayPanel_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && dm_)
+            refreshWeekdayBoxes();
+    });
 
     alarmPopupMenu_ = new QMenu(this);
     alarmPopupMenu_->setObjectName(QStringLiteral("AlarmPopupMenu"));

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -428,6 +429,42 @@ private slots:
         s->window().TBXItem21Click();
         QCOMPARE(s->cell(timers, 0, "alarmModeName"), QStringLiteral("Off"));
         QCOMPARE(dm.AlarmTable.totalCount(), 3);
+    }
+
+    void weekdayBoxesShowTheTimerWheneverThePageIsShown() {
+        auto s = open();
+        QVERIFY(s);
+        const auto ticked = [&] {
+            QString days;
+            for (int d = 1; d <= 7; ++d)
+                days += s->find<QCheckBox>(qPrintable(QStringLiteral("DBCheckBoxEh_%1").arg(d)))
+                                ->isChecked()
+                            ? QLatin1Char('x')
+                            : QLatin1Char('.');
+            return days;
+        };
+        auto* pages = s->find<QTabWidget>("PageControl1");
+        const auto showTimerPage = [&] {
+            QTabBar* tabs = pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        };
+        // The boxes show the old file's Monday and Friday when the next file is opened.
+        showTimerPage();
+        s->clickRow(s->grid("DBGridEh1"), 0, 0);
+        QCOMPARE(ticked(), QStringLiteral("x...x.."));
+        pages->setCurrentIndex(0);
+
+        // Straight after Open, without a cursor move: the current timer's Sunday.
+        const QString other = files_.filePath(QStringLiteral("sunday.fdu"));
+        QVERIFY(writeFduFile(other, [](DemoBuilder& b) {
+            b.addGroups({"G"});
+            const auto sat = b.addSatellite("Astra", 19.2, 255);
+            b.addService(b.addTransponder(sat, 11494, 22000, 1, 1, 1, "T"), {.name = "A"});
+            b.addTimer(0, 2026, 3, 1, 20, 0, 60, 3, 1, 128);
+        }));
+        QVERIFY(s->window().OpenFduFile(other));
+        showTimerPage();
+        QCOMPARE(ticked(), QStringLiteral("......x"));
     }
 
     void timerCommandsWithoutTimers() {
