@@ -99,10 +99,14 @@ void MainEditor::PageControl1Change() {
 
 void MainEditor::FilterItemClick(bool checked) {
     filterChecked_ = checked;
-    if (checked)
+    if (checked) {
         ApplySatelliteFilter();
-    else
-        dm_.ClearFilters();
+        return;
+    }
+    dm_.ClearFilters();
+    // The channel pages keep to their type whatever the filter does.
+    if (activePage_ == kTvPage || activePage_ == kRadioPage)
+        PageControl1Change();
 }
 
 void MainEditor::ApplySatelliteFilter() {

@@ -68,9 +68,15 @@ FduSaveResult runSave(TDM_V2x& dm, CFdu& fdu, const std::function<FduSaveResult(
 }  // namespace
 
 void postPendingEdits(TDM_V2x& dm) {
-    for (Table* table : dm.tables())
-        if (table->isEditing())
+    // LNBs and groups are only posted from edit state: a record being inserted there is
+    // not the receiver's.
+    for (Table* table : {&dm.SatelliteTable, &dm.LnbTable, &dm.TrTable, &dm.ServiceTable,
+                         &dm.GroupFavTable, &dm.FavTable, &dm.AlarmTable}) {
+        const bool editOnly = table == &dm.LnbTable || table == &dm.GroupFavTable;
+        if (table->state() == TableState::Edit ||
+            (!editOnly && table->state() == TableState::Insert))
             table->post();
+    }
 }
 
 FduLoadResult loadFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path) {

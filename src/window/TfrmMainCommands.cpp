@@ -10,8 +10,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <exception>
-
 namespace mivora {
 
 namespace {
@@ -37,12 +35,7 @@ void TfrmMain::runEditCommand(Command&& command, bool commitEditors) {
     // A cell still being typed in belongs to the record before the command sees it.
     if (commitEditors)
         commitOpenEditors();
-    try {
-        command();
-    } catch (const std::exception& error) {
-        reportError(QString::fromUtf8(error.what()));
-    }
-    flushFieldTexts();
+    runGuarded(command);
 }
 
 void TfrmMain::buildContextMenus() {
@@ -206,19 +199,6 @@ void TfrmMain::DownItemClick() {
 
 void TfrmMain::TBXItem6Click() {
     runEditCommand([this] { editor_->TBXItem6Click(); });
-}
-
-// The press and release handlers run after the grid's cursor followed the pointer.
-void TfrmMain::DBGridEh9MouseDown() {
-    runEditCommand([this] { editor_->DBGridEh9MouseDown(); }, false);
-}
-
-void TfrmMain::DBGridEh9MouseUp() {
-    runEditCommand([this] { editor_->DBGridEh9MouseUp(); }, false);
-}
-
-void TfrmMain::DBGridEh6MouseUp() {
-    runEditCommand([this] { editor_->DBGridEh6MouseUp(); }, false);
 }
 
 void TfrmMain::RenumberFavourites() {

@@ -180,7 +180,7 @@ std::vector<StoredGridColumn> storedColumnsOf(const DBGrid& grid,
 // ---------------------------------------------------------------- start-up and shutdown
 
 void TfrmMain::FormCreate() {
-    try {
+    runGuarded([&] {
         // 1. ExeDir; the settings file beside the executable, or in the user's folder
         // when that one cannot be written.
         const QString executable = QCoreApplication::applicationFilePath();
@@ -205,9 +205,7 @@ void TfrmMain::FormCreate() {
         const QString error = registerFileAssociation(executable);
         if (!error.isEmpty())
             reportError(error);
-    } catch (const std::exception& error) {
-        reportError(QString::fromUtf8(error.what()));
-    }
+    });
 }
 
 void TfrmMain::restoreSettingsOnShow() {
