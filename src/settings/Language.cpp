@@ -64,6 +64,7 @@ void LanguageTexts::apply(const IniFile& file) {
     captions.restore(file);
     labels.restore(file);
     constants.restore(file);
+    history.restore(file);
 }
 
 std::array<std::string, 5> timerNames(const TextStore& constants) {

@@ -42,5 +42,8 @@ TextStore makeLabelStore();
 // The timer names: section "Constants", keys "AlarmMode1".."AlarmMode3",
 // "AlarmType1", "AlarmType2".
 TextStore makeConstantStore();
+// The texts of undo, redo and the history: the step names, the hints, the notices and
+// the unsaved-changes mark. Section "Constants"; placeholders %1 and %2.
+TextStore makeHistoryStore();
 
 }  // namespace mivora

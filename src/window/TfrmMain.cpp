@@ -77,6 +77,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     editor_ = std::make_unique<MainEditor>(dm, this);
     editor_->setFavCount(FavouriteCounters(fdu_.FavCount));
     editor_->setRowMovedListener([this](Table& table) { revealCurrentRow(table); });
+    editor_->stepNames().setTexts(&language_.history);
     buildGrids();
     buildSatellitePanel();
     buildLnbPanel();
@@ -235,6 +236,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
         setWindowTitle(QLatin1String(kStartCaption));
+    refreshHistory();
 }
 
 QString TfrmMain::windowCaption() const {
@@ -310,6 +312,8 @@ bool TfrmMain::runGuarded(const std::function<void()>& work) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
+    showDeleteNotice();
+    refreshHistory();
     return done;
 }
 
@@ -381,6 +385,7 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
     }
+    refreshHistory();
     return true;
 }
 
@@ -408,6 +413,7 @@ bool TfrmMain::SaveItemClick() {
         return false;
     }
     dm.setModified(false);
+    refreshHistory();
     return true;
 }
 

@@ -24,10 +24,13 @@ class QAction;
 class QCheckBox;
 class QDockWidget;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace mivora {
@@ -127,6 +130,12 @@ public slots:
     void TBXItem20Click();
     void TBXItem21Click();
     void DBCheckBoxEh_1Click();
+
+    // --- undo, redo and the history panel (TfrmMainHistory.cpp)
+    void UndoItemClick();
+    void RedoItemClick();
+    // Undoes or redoes until the step of that line of the history panel is the last done.
+    void HistoryItemClick(int line);
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
@@ -251,6 +260,20 @@ private:
     // every grid of its table.
     void revealCurrentRow(Table& table);
 
+    // --- undo, redo and the history (TfrmMainHistory.cpp)
+    void buildUndoActions();
+    void buildHistoryPanel();
+    void buildModifiedPanel();
+    // The buttons, their hints, the history lines and the "Modified" mark, as the journal
+    // stands now; at once, or coalesced after the changes of one event.
+    void refreshHistory();
+    void scheduleHistoryRefresh();
+    // After an undo or redo: the pages the editor chose are shown and the row the step
+    // acted on is scrolled into view.
+    void showReplayedStep(Table* table);
+    void showDeleteNotice();
+    QString historyText(const char* key) const;
+
     // --- file commands (TfrmMain.cpp)
     void setFileState(bool fileOpen);
     void commitOpenEditors();
@@ -310,6 +333,16 @@ private:
     SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
     std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
     std::array<QLabel*, 6> statusPanels_{};
+    QLabel* modifiedPanel_ = nullptr;  // TBXStatusBar1Panel6
+    QLabel* noticeLabel_ = nullptr;
+    QTimer* noticeTimer_ = nullptr;
+    QAction* undoItem_ = nullptr;
+    QAction* redoItem_ = nullptr;
+    QAction* historyToggle_ = nullptr;
+    QDockWidget* historyPanel_ = nullptr;
+    QListWidget* historyList_ = nullptr;
+    QStringList historyLines_;
+    bool historyRefreshScheduled_ = false;
     QMenu* alarmPopupMenu_ = nullptr;
     QAction* addTimerItem_ = nullptr;      // TBXItem20
     QAction* deleteTimerItem_ = nullptr;   // TBXItem21

@@ -95,6 +95,7 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mainToolbar_->setIconSize(QSize(20, 20));
     mainToolbar_->setMovable(true);
+    buildUndoActions();
 
     openItem_ = namedAction(this, "TBXItem1", ru("Открыть"));
     openItem_->setToolTip(QStringLiteral("Open"));
@@ -153,6 +154,7 @@ void TfrmMain::buildMainToolbar() {
         viewMenu_->addAction(toggle);
         panelToggles_[i] = toggle;
     }
+    viewMenu_->addAction(historyToggle_);
     viewMenu_->addSeparator();
     defaultLayoutItem_ = namedAction(this, "TBXItem3", ru("По умолчанию"));
     connect(defaultLayoutItem_, &QAction::triggered, this, &TfrmMain::TBXItem3Click);
@@ -169,6 +171,8 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->addAction(saveItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(saveAsItem_);
+    mainToolbar_->addAction(undoItem_);
+    mainToolbar_->addAction(redoItem_);
     mainToolbar_->addAction(flashItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(filterItem_);
@@ -203,6 +207,7 @@ void TfrmMain::buildStatusBar() {
         bar->addWidget(label);
         statusPanels_[i] = label;
     }
+    buildModifiedPanel();
 }
 
 void TfrmMain::buildTray() {
@@ -252,6 +257,7 @@ void TfrmMain::buildDocks() {
         connect(toggle, &QAction::triggered, panel, &QWidget::setVisible);
         connect(panel->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
     }
+    buildHistoryPanel();
 }
 
 void TfrmMain::buildPages() {

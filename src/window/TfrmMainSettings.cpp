@@ -685,6 +685,9 @@ void TfrmMain::ApplyLanguage() {
 
     // The timer lists take these at the next start.
     language_.constants.restore(file);
+    // Steps already named keep their names; the hints and marks follow at once.
+    language_.history.restore(file);
+    refreshHistory();
 }
 
 void TfrmMain::LanguageMenuPopup() {
