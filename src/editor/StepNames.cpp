@@ -322,7 +322,7 @@ std::string StepNames::deleteNotice(const Command& command) const {
     std::string list;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
-            list += i + 1 == parts.size() ? text("NoticeAnd") : std::string(", ");
+            list += i + 1 == parts.size() ? " " + text("NoticeAnd") + " " : std::string(", ");
         list += parts[i];
     }
     if (main.empty())

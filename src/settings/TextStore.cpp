@@ -157,7 +157,7 @@ TextStore makeHistoryStore() {
                          item("StepMoveRecord", "Move %1"),
                          item("NoticeDeleted", "Deleted %1. Ctrl+Z brings them back."),
                          item("NoticeDeletedWith", "Deleted %1 with %2. Ctrl+Z brings them back."),
-                         item("NoticeAnd", " and "),
+                         item("NoticeAnd", "and"),
                          item("KindSatellite", "satellite %1"),
                          item("KindTransponder", "transponder %1"),
                          item("KindChannel", "channel %1"),
