@@ -15,6 +15,7 @@ LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent) {
 
 void LookupComboBox::setConstantList(const Table& list) {
     clear();
+    constantList_ = &list;
     tableModel_ = nullptr;
     const Field& code = list.field("Code");
     const Field& name = list.field("Name");
@@ -24,8 +25,18 @@ void LookupComboBox::setConstantList(const Table& list) {
     setCurrentIndex(-1);
 }
 
+void LookupComboBox::reloadConstantList() {
+    if (!constantList_)
+        return;
+    const Field& name = constantList_->field("Name");
+    for (int index = 0; index < count(); ++index)
+        if (const auto text = constantList_->valueByCode(itemData(index).toLongLong(), name))
+            setItemText(index, fromCp1251(text->asText()));
+}
+
 void LookupComboBox::setTableList(TableModel* model, int displayColumn, const Field& keyField,
                                   int popupWidth) {
+    constantList_ = nullptr;
     tableModel_ = model;
     keyField_ = &keyField;
     popupWidth_ = popupWidth;

@@ -41,6 +41,8 @@ QString utf8(const std::string& text) {
 
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
+    // Each window starts from the built-in texts; FormCreate reads the chosen language.
+    currentLanguageTexts() = LanguageTexts();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QLatin1String(kStartCaption));
     setWindowIcon(applicationIcon());
@@ -82,6 +84,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildContextMenus();
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
+    showLanguage();
 }
 
 void TfrmMain::setDialogs(UserDialogs* dialogs) {
@@ -212,9 +215,7 @@ void TfrmMain::TBXItem10Click() {
 }
 
 void TfrmMain::TBXItem9Click() {
-    dialogs_->showInformation(
-        this,
-        QStringLiteral("Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]"));
+    dialogs_->showInformation(this, uiText(UiText::AboutText));
 }
 
 // ---------------------------------------------------------------- states
@@ -275,7 +276,7 @@ bool TfrmMain::hasUnsavedChanges() const {
 bool TfrmMain::settleUnsavedChanges() {
     if (!hasUnsavedChanges())
         return true;
-    switch (dialogs_->askToSave(this, QLatin1String(kUnsavedQuestion))) {
+    switch (dialogs_->askToSave(this, uiText(UiText::UnsavedQuestion))) {
         case UserDialogs::Answer::Save:
             return SaveItemClick();
         case UserDialogs::Answer::Discard:
@@ -365,14 +366,12 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
             for (const std::string& line : result.findings)
                 message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + utf8(line);
         if (message.isEmpty())
-            message = QStringLiteral("The file could not be read.");
+            message = uiText(UiText::FileNotRead);
         reportError(message);
         return false;
     }
     if (!result.findings.empty()) {
-        QString message = QStringLiteral(
-            "Some parts of the file could not be read and were skipped or repaired. "
-            "Saving writes the channel list without them:\n");
+        QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);

@@ -58,8 +58,6 @@ class TfrmMain : public QMainWindow, public WindowFields {
 
 public:
     static constexpr const char* kStartCaption = "Channel Editor for Ornivex V2X v1.0.2.5";
-    static constexpr const char* kUnsavedQuestion =
-        "The channel list has unsaved changes. Save them?";
 
     explicit TfrmMain(StartupOptions options = {}, QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -193,6 +191,10 @@ public:
     void setDriveLister(std::unique_ptr<DriveLister> lister);
     void setToday(std::function<QDate()> today);
 
+signals:
+    // After a language was applied; widgets with texts of their own show them again.
+    void languageChanged();
+
 private:
     struct PanelSlot;
     std::array<PanelSlot, 3> panelSlots() const;
@@ -212,14 +214,16 @@ private:
     void saveSettingsOnClose();
     void restoreGridLayout(Grid id, std::string_view section);
     void saveGridLayout(Grid id, std::string_view section);
-    void setCaption(const QString& objectName, const QString& text);
+    // Shows the current language's texts everywhere: bound texts, column titles, lookup names.
+    void showLanguage();
+    void showColumnTitles();
+    void showLookupNames();
     // Marked columns of a sortable grid in marking order (TfrmMainViews.cpp).
     std::vector<std::string> sortMarkedColumns(Grid id) const;
 
     SettingsPaths settingsPaths_;
     IniFile settingsIni_;
     WindowSettings settings_;
-    LanguageTexts language_;
     std::unique_ptr<DriveLister> driveLister_;
     std::function<QDate()> today_;
     // --- end of settings block
@@ -250,7 +254,7 @@ private:
     void buildFavouritesPage();
     void buildTimerPage();
     DBGrid* addGrid(Grid id, Table& table, std::vector<struct DBGridColumn> columns);
-    QLabel* toolbarLabel(QToolBar* bar, const char* objectName, const QString& text);
+    QLabel* toolbarLabel(QToolBar* bar, const char* objectName, UiText text);
     SpinEditItem* toolbarSpinEdit(QToolBar* bar, const char* objectName);
 
     // --- wiring (TfrmMainViews.cpp)

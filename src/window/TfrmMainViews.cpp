@@ -5,6 +5,7 @@
 #include "window/DBGrid.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
+#include "window/TextCodec.h"
 #include "window/TfrmMain.h"
 
 #include <QAction>
@@ -107,7 +108,7 @@ void TfrmMain::gridKey(Grid id, GridKey key) {
     if (!editor_)
         return;
     if (const auto question = editor_->questionBeforeKey(id, key))
-        if (dialogs_->confirm(this, QString::fromStdString(*question)) != UserDialogs::Answer::Yes)
+        if (dialogs_->confirm(this, fromCp1251(*question)) != UserDialogs::Answer::Yes)
             return;
     MIVORA_GUARDED(editor_->gridKeyPressed(id, key));
     if (DBGrid* g = grid(id))

@@ -454,9 +454,9 @@ private slots:
     void withoutLanguageFolderBuiltInTextsStay() {
         WindowSession s;
         QVERIFY(s.show());
-        QCOMPARE(captionOf(s, "FilterItem"), ru("Фильтр"));
-        QCOMPARE(captionOf(s, "TabSheet3"), ru("ТВ Каналы"));
-        QCOMPARE(timerTitle(s, "STime"), ru("Время начала"));
+        QCOMPARE(captionOf(s, "FilterItem"), QStringLiteral("Filter"));
+        QCOMPARE(captionOf(s, "TabSheet3"), QStringLiteral("TV channels"));
+        QCOMPARE(timerTitle(s, "STime"), QStringLiteral("Start time"));
         QVERIFY(menuTexts(openMenu(s, "LanguageMenu")).isEmpty());
     }
 
@@ -490,9 +490,9 @@ private slots:
             // What the file does not give keeps the earlier language's text.
             QCOMPARE(captionOf(s, "TBXItem1"), QStringLiteral("Open"));
             QCOMPARE(captionOf(s, "TabSheet6"), QStringLiteral("Favourites"));
-            QCOMPARE(captionOf(s, "TabSheet3"), ru("ТВ Каналы"));
-            // The timer lists change only at the next start.
-            QCOMPARE(timerModeName(s, 1), cp1251FromUtf8("Один раз"));
+            QCOMPARE(captionOf(s, "TabSheet3"), QStringLiteral("TV channels"));
+            // The timer lists follow at once.
+            QCOMPARE(timerModeName(s, 1), std::string("Single"));
             QCOMPARE(s.window().languageTimerNames().alarmMode1, std::string("Single"));
             QVERIFY(s.window().close());
         }
@@ -503,7 +503,7 @@ private slots:
         QVERIFY(s.show());
         QCOMPARE(s.window().currentLanguage(), QStringLiteral("Partial.lng"));
         QCOMPARE(captionOf(s, "FilterItem"), QStringLiteral("Filtr"));
-        QCOMPARE(captionOf(s, "TBXItem1"), ru("Открыть"));
+        QCOMPARE(captionOf(s, "TBXItem1"), QStringLiteral("Open"));
         QCOMPARE(timerModeName(s, 1), std::string("Single"));
     }
 
