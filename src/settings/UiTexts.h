@@ -129,6 +129,7 @@ namespace mivora {
     TEXT(ServiceSatNameTitle,   DM_V2x, "ServiceTableSatName_DisplayLabel",    "Satellite") \
     TEXT(ServiceTpNameTitle,    DM_V2x, "ServiceTableTpName_DisplayLabel",     "Transponder") \
     TEXT(ServiceCaSystemTitle,  DM_V2x, "ServiceTableCaSystem_DisplayLabel",   "CAS") \
+    TEXT(ServiceTypChTitle,     DM_V2x, "ServiceTableTypCh_DisplayLabel",      "Type") \
     TEXT(GroupNTitle,           DM_V2x, "GroupFavTableN_DisplayLabel",         "N") \
     TEXT(GroupNameTitle,        DM_V2x, "GroupFavTableName_DisplayLabel",      "Group") \
     TEXT(FavouriteNTitle,       DM_V2x, "FavTableN_DisplayLabel",              "N") \

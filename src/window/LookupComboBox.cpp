@@ -4,7 +4,10 @@
 #include "window/TextCodec.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace mivora {
 
@@ -81,6 +84,19 @@ void LookupComboBox::showPopup() {
     if (popupWidth_ > 0)
         view()->setMinimumWidth(popupWidth_);
     QComboBox::showPopup();
+    // A list wider than the space right of the box would reach past the screen's edge.
+    QWidget* popup = view()->window();
+    const QScreen* shown = screen();
+    if (!popup || popup == window() || !shown)
+        return;
+    const QRect available = shown->availableGeometry();
+    QRect rect = popup->geometry();
+    rect.setWidth(std::min(rect.width(), available.width()));
+    rect.setHeight(std::min(rect.height(), available.height()));
+    rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() - rect.width() + 1));
+    rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() - rect.height() + 1));
+    if (rect != popup->geometry())
+        popup->setGeometry(rect);
 }
 
 }  // namespace mivora

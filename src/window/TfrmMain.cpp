@@ -317,10 +317,23 @@ bool TfrmMain::postPendingEdits() {
 
 // ---------------------------------------------------------------- file commands
 
+QString TfrmMain::dialogFolder() const {
+    if (fileOpen_ && !fdu_.FileName.empty()) {
+        const QFileInfo open(utf8(fdu_.FileName));
+        if (open.absoluteDir().exists())
+            return open.absolutePath();
+    }
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        return lastFolder_;
+    return QDir::homePath();
+}
+
 void TfrmMain::TBXItem1Click() {
-    const QString fileName = dialogs_->openFileName(this);
-    if (!fileName.isEmpty())
-        OpenFduFile(fileName);
+    const QString fileName = dialogs_->openFileName(this, dialogFolder());
+    if (fileName.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(fileName).absolutePath();
+    OpenFduFile(fileName);
 }
 
 bool TfrmMain::OpenFduFile(const QString& fileName) {
@@ -413,9 +426,12 @@ bool TfrmMain::SaveItemClick() {
 void TfrmMain::SaveAsItemClick() {
     if (!saveAsItem_->isEnabled())
         return;
-    QString fileName = dialogs_->saveFileName(this);
+    const QString proposed =
+        fdu_.FileName.empty() ? dialogFolder() : QFileInfo(utf8(fdu_.FileName)).absoluteFilePath();
+    QString fileName = dialogs_->saveFileName(this, proposed);
     if (fileName.isEmpty())
         return;
+    lastFolder_ = QFileInfo(fileName).absolutePath();
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".fdu");
     fileName = QFileInfo(fileName).absoluteFilePath();

@@ -274,6 +274,8 @@ private:
     void uncheckFilterSilently();
     void reportError(const QString& message);
     QString windowCaption() const;
+    // Where the file dialogs start: the open file's folder, else the one used last.
+    QString dialogFolder() const;
     // While a table's views are detached its rules move the cursor thousands of times;
     // the fields they write then take only the last text, once the work is done.
     bool deferFieldTexts() const;
@@ -288,6 +290,7 @@ private:
     UserDialogs* dialogs_ = &standardDialogs_;
     bool shown_ = false;
     bool fileOpen_ = false;
+    QString lastFolder_;  // of the last file chosen in a file dialog; kept in the settings file
 
     // --- controls
     QToolBar* mainToolbar_ = nullptr;

@@ -351,10 +351,13 @@ void TfrmMain::buildGrids() {
     }
     grid(Grid::DBGridEh7)->setTitlesCentred(false);
 
-    // The timer grid: its channel list is the whole service table.
-    auto serviceList = std::make_unique<TableModel>(
-        dm.ServiceTable, dm.ServiceTable_DataSource,
-        namedColumns(dm.ServiceTable, {"N", "Name", "SatName", "TpName"}));
+    // The timer grid: its channel list is the whole service table. TV and radio channels
+    // are numbered apart, so each name shows its type beside its number.
+    std::vector<DBGridColumn> channels =
+        namedColumns(dm.ServiceTable, {"Name", "TypCh", "N", "SatName", "TpName"});
+    channels[1].pickList = &dm.ChMode;
+    auto serviceList = std::make_unique<TableModel>(dm.ServiceTable, dm.ServiceTable_DataSource,
+                                                    std::move(channels));
     std::vector<DBGridColumn> timers =
         namedColumns(dm.AlarmTable, {"alarmModeName", "SDate", "STime", "LongTime", "ETime",
                                      "alarmDaysName", "SvcName", "alarmType"});
@@ -364,7 +367,7 @@ void TfrmMain::buildGrids() {
     timers[4].readOnly = true;
     timers[4].background = QApplication::palette().color(QPalette::Midlight);
     timers[6].listModel = serviceList.get();
-    timers[6].listDisplayColumn = 1;
+    timers[6].listDisplayColumn = 0;
     timers[6].listWidth = 500;
     timers[7].fixedWidth = true;
     timers[7].pickList = &dm.AlarmType;

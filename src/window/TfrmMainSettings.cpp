@@ -39,6 +39,8 @@ struct TfrmMain::PanelSlot {
 
 namespace {
 
+constexpr char kLastFolderKey[] = "LastFolder";
+
 constexpr Qt::WindowStates kSizeStates =
     Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 // The placement flag that makes a minimized window come back maximized.
@@ -193,6 +195,9 @@ void TfrmMain::FormCreate() {
         captureWindowPlacement();
         settingsIni_.load(settingsPaths_.settingsFile());
         restoreSettingsStore(settingsIni_, settings_);
+        // A path as the file system spells it (UTF-8), so that any folder name survives.
+        if (const auto folder = settingsIni_.value(kSettingsSection, kLastFolderKey))
+            lastFolder_ = QString::fromStdString(*folder);
         applyWindowPlacement(settings_.placement);
         applyStoredProperties();
 
@@ -245,6 +250,8 @@ void TfrmMain::saveSettingsOnClose() {
     capturePanelStates();
     settings_.currentLanguage = curlng_->text();
     saveSettingsStore(settingsIni_, settings_);
+    if (!lastFolder_.isEmpty())
+        settingsIni_.writeString(kSettingsSection, kLastFolderKey, lastFolder_.toStdString());
     FormClose();
     // A settings file that cannot be written is not worth a message on the way out.
     settingsIni_.save(settingsPaths_.settingsFile());
@@ -749,9 +756,16 @@ void TfrmMain::TBXSubmenuItem3Popup() {
     flashMenu_->clear();
     if (!driveLister_)
         driveLister_ = makeSystemDriveLister();
-    for (const QString& root : driveLister_->removableDriveRoots()) {
+    const QStringList roots = driveLister_->removableDriveRoots();
+    for (const QString& root : roots) {
         QAction* item = flashMenu_->addAction(menuText(root));
         connect(item, &QAction::triggered, this, [this, root] { SaveInFleshItemClick(root); });
+    }
+    // An empty submenu would look as if the click did nothing.
+    if (roots.isEmpty()) {
+        QAction* none = flashMenu_->addAction(uiText(UiText::NoRemovableDrive));
+        none->setObjectName(QStringLiteral("NoDriveItem"));
+        none->setEnabled(false);
     }
 }
 

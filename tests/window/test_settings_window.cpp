@@ -620,9 +620,16 @@ private slots:
         QCOMPARE(readBytes(target), copied);
         QCOMPARE(QDir(drive.path()).entryList(QDir::Files), QStringList{"FDU_151226.fdu"});
 
-        // No removable drive: the submenu is empty.
+        // No removable drive: the submenu says so, and its one item does nothing.
         s.window().setDriveLister(std::make_unique<FixtureDrives>(QStringList{}));
-        QVERIFY(menuTexts(openMenu(s, "TBXSubmenuItem3Menu")).isEmpty());
+        QMenu* empty = openMenu(s, "TBXSubmenuItem3Menu");
+        QCOMPARE(menuTexts(empty), QStringList{QStringLiteral("No removable drive found")});
+        QVERIFY(!empty->actions().constFirst()->isEnabled());
+        empty->actions().constFirst()->trigger();
+        QCOMPARE(s.dialogs().informations.size(), 1);
+        // Drives found again replace the notice.
+        s.window().setDriveLister(std::make_unique<FixtureDrives>(QStringList{drive.path()}));
+        QCOMPARE(menuTexts(openMenu(s, "TBXSubmenuItem3Menu")), QStringList{drive.path()});
     }
 
     void copyToUnwritableDriveChangesNothing() {
