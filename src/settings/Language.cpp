@@ -1,5 +1,6 @@
 #include "settings/Language.h"
 
+#include "database/Cp1251.h"
 #include "settings/IniFile.h"
 #include "settings/IniValues.h"
 
@@ -58,7 +59,7 @@ LanguageTexts::LanguageTexts() {
 }
 
 QString LanguageTexts::unicode(UiText id) const {
-    return ini::toUnicode(text(id));
+    return fromCp1251(text(id));
 }
 
 bool LanguageTexts::applyFile(const QString& path) {
