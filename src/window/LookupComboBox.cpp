@@ -31,10 +31,12 @@ void LookupComboBox::setConstantList(const Table& list) {
 void LookupComboBox::reloadConstantList() {
     if (!constantList_)
         return;
-    const Field& name = constantList_->field("Name");
-    for (int index = 0; index < count(); ++index)
-        if (const auto text = constantList_->valueByCode(itemData(index).toLongLong(), name))
-            setItemText(index, fromCp1251(text->asText()));
+    for (int index = 0; index < count(); ++index) {
+        const Value name = constantList_->lookup(
+            "Code", Value(static_cast<long long>(itemData(index).toLongLong())), "Name");
+        if (!name.isNull())
+            setItemText(index, fromCp1251(name.asText()));
+    }
 }
 
 void LookupComboBox::setTableList(TableModel* model, int displayColumn, const Field& keyField,

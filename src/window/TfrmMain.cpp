@@ -38,6 +38,25 @@ QString utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// A status text in the user's language; other messages as the file code gives them.
+QString errorText(FduStatus status, const std::string& error) {
+    static constexpr std::array<std::pair<FduStatus, UiText>, 8> kStatusTexts{{
+        {FduStatus::Canceled, UiText::FduStatusCanceled},
+        {FduStatus::InsufficientMemory, UiText::FduStatusNoMemory},
+        {FduStatus::NoFileFound, UiText::FduStatusNoFile},
+        {FduStatus::FileCrashed, UiText::FduStatusCrashed},
+        {FduStatus::CreatingFileFailed, UiText::FduStatusNotCreated},
+        {FduStatus::InvalidFormat, UiText::FduStatusInvalid},
+        {FduStatus::BadChecksum, UiText::FduStatusChecksum},
+        {FduStatus::VersionNotSupported, UiText::FduStatusVersion},
+    }};
+    if (error == fduStatusText(status))
+        for (const auto& [code, text] : kStatusTexts)
+            if (code == status)
+                return uiText(text);
+    return utf8(error);
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
@@ -376,7 +395,7 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
         setFileState(false);
         if (!ran)
             return false;
-        QString message = utf8(result.error);
+        QString message = errorText(result.status, result.error);
         if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
         if (message.isEmpty())
@@ -413,7 +432,7 @@ bool TfrmMain::SaveItemClick() {
     dm.AttachTables();
     flushFieldTexts();
     if (!result.saved()) {
-        QString message = utf8(result.error);
+        QString message = errorText(result.status, result.error);
         if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
         reportError(message);
