@@ -194,6 +194,7 @@ private:
     WindowFieldsRelay relay_;
     std::array<int, 16> ownFavCount_{};
     FavouriteCounters favCount_{ownFavCount_};
+    int favCountHook_ = 0;
 
     int activePage_ = kTvPage;
     int favouritesPage_ = 0;

@@ -37,9 +37,8 @@ FduLoadResult runLoad(TDM_V2x& dm, CFdu& fdu, const std::function<FduLoadResult(
     dm.journal().suspend();
     FduLoadResult result = guarded<FduLoadResult>(dm, load);
     dm.journal().resume();
-    dm.setModified(false);
     // Commands recorded for the previous file name rows that are gone.
-    dm.journal().clearCommands();
+    dm.journal().clear();
     return result;
 }
 
@@ -56,12 +55,13 @@ FduSaveResult runSave(TDM_V2x& dm, CFdu& fdu, const std::function<FduSaveResult(
     // Reset zeroes the favourite counters too: the first favourite added to a
     // group after a save is numbered 1 again until a move renumbers the list.
     fdu.Reset();
-    const bool wasModified = dm.isModified();
     // Renumbering on save is no change of the user's.
     dm.journal().suspend();
     FduSaveResult result = guarded<FduSaveResult>(dm, save);
     dm.journal().resume();
-    dm.setModified(result.saved() ? false : wasModified);
+    // The history stays; the state saved becomes the clean one.
+    if (result.saved())
+        dm.journal().markClean();
     return result;
 }
 
