@@ -255,6 +255,7 @@ private:
     void revealCurrentRow(Table& table);
 
     // --- file commands (TfrmMain.cpp)
+    class LoadingFields;
     void setFileState(bool fileOpen);
     void commitOpenEditors();
     void discardOpenEditors();
