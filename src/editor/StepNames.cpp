@@ -2,7 +2,7 @@
 
 #include "database/TDM_V2x.h"
 #include "database/TimeValues.h"
-#include "settings/TextStore.h"
+#include "settings/Language.h"
 
 #include <array>
 #include <optional>
@@ -22,7 +22,7 @@ enum class Extra { None, Group, Place };
 // acted on (the first change of that kind to that table).
 struct StepRule {
     std::string_view command;
-    std::string_view key;
+    UiText key;
     Table TDM_V2x::*table;  // null: the first entry of the kind, of any table
     std::optional<Change> change;
     LabelSource label = LabelSource::Row;
@@ -30,44 +30,48 @@ struct StepRule {
 };
 
 const std::array kStepRules{
-    StepRule{"Add satellite", "StepAddSatellite", &TDM_V2x::SatelliteTable, Change::Inserted},
-    StepRule{"Add transponder", "StepAddTransponder", &TDM_V2x::TrTable, Change::Inserted},
-    StepRule{"Add channel", "StepAddChannel", &TDM_V2x::ServiceTable, Change::Inserted},
-    StepRule{"Clear LNB", "StepClearLnb", &TDM_V2x::SatelliteTable, Change::Updated},
-    StepRule{"Delete channel", "StepDeleteChannel", &TDM_V2x::ServiceTable, Change::Removed},
-    StepRule{"Delete transponder", "StepDeleteTransponder", &TDM_V2x::TrTable, Change::Removed},
-    StepRule{"Delete satellite", "StepDeleteSatellite", &TDM_V2x::SatelliteTable, Change::Removed},
-    StepRule{"Delete channels of satellite", "StepDeleteSatelliteChannels", &TDM_V2x::ServiceTable,
-             Change::Removed, LabelSource::SatelliteOfRow},
-    StepRule{"Delete channels of transponder", "StepDeleteTransponderChannels",
+    StepRule{"Add satellite", UiText::StepAddSatellite, &TDM_V2x::SatelliteTable, Change::Inserted},
+    StepRule{"Add transponder", UiText::StepAddTransponder, &TDM_V2x::TrTable, Change::Inserted},
+    StepRule{"Add channel", UiText::StepAddChannel, &TDM_V2x::ServiceTable, Change::Inserted},
+    StepRule{"Clear LNB", UiText::StepClearLnb, &TDM_V2x::SatelliteTable, Change::Updated},
+    StepRule{"Delete channel", UiText::StepDeleteChannel, &TDM_V2x::ServiceTable, Change::Removed},
+    StepRule{"Delete transponder", UiText::StepDeleteTransponder, &TDM_V2x::TrTable,
+             Change::Removed},
+    StepRule{"Delete satellite", UiText::StepDeleteSatellite, &TDM_V2x::SatelliteTable,
+             Change::Removed},
+    StepRule{"Delete channels of satellite", UiText::StepDeleteSatelliteChannels,
+             &TDM_V2x::ServiceTable, Change::Removed, LabelSource::SatelliteOfRow},
+    StepRule{"Delete channels of transponder", UiText::StepDeleteTransponderChannels,
              &TDM_V2x::ServiceTable, Change::Removed, LabelSource::TransponderOfRow},
-    StepRule{"Add to favourite group", "StepAddFavourite", &TDM_V2x::FavTable, Change::Inserted,
-             LabelSource::Row, Extra::Group},
-    StepRule{"Delete favourite", "StepDeleteFavourite", &TDM_V2x::FavTable, Change::Removed},
-    StepRule{"Move favourite up", "StepFavouriteUp", &TDM_V2x::FavTable, Change::Moved},
-    StepRule{"Move favourite down", "StepFavouriteDown", &TDM_V2x::FavTable, Change::Moved},
-    StepRule{"Move dragged favourite", "StepMoveFavourite", &TDM_V2x::FavTable, Change::Moved},
-    StepRule{"Move favourite group", "StepMoveGroup", &TDM_V2x::GroupFavTable, Change::Moved},
-    StepRule{"Move to position", "StepMove", nullptr, Change::Moved, LabelSource::Row,
+    StepRule{"Add to favourite group", UiText::StepAddFavourite, &TDM_V2x::FavTable,
+             Change::Inserted, LabelSource::Row, Extra::Group},
+    StepRule{"Delete favourite", UiText::StepDeleteFavourite, &TDM_V2x::FavTable, Change::Removed},
+    StepRule{"Move favourite up", UiText::StepFavouriteUp, &TDM_V2x::FavTable, Change::Moved},
+    StepRule{"Move favourite down", UiText::StepFavouriteDown, &TDM_V2x::FavTable, Change::Moved},
+    StepRule{"Move dragged favourite", UiText::StepMoveFavourite, &TDM_V2x::FavTable,
+             Change::Moved},
+    StepRule{"Move favourite group", UiText::StepMoveGroup, &TDM_V2x::GroupFavTable, Change::Moved},
+    StepRule{"Move to position", UiText::StepMove, nullptr, Change::Moved, LabelSource::Row,
              Extra::Place},
-    StepRule{"Move dragged row", "StepMove", nullptr, Change::Moved, LabelSource::Row,
+    StepRule{"Move dragged row", UiText::StepMove, nullptr, Change::Moved, LabelSource::Row,
              Extra::Place},
-    StepRule{"Renumber channels", "StepRenumberChannels", nullptr, std::nullopt, LabelSource::None},
-    StepRule{"Renumber favourites", "StepRenumberFavourites", nullptr, std::nullopt,
+    StepRule{"Renumber channels", UiText::StepRenumberChannels, nullptr, std::nullopt,
              LabelSource::None},
-    StepRule{"Rebuild favourite bits", "StepRebuildFavourites", nullptr, std::nullopt,
+    StepRule{"Renumber favourites", UiText::StepRenumberFavourites, nullptr, std::nullopt,
              LabelSource::None},
-    StepRule{"Add timer", "StepAddTimer", &TDM_V2x::AlarmTable, Change::Inserted},
-    StepRule{"Switch timer off", "StepSwitchTimerOff", &TDM_V2x::AlarmTable, Change::Updated},
-    StepRule{"Set weekday", "StepSetWeekday", &TDM_V2x::AlarmTable, Change::Updated},
-    StepRule{"Delete timer", "StepDeleteTimer", &TDM_V2x::AlarmTable, Change::Removed},
+    StepRule{"Rebuild favourite bits", UiText::StepRebuildFavourites, nullptr, std::nullopt,
+             LabelSource::None},
+    StepRule{"Add timer", UiText::StepAddTimer, &TDM_V2x::AlarmTable, Change::Inserted},
+    StepRule{"Switch timer off", UiText::StepSwitchTimerOff, &TDM_V2x::AlarmTable, Change::Updated},
+    StepRule{"Set weekday", UiText::StepSetWeekday, &TDM_V2x::AlarmTable, Change::Updated},
+    StepRule{"Delete timer", UiText::StepDeleteTimer, &TDM_V2x::AlarmTable, Change::Removed},
     // Changes outside a named command: a cell edit, a row added, deleted or moved.
-    StepRule{"Add record", "StepAddRecord", nullptr, Change::Inserted},
-    StepRule{"Delete record", "StepDeleteRecord", nullptr, Change::Removed},
-    StepRule{"Move record", "StepMoveRecord", nullptr, Change::Moved},
+    StepRule{"Add record", UiText::StepAddRecord, nullptr, Change::Inserted},
+    StepRule{"Delete record", UiText::StepDeleteRecord, nullptr, Change::Removed},
+    StepRule{"Move record", UiText::StepMoveRecord, nullptr, Change::Moved},
 };
 
-const StepRule kEditRule{"Edit", "StepEdit", nullptr, Change::Updated};
+const StepRule kEditRule{"Edit", UiText::StepEdit, nullptr, Change::Updated};
 
 const StepRule* ruleOf(const std::string& name) {
     for (const StepRule& rule : kStepRules)
@@ -142,11 +146,8 @@ const Entry* actedOn(const Command& command, const StepRule* rule, Table* table)
 
 StepNames::StepNames(TDM_V2x& dm) : dm_(dm) {}
 
-std::string StepNames::text(std::string_view key) const {
-    if (texts_)
-        return texts_->text(key);
-    static const TextStore builtIn = makeHistoryStore();
-    return builtIn.text(key);
+std::string StepNames::text(UiText id) const {
+    return currentLanguageTexts().text(id);
 }
 
 std::string StepNames::serviceName(std::int64_t code, const Command* command) const {
@@ -266,14 +267,14 @@ void StepNames::describe(Command& command) const {
 std::string StepNames::countText(const Table& table, std::size_t count) const {
     struct Kind {
         const Table* table;
-        std::string_view one, many;
+        UiText one, many;
     };
     const std::array<Kind, 5> kinds{{
-        {&dm_.SatelliteTable, "CountSatellite", "CountSatellites"},
-        {&dm_.TrTable, "CountTransponder", "CountTransponders"},
-        {&dm_.ServiceTable, "CountChannel", "CountChannels"},
-        {&dm_.FavTable, "CountFavourite", "CountFavourites"},
-        {&dm_.AlarmTable, "CountTimer", "CountTimers"},
+        {&dm_.SatelliteTable, UiText::CountSatellite, UiText::CountSatellites},
+        {&dm_.TrTable, UiText::CountTransponder, UiText::CountTransponders},
+        {&dm_.ServiceTable, UiText::CountChannel, UiText::CountChannels},
+        {&dm_.FavTable, UiText::CountFavourite, UiText::CountFavourites},
+        {&dm_.AlarmTable, UiText::CountTimer, UiText::CountTimers},
     }};
     for (const Kind& kind : kinds)
         if (kind.table == &table)
@@ -302,12 +303,12 @@ std::string StepNames::deleteNotice(const Command& command) const {
 
     std::string main;
     if (pointedAt) {
-        const std::array<std::pair<Table*, std::string_view>, 5> kinds{{
-            {&dm_.SatelliteTable, "KindSatellite"},
-            {&dm_.TrTable, "KindTransponder"},
-            {&dm_.ServiceTable, "KindChannel"},
-            {&dm_.FavTable, "KindFavourite"},
-            {&dm_.AlarmTable, "KindTimer"},
+        const std::array<std::pair<Table*, UiText>, 5> kinds{{
+            {&dm_.SatelliteTable, UiText::KindSatellite},
+            {&dm_.TrTable, UiText::KindTransponder},
+            {&dm_.ServiceTable, UiText::KindChannel},
+            {&dm_.FavTable, UiText::KindFavourite},
+            {&dm_.AlarmTable, UiText::KindTimer},
         }};
         for (std::size_t i = 0; i < kinds.size(); ++i)
             if (kinds[i].first == pointedAt->table) {
@@ -322,14 +323,14 @@ std::string StepNames::deleteNotice(const Command& command) const {
     std::string list;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
-            list += i + 1 == parts.size() ? " " + text("NoticeAnd") + " " : std::string(", ");
+            list += i + 1 == parts.size() ? " " + text(UiText::NoticeAnd) + " " : std::string(", ");
         list += parts[i];
     }
     if (main.empty())
-        return filled(text("NoticeDeleted"), list);
+        return filled(text(UiText::NoticeDeleted), list);
     if (list.empty())
-        return filled(text("NoticeDeleted"), main);
-    return filled(text("NoticeDeletedWith"), main, list);
+        return filled(text(UiText::NoticeDeleted), main);
+    return filled(text(UiText::NoticeDeletedWith), main, list);
 }
 
 }  // namespace mivora

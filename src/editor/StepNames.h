@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/ChangeJournal.h"
+#include "settings/UiTexts.h"
 
 #include <string>
 #include <string_view>
@@ -10,18 +11,15 @@ namespace mivora {
 
 class TDM_V2x;
 class Table;
-class TextStore;
 
 // The names of undo steps and the notices of deletes, built from a command and the row
 // it acted on ("Delete satellite Hot Bird 13.0E"). Texts are Windows-1251, taken from
-// the history texts of the current language.
+// the current language.
 class StepNames {
 public:
     explicit StepNames(TDM_V2x& dm);
 
-    // Without a store the built-in texts serve.
-    void setTexts(const TextStore* texts) { texts_ = texts; }
-    std::string text(std::string_view key) const;
+    std::string text(UiText id) const;
 
     // Gives a completed command its shown name and the row to make current after an
     // undo or redo; run with the tables as the command left them.
@@ -44,7 +42,6 @@ private:
     std::string countText(const Table& table, std::size_t count) const;
 
     TDM_V2x& dm_;
-    const TextStore* texts_ = nullptr;
 };
 
 }  // namespace mivora

@@ -7,6 +7,7 @@
 #include "window/Icons.h"
 #include "window/TableModel.h"
 #include "window/TfrmMain.h"
+#include "window/UiTextBinding.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -22,28 +23,23 @@ namespace mivora {
 
 namespace {
 
-// How long the notice of a delete stays in the status bar.
-constexpr int kNoticeMilliseconds = 8000;
-
 QString filledHint(const QString& pattern, const QString& name) {
     return QString(pattern).replace(QLatin1String("%1"), name).trimmed();
 }
 
 }  // namespace
 
-QString TfrmMain::historyText(const char* key) const {
-    return fromCp1251(language_.history.text(key));
-}
-
 void TfrmMain::buildUndoActions() {
-    undoItem_ = new QAction(QStringLiteral("Undo"), this);
+    undoItem_ = new QAction(this);
     undoItem_->setObjectName(QStringLiteral("UndoItem"));
+    bindUiText(undoItem_, UiText::UndoItem);
     undoItem_->setIcon(themedIcon("edit-undo", "undo"));
     undoItem_->setShortcut(QKeySequence::Undo);
     connect(undoItem_, &QAction::triggered, this, &TfrmMain::UndoItemClick);
 
-    redoItem_ = new QAction(QStringLiteral("Redo"), this);
+    redoItem_ = new QAction(this);
     redoItem_->setObjectName(QStringLiteral("RedoItem"));
+    bindUiText(redoItem_, UiText::RedoItem);
     redoItem_->setIcon(themedIcon("edit-redo", "redo"));
     // Ctrl+Shift+Z and Ctrl+Y on every platform.
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
@@ -57,15 +53,17 @@ void TfrmMain::buildUndoActions() {
     // claims them first for its own text.
     addActions({undoItem_, redoItem_});
 
-    historyToggle_ = new QAction(QStringLiteral("History"), this);
+    historyToggle_ = new QAction(this);
     historyToggle_->setObjectName(QStringLiteral("HistoryToggleItem"));
+    bindUiText(historyToggle_, UiText::HistoryToggleItem);
     historyToggle_->setCheckable(true);
     historyToggle_->setChecked(false);
 }
 
 void TfrmMain::buildHistoryPanel() {
-    historyPanel_ = new QDockWidget(QStringLiteral("History"), this);
+    historyPanel_ = new QDockWidget(this);
     historyPanel_->setObjectName(QStringLiteral("HistoryPanel"));
+    bindUiText(historyPanel_, UiText::HistoryPanel);
     historyPanel_->setAllowedAreas(Qt::AllDockWidgetAreas);
     historyPanel_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                QDockWidget::DockWidgetFloatable);
@@ -94,12 +92,6 @@ void TfrmMain::buildModifiedPanel() {
     modifiedPanel_->setFrameShape(QFrame::StyledPanel);
     modifiedPanel_->setFrameShadow(QFrame::Sunken);
     bar->addWidget(modifiedPanel_);
-    noticeLabel_ = new QLabel(bar);
-    noticeLabel_->setObjectName(QStringLiteral("NoticeLabel"));
-    bar->addWidget(noticeLabel_, 1);
-    noticeTimer_ = new QTimer(this);
-    noticeTimer_->setSingleShot(true);
-    connect(noticeTimer_, &QTimer::timeout, noticeLabel_, &QLabel::clear);
 }
 
 void TfrmMain::scheduleHistoryRefresh() {
@@ -126,18 +118,18 @@ void TfrmMain::refreshHistory() {
     undoItem_->setEnabled(canUndo);
     redoItem_->setEnabled(canRedo);
     const QString undoHint =
-        !canUndo ? historyText("UndoNothing")
-                 : filledHint(historyText("UndoHint"), journal->canUndo() && !pendingEdit
-                                                           ? fromCp1251(journal->undoName())
-                                                           : QString());
+        !canUndo ? uiText(UiText::UndoNothing)
+                 : filledHint(uiText(UiText::UndoHint), journal->canUndo() && !pendingEdit
+                                                            ? fromCp1251(journal->undoName())
+                                                            : QString());
     const QString redoHint =
-        canRedo ? filledHint(historyText("RedoHint"), fromCp1251(journal->redoName()))
-                : historyText("RedoNothing");
+        canRedo ? filledHint(uiText(UiText::RedoHint), fromCp1251(journal->redoName()))
+                : uiText(UiText::RedoNothing);
     undoItem_->setToolTip(undoHint);
     undoItem_->setStatusTip(undoHint);
     redoItem_->setToolTip(redoHint);
     redoItem_->setStatusTip(redoHint);
-    modifiedPanel_->setText(hasUnsavedChanges() ? historyText("ModifiedMark") : QString());
+    modifiedPanel_->setText(hasUnsavedChanges() ? uiText(UiText::ModifiedMark) : QString());
 
     // One line for the opened file, then one per step; the steps undone are greyed.
     QStringList lines;
@@ -146,14 +138,14 @@ void TfrmMain::refreshHistory() {
     if (journal) {
         const auto& commands = journal->commands();
         lines.reserve(static_cast<qsizetype>(commands.size()) + 1);
-        lines.append(historyText("HistoryOpened"));
+        lines.append(uiText(UiText::HistoryOpened));
         for (const ChangeJournal::Command& command : commands)
             lines.append(fromCp1251(command.shownName()));
         position = journal->position();
         saved = journal->cleanPosition();
         if (saved && *saved < static_cast<std::size_t>(lines.size()))
             lines[static_cast<qsizetype>(*saved)] =
-                filledHint(historyText("HistorySaved"), lines[static_cast<qsizetype>(*saved)]);
+                filledHint(uiText(UiText::HistorySaved), lines[static_cast<qsizetype>(*saved)]);
     }
     const QSignalBlocker blocker(historyList_);
     while (historyList_->count() > lines.size())
@@ -179,13 +171,11 @@ void TfrmMain::refreshHistory() {
 }
 
 void TfrmMain::showDeleteNotice() {
-    if (!editor_ || !noticeLabel_)
+    if (!editor_ || !statusHint_)
         return;
     const std::string notice = editor_->takeDeleteNotice();
-    if (notice.empty())
-        return;
-    noticeLabel_->setText(fromCp1251(notice));
-    noticeTimer_->start(kNoticeMilliseconds);
+    if (!notice.empty())
+        showInputHint(fromCp1251(notice));
 }
 
 void TfrmMain::showReplayedStep(Table* table) {
