@@ -288,6 +288,9 @@ std::string StepNames::deleteNotice(const Command& command) const {
     std::array<std::size_t, order.size()> removed{};
     std::size_t total = 0;
     const Entry* pointedAt = nullptr;
+    // "Delete channels of satellite" points at the satellite, which stays.
+    const StepRule* rule = ruleOf(command.name);
+    const bool namesItsRow = !rule || rule->label == LabelSource::Row;
     for (const Entry& entry : command.entries) {
         if (entry.change != Change::Removed)
             continue;
@@ -295,7 +298,7 @@ std::string StepNames::deleteNotice(const Command& command) const {
             if (entry.table == order[i])
                 ++removed[i];
         ++total;
-        if (entry.table == command.table && entry.row == command.row)
+        if (entry.table == command.table && entry.row == command.row && namesItsRow)
             pointedAt = &entry;
     }
     if (total <= 1)
