@@ -1,6 +1,7 @@
 // The main window driven offscreen on the largest database an FDU file holds: opening,
 // switching pages, the satellite filter after a click, sorting the channels by name and
-// dragging a channel from the last place to the first. Baselines in the same run: Qt's
+// dragging a channel from the last place to the first, and the undo and redo of a cell
+// edit, a drag and a satellite delete. Baselines in the same run: Qt's
 // QStandardItemModel with the same rows in a QTableView (filled, and sorted by the same
 // column), and the same work on half the rows.
 #include "DemoDatabase.h"
@@ -265,6 +266,105 @@ void BM_WindowDragLastToFirstHalf(benchmark::State& state) {
     dragLastToFirst(state, files().half);
 }
 BENCHMARK(BM_WindowDragLastToFirstHalf)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// --- undo and redo of one step, the views' update included
+
+void renameFirstChannel(Session& session) {
+    DBGrid* tv = session.window->grid(Grid::SVC_TVGridEh);
+    tv->model()->setData(tv->model()->index(0, nameColumn(tv)), QStringLiteral("Renamed"));
+    tv->tableModel()->moveCursorTo(1);  // leaving the row posts the edit
+}
+
+void dragLastChannelToFirst(Session& session) {
+    DBGrid* tv = session.window->grid(Grid::SVC_TVGridEh);
+    tv->tableModel()->moveCursorTo(tv->model()->rowCount() - 1);
+    emit tv->pressed();
+    tv->tableModel()->moveCursorTo(0);
+    emit tv->released();
+}
+
+// The first satellite, with its transponders, channels and favourites.
+void deleteFirstSatellite(Session& session) {
+    session.window->grid(Grid::SatDBGrid)->tableModel()->moveCursorTo(0);
+    session.window->TBXItem17Click();
+}
+
+// The step is taken once; then each iteration times its undo (or its redo), the other
+// one running untimed.
+void undoRedo(benchmark::State& state, void (*step)(Session&), bool timeRedo) {
+    Session session(files().large);
+    step(session);
+    settle();
+    const auto& journal = session.dm->journal();
+    state.counters["changes"] = static_cast<double>(journal.commands().back().entries.size());
+    for (auto _ : state) {
+        if (timeRedo) {
+            state.PauseTiming();
+            session.window->UndoItemClick();
+            settle();
+            state.ResumeTiming();
+            session.window->RedoItemClick();
+            settle();
+        } else {
+            session.window->UndoItemClick();
+            settle();
+            state.PauseTiming();
+            session.window->RedoItemClick();
+            settle();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_WindowUndoCellEdit(benchmark::State& state) {
+    undoRedo(state, renameFirstChannel, false);
+}
+BENCHMARK(BM_WindowUndoCellEdit)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+void BM_WindowRedoCellEdit(benchmark::State& state) {
+    undoRedo(state, renameFirstChannel, true);
+}
+BENCHMARK(BM_WindowRedoCellEdit)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+void BM_WindowUndoDrag(benchmark::State& state) {
+    undoRedo(state, dragLastChannelToFirst, false);
+}
+BENCHMARK(BM_WindowUndoDrag)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+void BM_WindowRedoDrag(benchmark::State& state) {
+    undoRedo(state, dragLastChannelToFirst, true);
+}
+BENCHMARK(BM_WindowRedoDrag)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+void BM_WindowUndoDeleteSatellite(benchmark::State& state) {
+    undoRedo(state, deleteFirstSatellite, false);
+}
+BENCHMARK(BM_WindowUndoDeleteSatellite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5);
+
+void BM_WindowRedoDeleteSatellite(benchmark::State& state) {
+    undoRedo(state, deleteFirstSatellite, true);
+}
+BENCHMARK(BM_WindowRedoDeleteSatellite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5);
+
+// The delete itself, which its undo and redo are measured against.
+void BM_WindowDeleteSatellite(benchmark::State& state) {
+    Session session(files().large);
+    for (auto _ : state) {
+        deleteFirstSatellite(session);
+        settle();
+        state.PauseTiming();
+        session.window->UndoItemClick();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowDeleteSatellite)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 }  // namespace
 
