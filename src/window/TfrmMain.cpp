@@ -406,6 +406,10 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
         reportError(message);
         return false;
     }
+    if (firstStart_) {
+        firstStart_ = false;
+        fitLeftPanelsToContents();
+    }
     if (!result.findings.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)
