@@ -360,39 +360,40 @@ void TfrmMain::TBXItem1Click() {
     OpenFduFile(fileName);
 }
 
+// The rules of the module a file is read into write the status panels; the last values
+// are shown once the file is switched in, the rest waits for the window's own module.
+class TfrmMain::LoadingFields : public WindowFields {
+public:
+    explicit LoadingFields(TfrmMain& window) : window_(window) {}
+    void setStatusPanelText(int panel, const std::string& text) override {
+        if (panel >= 0 && panel < static_cast<int>(window_.pendingStatusTexts_.size()))
+            window_.pendingStatusTexts_[static_cast<std::size_t>(panel)] = fromCp1251(text);
+    }
+    void setSpinEditText(SpinEdit, const std::string&) override {}
+    bool isWeekdayPanelVisible() const override { return false; }
+    void setWeekdayBoxChecked(int, bool) override {}
+
+private:
+    TfrmMain& window_;
+};
+
 bool TfrmMain::OpenFduFile(const QString& fileName) {
     if (!dm_)
         return false;
     if (!settleUnsavedChanges())
         return false;
     TDM_V2x& dm = *dm_;
-    discardOpenEditors();
-    showPageSilently(0);
-    uncheckFilterSilently();
 
-    // The views stay detached around the load driver until the page filter is set, so
-    // that the grids are filled once.
-    dm.DetachTables();
+    // The file is read beside the open one; only a file that could be read replaces it.
+    const auto heldStatusTexts = pendingStatusTexts_;
+    LoadingFields loadingFields(*this);
     FduLoadResult result;
     // An error that ends the load early has been shown by the guard already.
-    const bool ran = runGuarded([&] { result = loadFduFile(dm, fdu_, fileName.toStdString()); });
-    const bool loaded = ran && result.loaded();
-    if (loaded) {
-        setWindowTitle(windowCaption());
-        setFileState(true);
-        editor_->reapplySorts();
-        PageControl1Change();
-    } else {
-        // Nothing of a failed load may later be saved over a file.
-        dm.ReopenTables();
-        setFileState(false);
-    }
-    dm.setModified(false);
-    dm.AttachTables();
-    flushFieldTexts();
-
-    if (!loaded) {
-        setFileState(false);
+    const bool ran = runGuarded([&] {
+        result = openFduFileSwitchingOnSuccess(dm, fdu_, fileName.toStdString(), &loadingFields);
+    });
+    if (!ran || !result.loaded()) {
+        pendingStatusTexts_ = heldStatusTexts;
         if (!ran)
             return false;
         QString message = errorText(result.status, result.error);
@@ -406,6 +407,22 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
         reportError(message);
         return false;
     }
+
+    // The new contents are in: the views start over on the TV page, filter off. The views
+    // stay detached until the page filter is set, so that the grids are filled once.
+    discardOpenEditors();
+    showPageSilently(0);
+    uncheckFilterSilently();
+    dm.DetachTables();
+    setWindowTitle(windowCaption());
+    setFileState(true);
+    runGuarded([&] {
+        editor_->reapplySorts();
+        editor_->PageControl1Change();
+    });
+    dm.setModified(false);
+    dm.AttachTables();
+    flushFieldTexts();
     if (firstStart_) {
         firstStart_ = false;
         fitLeftPanelsToContents();

@@ -28,6 +28,7 @@ class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace mivora {
@@ -253,11 +254,14 @@ private:
     void gridKey(Grid grid, GridKey key);
     void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
+    // Says in the status bar what form a refused input takes, for a while.
+    void showInputHint(const QString& hint);
     // After a move: the moved row, now current, is selected and scrolled into view in
     // every grid of its table.
     void revealCurrentRow(Table& table);
 
     // --- file commands (TfrmMain.cpp)
+    class LoadingFields;
     void setFileState(bool fileOpen);
     void commitOpenEditors();
     void discardOpenEditors();
@@ -321,6 +325,8 @@ private:
     SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
     std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
     std::array<QLabel*, 6> statusPanels_{};
+    QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
+    QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;
     QAction* addTimerItem_ = nullptr;      // TBXItem20
     QAction* deleteTimerItem_ = nullptr;   // TBXItem21

@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -209,6 +210,13 @@ void TfrmMain::buildStatusBar() {
         bar->addWidget(label);
         statusPanels_[i] = label;
     }
+    statusHint_ = new QLabel(bar);
+    statusHint_->setObjectName(QStringLiteral("TBXStatusBar1Hint"));
+    bar->addWidget(statusHint_, 1);
+    statusHintTimer_ = new QTimer(this);
+    statusHintTimer_->setSingleShot(true);
+    statusHintTimer_->setInterval(10000);
+    connect(statusHintTimer_, &QTimer::timeout, statusHint_, &QLabel::clear);
 }
 
 void TfrmMain::buildTray() {

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace mivora {
 
@@ -30,6 +32,7 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
     if (MainEditor::isSortable(id))
         connect(g, &DBGrid::titleClicked, this,
                 [this, g](int column) { TpDBGridTitleClick(g, column); });
+    connect(g, &DBGrid::inputRefused, this, &TfrmMain::showInputHint);
     connect(g, &DBGrid::insertRequested, this, [this, id] { gridKey(id, GridKey::Insert); });
     connect(g, &DBGrid::appendRequested, this, [this, id] { gridKey(id, GridKey::DownOnLastRow); });
     // Elsewhere Ctrl+Del is the delete item of the grid's context menu, or nothing.
@@ -201,6 +204,11 @@ void TfrmMain::DBCheckBoxEh_1Click() {
         return;
     runGuarded([&] { editor_->DBCheckBoxEh_1Click(day, box->isChecked()); });
     refreshWeekdayBoxes();
+}
+
+void TfrmMain::showInputHint(const QString& hint) {
+    statusHint_->setText(hint);
+    statusHintTimer_->start();
 }
 
 void TfrmMain::refreshWeekdayBoxes() {
