@@ -173,6 +173,8 @@ namespace mivora {
     TEXT(FileNotRead,           Constants, "FileNotRead",     "The file could not be read.") \
     TEXT(FindingsPreface,       Constants, "LoadFindings",    "Some parts of the file could not be read and were skipped or repaired. Saving writes the channel list without them:") \
     TEXT(FileSavedIn,           Constants, "FileSavedIn",     "File is saved in %1") \
+    TEXT(TimeHint,              Constants, "TimeHint",        "Enter a time from 0:00 to 23:59") \
+    TEXT(DateHint,              Constants, "DateHint",        "Enter a date as dd/mm/yy, for example 31/12/26") \
     TEXT(DeleteRecordQuestion,  Constants, "DeleteRecordQuestion", "Delete record?") \
     TEXT(AboutText,             Constants, "AboutText",       "Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]") \
     TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \

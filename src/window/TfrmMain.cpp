@@ -426,7 +426,10 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     dm.setModified(false);
     dm.AttachTables();
     flushFieldTexts();
-
+    if (firstStart_) {
+        firstStart_ = false;
+        fitLeftPanelsToContents();
+    }
     if (!result.findings.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)

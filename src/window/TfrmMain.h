@@ -208,6 +208,8 @@ private:
     void applyPanelSizes();
     void applyPanelFloats();
     void restoreConstantStore();
+    void placeForFirstStart();
+    void fitLeftPanelsToContents();
     void restoreSettingsOnShow();
     void saveSettingsOnClose();
     void restoreGridLayout(Grid id, std::string_view section);
@@ -306,6 +308,8 @@ private:
     UserDialogs* dialogs_ = &standardDialogs_;
     bool shown_ = false;
     bool fileOpen_ = false;
+    // No placement was stored: the window is laid out for the screen and the first file.
+    bool firstStart_ = false;
     QString lastFolder_;  // of the last file chosen in a file dialog; kept in the settings file
 
     // --- controls

@@ -320,6 +320,14 @@ DBGrid* TfrmMain::addGrid(Grid id, Table& table, std::vector<DBGridColumn> colum
           &dm_->AlarmTableSource})
         if (s->table() == &table)
             source = s;
+    // Numbers run to five digits (65,535 services of one type); the largest grid font, bold
+    // as rows in use are drawn.
+    QFont numberFont = pixelFont(font(), 12);
+    numberFont.setBold(true);
+    const int fiveDigits = QFontMetrics(numberFont).horizontalAdvance(QStringLiteral("00000")) + 12;
+    for (DBGridColumn& column : columns)
+        if (column.field->name() == "N")
+            column.minimumWidth = std::max(column.minimumWidth, fiveDigits);
     auto* grid = new DBGrid(
         QString::fromLatin1(gridName(id).data(), static_cast<qsizetype>(gridName(id).size())),
         this);
