@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 using namespace mivora;
 
@@ -291,66 +292,46 @@ void deleteFirstSatellite(Session& session) {
 
 // The step is taken once; then each iteration times its undo (or its redo), the other
 // one running untimed.
-void undoRedo(benchmark::State& state, void (*step)(Session&), bool timeRedo) {
+void BM_WindowStep(benchmark::State& state, void (*step)(Session&), bool timeRedo) {
     Session session(files().large);
     step(session);
     settle();
     const auto& journal = session.dm->journal();
     state.counters["changes"] = static_cast<double>(journal.commands().back().entries.size());
     for (auto _ : state) {
-        if (timeRedo) {
-            state.PauseTiming();
-            session.window->UndoItemClick();
+        for (const bool redo : {false, true}) {
+            const bool timed = redo == timeRedo;
+            if (!timed)
+                state.PauseTiming();
+            if (redo)
+                session.window->RedoItemClick();
+            else
+                session.window->UndoItemClick();
             settle();
-            state.ResumeTiming();
-            session.window->RedoItemClick();
-            settle();
-        } else {
-            session.window->UndoItemClick();
-            settle();
-            state.PauseTiming();
-            session.window->RedoItemClick();
-            settle();
-            state.ResumeTiming();
+            if (!timed)
+                state.ResumeTiming();
         }
     }
 }
 
-void BM_WindowUndoCellEdit(benchmark::State& state) {
-    undoRedo(state, renameFirstChannel, false);
+// BM_WindowUndoCellEdit, BM_WindowRedoCellEdit, ... BM_WindowRedoDeleteSatellite.
+void registerStepBenchmarks() {
+    const struct {
+        const char* name;
+        void (*step)(Session&);
+        int iterations;
+    } steps[] = {{"CellEdit", renameFirstChannel, 10},
+                 {"Drag", dragLastChannelToFirst, 10},
+                 {"DeleteSatellite", deleteFirstSatellite, 5}};
+    for (const auto& step : steps)
+        for (const bool redo : {false, true})
+            benchmark::RegisterBenchmark(
+                (std::string("BM_Window") + (redo ? "Redo" : "Undo") + step.name).c_str(),
+                BM_WindowStep, step.step, redo)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(step.iterations)
+                ->Repetitions(5);
 }
-BENCHMARK(BM_WindowUndoCellEdit)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
-
-void BM_WindowRedoCellEdit(benchmark::State& state) {
-    undoRedo(state, renameFirstChannel, true);
-}
-BENCHMARK(BM_WindowRedoCellEdit)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
-
-void BM_WindowUndoDrag(benchmark::State& state) {
-    undoRedo(state, dragLastChannelToFirst, false);
-}
-BENCHMARK(BM_WindowUndoDrag)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
-
-void BM_WindowRedoDrag(benchmark::State& state) {
-    undoRedo(state, dragLastChannelToFirst, true);
-}
-BENCHMARK(BM_WindowRedoDrag)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
-
-void BM_WindowUndoDeleteSatellite(benchmark::State& state) {
-    undoRedo(state, deleteFirstSatellite, false);
-}
-BENCHMARK(BM_WindowUndoDeleteSatellite)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5);
-
-void BM_WindowRedoDeleteSatellite(benchmark::State& state) {
-    undoRedo(state, deleteFirstSatellite, true);
-}
-BENCHMARK(BM_WindowRedoDeleteSatellite)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5);
 
 // The delete itself, which its undo and redo are measured against.
 void BM_WindowDeleteSatellite(benchmark::State& state) {
@@ -373,6 +354,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    registerStepBenchmarks();
     files();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
