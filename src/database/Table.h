@@ -225,6 +225,15 @@ public:
     // and are not recorded again by a journal that is replaying; the views are
     // told as for the original change. A pending edit of the table is cancelled.
     bool restoreRow(RowId id, std::vector<Value> values, int place, std::uint64_t seq);
+    struct RestoredRow {
+        RowId id;
+        std::vector<Value> values;
+        int place;
+        std::uint64_t seq;
+    };
+    // Restores rows as one restoreRow after the other would, in one pass over
+    // the table; the views get a Reset when more than one row comes back.
+    void restoreRows(std::vector<RestoredRow> rows);
     bool dropRow(RowId id);
     bool replaceValues(RowId id, std::vector<Value> values);
     // Moves the row so that it stands at the 1-based place (in the row order).
@@ -269,6 +278,8 @@ private:
     void insertRowAt(std::unique_ptr<Row> row, std::size_t at, const std::uint64_t* sortedSeq);
     void reapplyFilter();
     void cancelForReplay();
+    Row* reviveRow(RowId id, std::vector<Value>& values, std::uint64_t seq);
+    void finishRestoring(const std::vector<Row*>& restored);
 
     Row* rowAtVisible(int visibleRow) const;
     Value valueOfRow(const std::vector<Value>& stored, const Field& field) const;
@@ -324,6 +335,8 @@ private:
     static constexpr int kIdSlotBits = 40;
     std::uint64_t generation_ = 0;
     std::vector<Row*> idRows_;
+    // Where removed rows stood, while their holes are still in order_.
+    std::unordered_map<RowId, std::size_t> graveyard_;
 
     std::string filterText_;
     FilterExpression filter_;
