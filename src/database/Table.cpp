@@ -66,13 +66,14 @@ RowRange::iterator RowRange::end() const {
 // ---------------------------------------------------------------- CalcRecord
 
 Value CalcRecord::get(const Field& field) const {
-    if (field.kind() == FieldKind::Calculated)
-        return calculated_[static_cast<std::size_t>(field.index())];
+    if (field.kind() == FieldKind::Calculated && calculated_)
+        return (*calculated_)[static_cast<std::size_t>(field.index())];
     return table_.valueOfRow(stored_, field);
 }
 
 void CalcRecord::set(const Field& field, const Value& value) {
-    calculated_[static_cast<std::size_t>(field.index())] = field.coerce(value);
+    if (calculated_)
+        (*calculated_)[static_cast<std::size_t>(field.index())] = field.coerce(value);
 }
 
 // ---------------------------------------------------------------- definition
@@ -189,6 +190,8 @@ Value Table::valueOfRow(const std::vector<Value>& stored, const Field& field) co
 }
 
 Value Table::calculated(const std::vector<Value>& stored, const Field& field) const {
+    if (onCalcField)
+        return field.coerce(onCalcField(CalcRecord(*this, stored, nullptr), field));
     if (!onCalcFields)
         return {};
     // One scratch row serves every read; a handler that reads a calculated
@@ -198,7 +201,7 @@ Value Table::calculated(const std::vector<Value>& stored, const Field& field) co
     scratch.assign(fields_.size(), Value());
     const bool outermost = !calculating_;
     calculating_ = true;
-    CalcRecord record(*this, stored, scratch);
+    CalcRecord record(*this, stored, &scratch);
     onCalcFields(record);
     if (outermost)
         calculating_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/CodeIndex.h"
 #include "database/CountTree.h"
 #include "database/Field.h"
 #include "database/FilterExpression.h"
@@ -62,7 +63,8 @@ private:
 };
 
 // One row as the calculation handler sees it: stored and lookup values can be
-// read, calculated fields are set.
+// read, calculated fields are set. The per-field handler reads through one
+// that has no calculated record: a calculated field read there is worked out alone.
 class CalcRecord {
 public:
     Value get(const Field& field) const;
@@ -70,11 +72,11 @@ public:
 
 private:
     friend class Table;
-    CalcRecord(const Table& table, const std::vector<Value>& stored, std::vector<Value>& calculated)
+    CalcRecord(const Table& table, const std::vector<Value>& stored, std::vector<Value>* calculated)
         : table_(table), stored_(stored), calculated_(calculated) {}
     const Table& table_;
     const std::vector<Value>& stored_;
-    std::vector<Value>& calculated_;
+    std::vector<Value>* calculated_;
 };
 
 // An in-memory table with a cursor, in the manner of a database dataset:
@@ -248,6 +250,9 @@ public:
     std::function<void(Table&)> afterScroll;
     std::function<void(Table&)> beforeDelete;
     std::function<void(CalcRecord&)> onCalcFields;
+    // The per-field form: the value of one calculated field. When set, reading
+    // a calculated field asks for that field alone, not for a whole record.
+    std::function<Value(const CalcRecord&, const Field&)> onCalcField;
 
     void setChangeRecorder(ChangeRecorder* recorder) { recorder_ = recorder; }
 
@@ -320,7 +325,7 @@ private:
     CountTree live_;
     CountTree visible_;
     std::size_t holes_ = 0;
-    std::unordered_map<std::int64_t, Row*> codeIndex_;
+    CodeIndex<Row> codeIndex_;
     std::int64_t nextCode_ = 0;
     std::uint64_t nextSeq_ = 0;
 

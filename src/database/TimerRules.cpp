@@ -13,8 +13,13 @@ std::string TDM_V2x::weekdayNames(std::int64_t alarmDays) {
 }
 
 void TDM_V2x::AlarmTableCalcFields(CalcRecord& record) {
-    record.set(*AlarmTablealarmDaysName,
-               weekdayNames(record.get(*AlarmTablealarmDays).asInteger()));
+    record.set(*AlarmTablealarmDaysName, AlarmTableCalcField(record, *AlarmTablealarmDaysName));
+}
+
+Value TDM_V2x::AlarmTableCalcField(const CalcRecord& record, const Field& field) const {
+    if (&field != AlarmTablealarmDaysName)
+        return {};
+    return weekdayNames(record.get(*AlarmTablealarmDays).asInteger());
 }
 
 void TDM_V2x::AlarmTableLongTimeChange(Field&) {
