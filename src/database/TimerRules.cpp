@@ -3,12 +3,16 @@
 
 namespace mivora {
 
-std::string TDM_V2x::weekdayNames(std::int64_t alarmDays) {
-    static const char* const kNames[] = {"Mo.", "Tu.", "We.", "Th.", "Fr.", "Sa.", "Su."};
+const TDM_V2x::WeekdayNames& TDM_V2x::builtInWeekdayNames() {
+    static const WeekdayNames kNames{"Mo.", "Tu.", "We.", "Th.", "Fr.", "Sa.", "Su."};
+    return kNames;
+}
+
+std::string TDM_V2x::weekdayNames(std::int64_t alarmDays, const WeekdayNames& names) {
     std::string text;
     for (int bit = 1; bit <= 7; ++bit)
         if (alarmDays & (1LL << bit))
-            text += kNames[bit - 1];
+            text += names[static_cast<std::size_t>(bit - 1)];
     return text;
 }
 
@@ -19,7 +23,7 @@ void TDM_V2x::AlarmTableCalcFields(CalcRecord& record) {
 Value TDM_V2x::AlarmTableCalcField(const CalcRecord& record, const Field& field) const {
     if (&field != AlarmTablealarmDaysName)
         return {};
-    return weekdayNames(record.get(*AlarmTablealarmDays).asInteger());
+    return weekdayNames(record.get(*AlarmTablealarmDays).asInteger(), weekdayNames_);
 }
 
 void TDM_V2x::AlarmTableLongTimeChange(Field&) {

@@ -1,6 +1,7 @@
 #include "editor/MainEditor.h"
 
 #include "editor/TableGuards.h"
+#include "settings/Language.h"
 
 namespace mivora {
 
@@ -15,8 +16,13 @@ std::string codeText(const Table& table) {
 
 }  // namespace
 
-MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields) : dm_(dm), relay_(dm) {
+MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
+    : dm_(dm), relay_(dm), stepNames_(dm) {
     relay_.setTarget(windowFields);
+    dm_.journal().setCommandDescriber([this](ChangeJournal::Command& command) {
+        stepNames_.describe(command);
+        deleteNotice_ = stepNames_.deleteNotice(command);
+    });
     dm_.setWindowFields(&relay_);
     // The favourite counters are part of what undo puts back.
     favCountHook_ = dm_.journal().addStateHook(
@@ -29,6 +35,7 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields) : dm_(dm), relay
 
 MainEditor::~MainEditor() {
     dm_.journal().removeStateHook(favCountHook_);
+    dm_.journal().setCommandDescriber(nullptr);
     dm_.setWindowFields(nullptr);
 }
 
@@ -99,10 +106,14 @@ void MainEditor::PageControl1Change() {
 
 void MainEditor::FilterItemClick(bool checked) {
     filterChecked_ = checked;
-    if (checked)
+    if (checked) {
         ApplySatelliteFilter();
-    else
-        dm_.ClearFilters();
+        return;
+    }
+    dm_.ClearFilters();
+    // The channel pages keep to their type whatever the filter does.
+    if (activePage_ == kTvPage || activePage_ == kRadioPage)
+        PageControl1Change();
 }
 
 void MainEditor::ApplySatelliteFilter() {
@@ -372,7 +383,7 @@ bool MainEditor::isRowBold(Grid grid, int visibleRow) const {
 
 std::optional<std::string> MainEditor::questionBeforeKey(Grid grid, GridKey key) const {
     if (grid == Grid::DBGridEh1 && key == GridKey::CtrlDelete && dm_.AlarmTable.hasCurrent())
-        return std::string(kDeleteRecordQuestion);
+        return currentLanguageTexts().text(UiText::DeleteRecordQuestion);
     return std::nullopt;
 }
 

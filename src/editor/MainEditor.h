@@ -3,14 +3,17 @@
 #include "database/TDM_V2x.h"
 #include "editor/EditorGrid.h"
 #include "editor/SortMarkers.h"
+#include "editor/StepNames.h"
 #include "editor/WindowFieldsRelay.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mivora {
@@ -39,7 +42,6 @@ public:
     static constexpr int kRadioPage = 1;
     static constexpr int kFavouritesPage = 2;
     static constexpr int kTimersPage = 3;
-    static constexpr const char* kDeleteRecordQuestion = "Delete record?";
 
     explicit MainEditor(TDM_V2x& dm, WindowFields* windowFields = nullptr);
     ~MainEditor();
@@ -109,6 +111,12 @@ public:
     bool isRowBold(Grid grid, int visibleRow) const;
 
     // --- positions and moves (places are 1-based over all rows)
+    // Told after every move, with the moved row current, so that the window can keep it
+    // in sight; every command that moves rows ends with rowMoved.
+    void setRowMovedListener(std::function<void(Table&)> listener) {
+        rowMovedListener_ = std::move(listener);
+    }
+    void rowMoved(Table& table);
     // Moves the current row to the place; false when nothing moved.
     bool MoveToPosition(Table& table, int place);
     // The channel position fields: the current service's place among the
@@ -116,11 +124,19 @@ public:
     int currentServiceTypePlace() const;
     // Moves the current service to that place among the services of its type.
     bool moveServiceToTypePlace(std::int64_t placeAmongType);
+    // The channel numbers the next save writes: N = the place among the services of the
+    // same type (TV or radio) in the table's current order. Run after every add, delete
+    // and move of services, so that N never waits for the save.
+    void renumberChannels();
+    // The favourites of each group get N = 1, 2, 3 ... in row order, TV and radio apart,
+    // after every add and delete; the moves renumber the shown list themselves.
+    void renumberFavouriteNumbers();
     // A release after a drag: the row pressed at fromPlace goes to the place
     // of the current row, and stays current.
     bool MoveDraggedRecord(Table& table, int fromPlace);
-    // Change handlers of the position fields (every keystroke) and their
-    // spin buttons. A text that is not a whole number moves nothing.
+    // Change handlers of the position fields (the typed number, once the user is done
+    // typing) and their spin buttons. A text that is not a whole number moves nothing; a
+    // typed number beyond the list moves the row to the last place.
     void TBXSpinEditItem1Change(const std::string& text);  // TV and radio fields
     void TBXSpinEditItem3Change(const std::string& text);  // satellite
     void TBXSpinEditItem4Change(const std::string& text);  // transponder
@@ -155,6 +171,18 @@ public:
     void TBXItem21Click();                            // switch the current timer off
     void DBCheckBoxEh_1Click(int day, bool checked);  // day 1 (Monday) to 7
 
+    // --- undo and redo of whole steps. Each puts the rows back, then makes the row the
+    // step acted on current on the page that shows it (activePage and favouritesPage
+    // tell the window which). Null when there was nothing to undo or redo.
+    const ChangeJournal::Command* undoStep();
+    const ChangeJournal::Command* redoStep();
+    // Undoes or redoes steps until `position` of them are done; the last step replayed.
+    const ChangeJournal::Command* goToStep(std::size_t position);
+    StepNames& stepNames() { return stepNames_; }
+    // The notice of the last step completed, when it deleted more than one row; taken
+    // once, so that an undo or redo shows nothing.
+    std::string takeDeleteNotice() { return std::exchange(deleteNotice_, std::string()); }
+
     // --- keyboard operations of the grids
     // The question to ask before gridKeyPressed acts, if there is one.
     std::optional<std::string> questionBeforeKey(Grid grid, GridKey key) const;
@@ -167,14 +195,20 @@ private:
     int typeOfShownPage() const;
     void deleteServicesWhere(const std::string& filterText);
     bool moveInRowOrder(Table& table, int from, int place);
+    void moveTypedToPosition(Table& table, std::int64_t place);
     bool dragFavourite();
     void moveFavourite(bool up);
+
     void addFavourite(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);
     GridSortMarkers& markersOf(Grid grid);
+    const ChangeJournal::Command* replayStep(bool forward);
+    void showStep(const ChangeJournal::Command& command);
 
     TDM_V2x& dm_;
     WindowFieldsRelay relay_;
+    StepNames stepNames_;
+    std::string deleteNotice_;
     std::array<int, 16> ownFavCount_{};
     FavouriteCounters favCount_{ownFavCount_};
     int favCountHook_ = 0;
@@ -188,6 +222,7 @@ private:
     const Table* pressedTable_ = nullptr;  // the table of the last press, until its release
 
     std::map<Grid, GridSortMarkers> sortMarkers_;
+    std::function<void(Table&)> rowMovedListener_;
 };
 
 }  // namespace mivora
