@@ -704,6 +704,9 @@ void TfrmMain::showLanguage() {
     for (QLabel* panel : statusPanels_)
         if (panel->frameShape() == QFrame::NoFrame)
             panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(panel->text()) + 6);
+    if (weekdayPanel_)
+        weekdayPanel_->setMinimumWidth(
+            weekdayPanel_->fontMetrics().horizontalAdvance(weekdayPanel_->windowTitle()) + 40);
     if (dm_) {
         showColumnTitles();
         showLookupNames();
