@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -68,6 +69,8 @@ std::vector<ShownText> windowTexts(WindowSession& s) {
         addText(texts, action, "text", action->text());
         addText(texts, action, "toolTip", action->toolTip());
     }
+    for (const QSystemTrayIcon* tray : w.findChildren<QSystemTrayIcon*>())
+        addText(texts, tray, "toolTip", tray->toolTip());
     for (QWidget* widget : w.findChildren<QWidget*>()) {
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             if (label->frameShape() == QFrame::NoFrame)
@@ -78,8 +81,10 @@ std::vector<ShownText> windowTexts(WindowSession& s) {
             for (int i = 0; i < tabs->count(); ++i)
                 addText(texts, tabs, "tab", tabs->tabText(i));
         } else if (auto* box = qobject_cast<LookupComboBox*>(widget)) {
-            // Constant lists only: the LNB list shows the user's LNBs.
-            if (box->objectName() != QLatin1String("DBLookupComboboxEh1"))
+            // The items of constant lists; a table's list shows the user's rows, under titles.
+            if (auto* table = qobject_cast<const TableModel*>(box->model()))
+                addHeaders(texts, table);
+            else
                 for (int i = 0; i < box->count(); ++i)
                     addText(texts, box, "item", box->itemText(i));
         }
