@@ -835,7 +835,7 @@ void TfrmMain::SaveInFleshItemClick(const QString& driveRoot) {
     if (unsaved)
         dm_->setModified(true);
     if (saved)
-        dialogs_->showInformation(this, uiText(UiText::FileSavedIn).arg(target));
+        dialogs_->showInformation(this, uiText(UiText::FileSavedIn, target));
 }
 
 }  // namespace mivora
