@@ -22,7 +22,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTranslator>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -698,6 +701,7 @@ void TfrmMain::ApplyLanguage() {
 }
 
 void TfrmMain::showLanguage() {
+    showQtTexts();
     showBoundUiTexts(this);
     trayIcon_->setToolTip(uiText(UiText::TrayHint) + QLatin1Char('\n') +
                           uiText(UiText::TrayNotice));
@@ -712,6 +716,25 @@ void TfrmMain::showLanguage() {
         showLookupNames();
     }
     emit languageChanged();
+}
+
+void TfrmMain::showQtTexts() {
+    const QString language = uiText(UiText::LanguageCode);
+    if (language == qtLanguage_)
+        return;
+    qtLanguage_ = language;
+    qtTranslator_.reset();  // takes itself off the application
+    // Only a plain code names a file of Qt's translations folder.
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z]{2,3}(_[A-Za-z]{2,4})?$"));
+    if (!plainCode.match(language).hasMatch())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    // Without an installed translation Qt's texts stay English.
+    if (!translator->load(QStringLiteral("qt_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 void TfrmMain::showColumnTitles() {

@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <memory>
 #include <set>
 
 using namespace mivora;
@@ -105,6 +107,13 @@ std::vector<ShownText> windowTexts(WindowSession& s) {
     for (int row = 0; row < s.rows(timers); ++row)
         for (const char* field : {"alarmModeName", "alarmDaysName"})
             addText(texts, timers, field, s.cell(timers, row, field));
+    // Qt's own texts, as the context menu of a text field shows them.
+    QLineEdit field;
+    const std::unique_ptr<QMenu> fieldMenu(field.createStandardContextMenu());
+    for (const QAction* item : fieldMenu->actions())
+        if (!item->isSeparator())
+            addText(texts, fieldMenu.get(), "item",
+                    item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
     for (const QMenu* menu : {s.find<QMenu>("TBXSubmenuItem3Menu")})
         for (const QAction* item : menu->actions())
             addText(texts, menu, "item", item->text());
