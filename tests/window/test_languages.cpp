@@ -7,16 +7,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -247,6 +250,21 @@ private slots:
         const std::vector<ShownText> reopened = windowTexts(s);
         QVERIFY2(offending(reopened, hasEnglishWord).isEmpty(),
                  qPrintable(offending(reopened, hasEnglishWord)));
+        // The buttons of the program's message boxes too.
+        QStringList buttons;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (const QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        StandardDialogs standard;
+        QCOMPARE(standard.askToSave(&s.window(), uiText(UiText::UnsavedQuestion)),
+                 UserDialogs::Answer::Cancel);
+        QCOMPARE(buttons.size(), 3);
+        for (const QString& button : buttons)
+            QVERIFY2(hasCyrillic(button) && !hasEnglishWord(button), qPrintable(button));
         // The question before closing is asked in the same language.
         s.dm().setModified(true);
         s.dialogs().answers.push_back(UserDialogs::Answer::Discard);
