@@ -256,6 +256,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
         setWindowTitle(QLatin1String(kStartCaption));
+    refreshHistory();
 }
 
 QString TfrmMain::windowCaption() const {
@@ -331,6 +332,8 @@ bool TfrmMain::runGuarded(const std::function<void()>& work) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
+    showDeleteNotice();
+    refreshHistory();
     return done;
 }
 
@@ -434,6 +437,7 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
     }
+    refreshHistory();
     return true;
 }
 
@@ -461,6 +465,7 @@ bool TfrmMain::SaveItemClick() {
         return false;
     }
     dm.setModified(false);
+    refreshHistory();
     return true;
 }
 

@@ -24,6 +24,8 @@ class QAction;
 class QCheckBox;
 class QDockWidget;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
@@ -127,6 +129,12 @@ public slots:
     void TBXItem20Click();
     void TBXItem21Click();
     void DBCheckBoxEh_1Click();
+
+    // --- undo, redo and the history panel (TfrmMainHistory.cpp)
+    void UndoItemClick();
+    void RedoItemClick();
+    // Undoes or redoes until the step of that line of the history panel is the last done.
+    void HistoryItemClick(int line);
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
@@ -265,6 +273,19 @@ private:
     // every grid of its table.
     void revealCurrentRow(Table& table);
 
+    // --- undo, redo and the history (TfrmMainHistory.cpp)
+    void buildUndoActions();
+    void buildHistoryPanel();
+    void buildModifiedPanel();
+    // The buttons, their hints, the history lines and the "Modified" mark, as the journal
+    // stands now; at once, or coalesced after the changes of one event.
+    void refreshHistory();
+    void scheduleHistoryRefresh();
+    // After an undo or redo: the pages the editor chose are shown and the row the step
+    // acted on is scrolled into view.
+    void showReplayedStep(Table* table);
+    void showDeleteNotice();
+
     // --- file commands (TfrmMain.cpp)
     class LoadingFields;
     void setFileState(bool fileOpen);
@@ -330,6 +351,14 @@ private:
     SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
     std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
     std::array<QLabel*, 6> statusPanels_{};
+    QLabel* modifiedPanel_ = nullptr;  // TBXStatusBar1Panel6
+    QAction* undoItem_ = nullptr;
+    QAction* redoItem_ = nullptr;
+    QAction* historyToggle_ = nullptr;
+    QDockWidget* historyPanel_ = nullptr;
+    QListWidget* historyList_ = nullptr;
+    QStringList historyLines_;
+    bool historyRefreshScheduled_ = false;
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;

@@ -703,6 +703,8 @@ void TfrmMain::ApplyLanguage() {
 void TfrmMain::showLanguage() {
     showQtTexts();
     showBoundUiTexts(this);
+    // Steps already named keep their names; the hints and the mark follow at once.
+    refreshHistory();
     trayIcon_->setToolTip(uiText(UiText::TrayHint) + QLatin1Char('\n') +
                           uiText(UiText::TrayNotice));
     for (QLabel* panel : statusPanels_)
