@@ -21,14 +21,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QLibraryInfo>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTranslator>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include <algorithm>
 #include <exception>
