@@ -143,6 +143,7 @@ private:
     void trim();
     std::vector<std::int64_t> captureState(int hook) const;
     void applyEntry(const Entry& entry, bool forward);
+    void applyEntries(const std::vector<const Entry*>& entries, bool forward);
 
     static constexpr std::size_t kNoCleanPoint = static_cast<std::size_t>(-1);
 
