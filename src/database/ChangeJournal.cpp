@@ -113,7 +113,8 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
 }
 
 void ChangeJournal::openCommand(std::string name) {
-    open_.emplace();
+    // Built apart: clang judges Command not default-constructible inside the journal.
+    open_ = Command{};
     open_->name = std::move(name);
     openStates_.clear();
     if (suspended_ > 0)
