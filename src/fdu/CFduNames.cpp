@@ -54,24 +54,13 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
             NamesRead.push_back(decode(stored));
         }
     } else {
-        Table& transponders = dm_->TrTable;
-        Field& nameIndex = transponders.field("NameIndex");
-        Field& netName = transponders.field("NetName");
-        std::vector<std::string> names(present);
+        // Applied after the walk: a pass over the transponders per section would let a
+        // file of many small sections multiply the work.
+        const std::size_t rowsBefore = static_cast<std::size_t>(dm_->TrTable.totalCount());
+        if (networkNames_.size() < present)
+            networkNames_.resize(present);
         for (std::size_t i = 0; i < present; ++i)
-            names[i] = decode(nameAt(i));
-        for (transponders.first(); !transponders.eof(); transponders.next()) {
-            const Value index = nameIndex.value();
-            if (index.isNull() || index.asInteger() < 0 ||
-                static_cast<std::size_t>(index.asInteger()) >= present)
-                continue;
-            const std::string& name = names[static_cast<std::size_t>(index.asInteger())];
-            if (netName.value() == Value(name))
-                continue;
-            transponders.edit();
-            netName.setValue(name);
-            transponders.post();
-        }
+            networkNames_[i] = {decode(nameAt(i)), rowsBefore, true};
     }
     if (!outside.empty()) {
         std::sort(outside.begin(), outside.end());
@@ -84,6 +73,29 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
     dm_->ServiceTable.first();
     dm_->TrTable.first();
     return true;
+}
+
+void CFdu::AssignNetworkNames() {
+    if (networkNames_.empty())
+        return;
+    Table& transponders = dm_->TrTable;
+    const Field& code = *dm_->TrTableCode;
+    const Field& nameIndex = transponders.field("NameIndex");
+    const Field& netName = transponders.field("NetName");
+    // Rows are in reading order here: the newest section that knew a row names it.
+    const int rows = transponders.totalCount();
+    for (int place = 1; place <= rows; ++place) {
+        const Value index = transponders.valueAtPlace(place, nameIndex);
+        if (index.isNull() || index.asInteger() < 0 ||
+            static_cast<std::size_t>(index.asInteger()) >= networkNames_.size())
+            continue;
+        const NetworkName& read = networkNames_[static_cast<std::size_t>(index.asInteger())];
+        if (!read.read || static_cast<std::size_t>(place) > read.rowsBefore)
+            continue;
+        transponders.setValueByCode(transponders.valueAtPlace(place, code).asInteger(), netName,
+                                    read.name);
+    }
+    networkNames_.clear();
 }
 
 void CFdu::AssignServiceNames() {

@@ -10,17 +10,6 @@
 
 namespace mivora {
 
-namespace {
-
-std::string thousands(std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
-
-}  // namespace
-
 bool CFdu::checkLimits(FduSaveResult& result) {
     // A file holding more than the reader keeps would not read back whole.
     struct Limit {
@@ -49,8 +38,8 @@ bool CFdu::checkLimits(FduSaveResult& result) {
         if (limit.rows <= limit.limit)
             continue;
         result.error = std::string("Cannot save: ") + limit.table + " holds " +
-                       thousands(limit.rows) + " " + limit.what + "; an FDU file holds at most " +
-                       thousands(limit.limit) + ".";
+                       groupedNumber(limit.rows) + " " + limit.what +
+                       "; an FDU file holds at most " + groupedNumber(limit.limit) + ".";
         return false;
     }
     return true;
@@ -59,6 +48,7 @@ bool CFdu::checkLimits(FduSaveResult& result) {
 std::optional<std::uint32_t> CFdu::BuildImage(std::span<std::uint8_t> image) {
     image_ = image;
     saveError_.clear();
+    sectionAside_ = false;
     satelliteNumbers_.clear();
     transponderNumbers_.clear();
     serviceNumbers_.clear();

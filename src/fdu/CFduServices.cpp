@@ -114,11 +114,12 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
     read16(chunk.payload, 0, count);
     std::size_t n = recordsPresent(chunk, FduLayout::ServiceRecord, count);
     std::int32_t& running = tv ? TvCount : RadioCount;
-    const std::size_t room = FduLimit::ServicesOfOneType - static_cast<std::size_t>(running);
+    const std::size_t room =
+        FduLimit::ServicesInAll - static_cast<std::size_t>(TvCount + RadioCount);
     if (n > room) {
-        note("Section " + section + ": a file holds at most " +
-             std::to_string(FduLimit::ServicesOfOneType) + " services of one type; " +
-             std::to_string(n - room) + " records were not read.");
+        note("Section " + section + ": a save writes at most " +
+             groupedNumber(FduLimit::ServicesInAll) + " services in all; " +
+             groupedNumber(n - room) + " records were not read.");
         n = room;
     }
     ServiceFields f(*dm_);

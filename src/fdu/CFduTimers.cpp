@@ -39,6 +39,11 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
                        " is not a time of day; no timer was made.");
             continue;
         }
+        if (timersRead_ == FduLimit::Timers) {
+            ++timersLeftOut_;
+            continue;
+        }
+        ++timersRead_;
         const std::int64_t start = timeOfDay(startHour, startMinute);
         const std::int64_t end = timeOfDay(endHour, endMinute);
         const int svcType = (r[16] & 0x0F) == 0 ? 1 : 0;
