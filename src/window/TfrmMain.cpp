@@ -358,15 +358,7 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
 
     if (!loaded) {
         setFileState(false);
-        QString message = utf8(result.error);
-        if (!result.errorDetail.empty())
-            message += QLatin1Char('\n') + utf8(result.errorDetail);
-        if (message.isEmpty())
-            for (const std::string& line : result.findings)
-                message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + utf8(line);
-        if (message.isEmpty())
-            message = QStringLiteral("The file could not be read.");
-        reportError(message);
+        reportError(utf8(openFailureMessage(result, fileName.toStdString())));
         return false;
     }
     if (!result.findings.empty()) {

@@ -189,8 +189,11 @@ private slots:
         s.dialogs().openName = shortFile;
         s.window().TBXItem1Click();
         QCOMPARE(s.dialogs().errors.size(), 1);
-        QVERIFY2(s.dialogs().errors.first().contains(QStringLiteral("Invalid FDU format")),
-                 qPrintable(s.dialogs().errors.first()));
+        // The status text first, then the file and the reason in plain words.
+        QCOMPARE(s.dialogs().errors.first(),
+                 QStringLiteral("Invalid FDU format\nFile: %1\nThe file is too short for a "
+                                "channel database (100 bytes; an FDU file has at least 1,028).")
+                     .arg(shortFile));
         QCOMPARE(s.window().windowTitle(), kStartCaption);
         for (const char* disabled : {"SaveItem", "SaveAsItem", "TBXSubmenuItem3", "FilterItem"})
             QVERIFY2(!isEnabled(s, disabled), disabled);
