@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduRowReader.h"
 
 #include <cstring>
 
@@ -53,12 +54,12 @@ struct ServiceFields {
     Field &markBit, &delCheck, &resBit, &typCh, &satIdx, &caSystem;
 };
 
-std::uint16_t low16(const Field& field) {
-    return static_cast<std::uint16_t>(field.asInteger());
+std::uint16_t low16(const Value& value) {
+    return static_cast<std::uint16_t>(value.asInteger());
 }
 
-int bit(const Field& field, int width, int shift) {
-    return static_cast<int>((field.asInteger() & ((1 << width) - 1)) << shift);
+int bit(const Value& value, int width, int shift) {
+    return static_cast<int>((value.asInteger() & ((1 << width) - 1)) << shift);
 }
 
 }  // namespace
@@ -209,11 +210,16 @@ void CFdu::AddFavourites(std::uint32_t favIdx) {
 bool CFdu::WriteServices(std::size_t position, int type) {
     const bool radio = type == 0;
     ServiceFields f(*dm_);
+    RowReader row(f.table);
+    // A service without a type goes with the TV services.
+    auto ofThisType = [&] {
+        const Value typCh = row[f.typCh];
+        return (!typCh.isNull() && typCh.asInteger() == 0) == radio;
+    };
     std::size_t count = 0;
-    for (int row = 0; row < f.table.recordCount(); ++row) {
-        const Value typCh = f.table.valueAt(row, f.typCh);
-        // A service without a type goes with the TV services.
-        count += (!typCh.isNull() && typCh.asInteger() == 0) == radio ? 1 : 0;
+    for (int at = 1; at <= row.rows(); ++at) {
+        row.moveTo(at);
+        count += ofThisType() ? 1 : 0;
     }
     std::uint8_t* payload =
         beginSection(position, radio ? FduTag::RadioServices : FduTag::TvServices,
@@ -223,52 +229,53 @@ bool CFdu::WriteServices(std::size_t position, int type) {
     put16(payload, static_cast<std::uint16_t>(count));
     ServiceNames.reserve(ServiceNames.size() + count);
     std::size_t k = 0;
-    for (f.table.first(); !f.table.eof() && k < count; f.table.next()) {
-        const Value typCh = f.typCh.value();
-        if ((!typCh.isNull() && typCh.asInteger() == 0) != radio)
+    for (int at = 1; at <= row.rows() && k < count; ++at) {
+        row.moveTo(at);
+        if (!ofThisType())
             continue;
-        const std::int64_t code = f.code.asInteger();
+        const std::int64_t code = row[f.code].asInteger();
         std::string stored;
-        const std::int64_t codePage = f.codePage.asInteger();
+        const std::int64_t codePage = row[f.codePage].asInteger();
         if (codePage > 0 && (codePage & 0xFF) != 0)
             stored.push_back(static_cast<char>(codePage & 0xFF));
-        stored += f.name.asText();
+        stored += row[f.name].asText();
         ServiceNames.push_back(std::move(stored));
         const std::int64_t nameIndex = static_cast<std::int64_t>(ServiceNames.size()) - 1;
         const std::int64_t n = static_cast<std::int64_t>(k) + 1;
-        if (f.n.value() != Value(n) || f.nameIndex.value() != Value(nameIndex))
+        if (row[f.n] != Value(n) || row[f.nameIndex] != Value(nameIndex))
             serviceNumbers_.push_back({code, n, nameIndex});
         ServicePlace& place = servicePlaces_[code];
         place = {true, radio, static_cast<std::uint16_t>(k)};
 
         // A transponder not written in this save is named by FFFFh, which names nothing.
         std::uint16_t transponder = 0xFFFF;
-        if (const Value tp = f.tpIdx.value(); !tp.isNull())
+        if (const Value tp = row[f.tpIdx]; !tp.isNull())
             if (const TransponderMapEntry* written = TransponderMap.find(tp.asInteger());
                 written && written->written)
                 transponder = written->NewIndex;
 
         std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::ServiceRecord * k;
-        put16(r, low16(f.svcId));
-        put16(r + 2, low16(f.logicalChNum));
-        put16(r + 4, low16(f.pmtPid));
-        put16(r + 6, low16(f.pcrPid));
-        put16(r + 8, low16(f.videoPid));
-        put16(r + 10,
-              static_cast<std::uint16_t>((f.isAc3.asBoolean() ? 1 : 0) | bit(f.audioAuto, 1, 1) |
-                                         bit(f.audioRes, 1, 2) | bit(f.audioPid, 13, 3)));
+        put16(r, low16(row[f.svcId]));
+        put16(r + 2, low16(row[f.logicalChNum]));
+        put16(r + 4, low16(row[f.pmtPid]));
+        put16(r + 6, low16(row[f.pcrPid]));
+        put16(r + 8, low16(row[f.videoPid]));
+        put16(r + 10, static_cast<std::uint16_t>(
+                          (row[f.isAc3].asBoolean() ? 1 : 0) | bit(row[f.audioAuto], 1, 1) |
+                          bit(row[f.audioRes], 1, 2) | bit(row[f.audioPid], 13, 3)));
         put16(r + 12, static_cast<std::uint16_t>(nameIndex));
         put16(r + 14, transponder);
-        put32(r + 16, static_cast<std::uint32_t>(f.favIdx.asInteger()));
-        put32(r + 20, static_cast<std::uint32_t>(f.caSystemId.asInteger()));
-        put16(r + 24, low16(f.curCaSystem));
+        put32(r + 16, static_cast<std::uint32_t>(row[f.favIdx].asInteger()));
+        put32(r + 20, static_cast<std::uint32_t>(row[f.caSystemId].asInteger()));
+        put16(r + 24, low16(row[f.curCaSystem]));
         r[26] = static_cast<std::uint8_t>(
-            bit(f.tunerNum, 2, 0) | (f.isSkip.asBoolean() ? 0x04 : 0) |
-            (f.isCas.asBoolean() ? 0x08 : 0) | (f.isLock.asBoolean() ? 0x10 : 0) |
-            bit(f.isRenamed, 1, 5) | bit(f.isEitAvail, 2, 6));
-        r[27] = static_cast<std::uint8_t>(bit(f.soundMode, 3, 0) | bit(f.soundLevel, 2, 3) |
-                                          bit(f.markBit, 1, 5) | bit(f.delCheck, 1, 6));
-        put16(r + 28, low16(f.resBit));
+            bit(row[f.tunerNum], 2, 0) | (row[f.isSkip].asBoolean() ? 0x04 : 0) |
+            (row[f.isCas].asBoolean() ? 0x08 : 0) | (row[f.isLock].asBoolean() ? 0x10 : 0) |
+            bit(row[f.isRenamed], 1, 5) | bit(row[f.isEitAvail], 2, 6));
+        r[27] =
+            static_cast<std::uint8_t>(bit(row[f.soundMode], 3, 0) | bit(row[f.soundLevel], 2, 3) |
+                                      bit(row[f.markBit], 1, 5) | bit(row[f.delCheck], 1, 6));
+        put16(r + 28, low16(row[f.resBit]));
         ++k;
     }
     return true;

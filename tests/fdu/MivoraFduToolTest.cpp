@@ -121,7 +121,7 @@ TEST_F(MivoraFdu, EveryCommandNamesADamagedSectionAndWhy) {
     const std::string reason =
         "the TV services section is damaged (the compressed data ends early); 0 of 200 services "
         "were read";
-    for (const std::string command :
+    for (const std::string& command :
          {"dump " + damaged, "resave " + damaged + " " + path("out.fdu"), "check " + damaged}) {
         const ToolRun result = run(command);
         EXPECT_EQ(result.exitCode, 1) << command;
