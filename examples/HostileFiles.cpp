@@ -118,9 +118,10 @@ Bytes servicePayload(std::size_t count, std::uint32_t favIdx) {
 
 Bytes servicesWithManyDirectories(std::size_t servicesPerType, std::size_t subDirectories,
                                   std::size_t emptyPerSub) {
-    std::vector<Bytes> top = groundwork();
-    top.push_back(compressedChunk(kTvServices, servicePayload(servicesPerType)));
-    top.push_back(compressedChunk(kRadioServices, servicePayload(servicesPerType)));
+    // The groundwork in a directory of its own leaves the top one 61 slots for the rest.
+    std::vector<Bytes> top = {directoryChunk(groundwork()),
+                              compressedChunk(kTvServices, servicePayload(servicesPerType)),
+                              compressedChunk(kRadioServices, servicePayload(servicesPerType))};
     const std::vector<Bytes> empties(emptyPerSub, emptyDirectory());
     for (std::size_t d = 0; d < subDirectories; ++d)
         top.push_back(directoryChunk(empties, true));
@@ -134,8 +135,9 @@ Bytes networkNamesInManySections(std::size_t transponders, std::size_t subDirect
         put16(slots, 16 + 16 * i, static_cast<std::uint32_t>(10700 + i % 2000));
         put16(slots, 16 + 16 * i + 10, 0);  // every transponder names network 0
     }
-    std::vector<Bytes> top = groundwork();
-    top[1] = compressedChunk(kTransponders, slots);
+    std::vector<Bytes> first = groundwork();
+    first[1] = compressedChunk(kTransponders, slots);
+    std::vector<Bytes> top = {directoryChunk(first)};
     for (std::size_t d = 0; d < subDirectories; ++d) {
         std::vector<Bytes> sections;
         for (std::size_t s = 0; s < sectionsPerSub; ++s) {

@@ -26,12 +26,12 @@ std::vector<Bytes> groundwork();
 // A TV or radio section of count services on transponder 0, each in the groups of favIdx.
 Bytes servicePayload(std::size_t count, std::uint32_t favIdx = 0);
 
-// One directory: both service sections, then subDirectories directories of emptyPerSub
-// empty directories each.
+// One directory: the groundwork, both service sections, then subDirectories (at most 61)
+// directories of emptyPerSub (at most 64) empty directories each.
 Bytes servicesWithManyDirectories(std::size_t servicesPerType, std::size_t subDirectories,
                                   std::size_t emptyPerSub);
-// transponders transponders, then subDirectories directories of sectionsPerSub network-name
-// sections of one name each.
+// transponders transponders, then subDirectories (at most 63) directories of
+// sectionsPerSub (at most 64) network-name sections of one name each.
 Bytes networkNamesInManySections(std::size_t transponders, std::size_t subDirectories,
                                  std::size_t sectionsPerSub);
 // copies timer sections of timersPerCopy timers each.
