@@ -9,7 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -207,7 +209,11 @@ private:
         bool radio = false;
         std::uint16_t position = 0;
     };
-    std::vector<std::uint8_t> imageBuffer_;
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<std::uint8_t[], FreeBytes> imageBuffer_;  // ImageSize bytes during a save
+    std::span<std::uint8_t> image() { return {imageBuffer_.get(), FduLayout::ImageSize}; }
     std::span<std::uint8_t> image_;
     std::string saveError_;
     std::vector<std::uint8_t> packed_;

@@ -5,6 +5,7 @@
 #include "fdu/ReplaceFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -126,20 +127,18 @@ std::optional<std::size_t> CFdu::prepareImage(TDM_V2x& dm, FduSaveResult& result
     dm_ = &dm;
     if (!checkLimits(result))
         return std::nullopt;
-    std::vector<std::uint8_t> image;
-    try {
-        image.assign(FduLayout::ImageSize, 0);
-    } catch (const std::bad_alloc&) {
+    // Zero pages from the system: only what the sections write is touched.
+    imageBuffer_.reset(static_cast<std::uint8_t*>(std::calloc(FduLayout::ImageSize, 1)));
+    if (!imageBuffer_) {
         result.status = FduStatus::InsufficientMemory;
         result.error = StatusText(result.status);
         return std::nullopt;
     }
-    imageBuffer_ = std::move(image);
-    const std::optional<std::uint32_t> size = BuildImage(imageBuffer_);
+    const std::optional<std::uint32_t> size = BuildImage(image());
     image_ = {};
     if (!size) {
         result.error = saveError_;
-        imageBuffer_ = {};
+        imageBuffer_.reset();
         return std::nullopt;
     }
     // Never cut a section off at the length of the file read.
@@ -174,7 +173,7 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
     const std::optional<std::size_t> length = prepareImage(dm, result);
     if (length) {
         std::string reason;
-        if (replaceFile(fileName, imageBuffer_, *length, reason)) {
+        if (replaceFile(fileName, image(), *length, reason)) {
             applyRenumbering();
             result.bytesWritten = *length;
         } else {
@@ -182,7 +181,7 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
             result.errorDetail = reason;
         }
     }
-    imageBuffer_ = {};
+    imageBuffer_.reset();
     dm_ = nullptr;
     return result;
 }
@@ -193,7 +192,7 @@ FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) 
     if (length) {
         try {
             bytes.assign(*length, 0);
-            std::memcpy(bytes.data(), imageBuffer_.data(), std::min(*length, imageBuffer_.size()));
+            std::memcpy(bytes.data(), imageBuffer_.get(), std::min(*length, FduLayout::ImageSize));
             applyRenumbering();
             result.bytesWritten = *length;
         } catch (const std::bad_alloc&) {
@@ -201,7 +200,7 @@ FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) 
             result.error = StatusText(result.status);
         }
     }
-    imageBuffer_ = {};
+    imageBuffer_.reset();
     dm_ = nullptr;
     return result;
 }
