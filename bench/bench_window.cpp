@@ -31,8 +31,8 @@ namespace {
 
 class SilentDialogs : public UserDialogs {
 public:
-    QString openFileName(QWidget*) override { return {}; }
-    QString saveFileName(QWidget*) override { return {}; }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&) override { return {}; }
     Answer askToSave(QWidget*, const QString&) override { return Answer::Discard; }
     Answer confirm(QWidget*, const QString&) override { return Answer::No; }
     void showError(QWidget*, const QString&) override {}
@@ -244,9 +244,9 @@ void dragLastToFirst(benchmark::State& state, const QString& file) {
         // Press on the last row, release on the first, as a drag ends.
         const int last = tv->model()->rowCount() - 1;
         tv->tableModel()->moveCursorTo(last);
-        session.window->SVC_TVGridEhMouseDown();
+        emit tv->pressed();
         tv->tableModel()->moveCursorTo(0);
-        session.window->SVC_TVGridEhMouseUp();
+        emit tv->released();
         settle();
         state.PauseTiming();
         // Back to where it was.

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <new>
+#include <utility>
 
 namespace mivora {
 
@@ -37,9 +38,8 @@ FduLoadResult runLoad(TDM_V2x& dm, CFdu& fdu, const std::function<FduLoadResult(
     dm.journal().suspend();
     FduLoadResult result = guarded<FduLoadResult>(dm, load);
     dm.journal().resume();
-    dm.setModified(false);
     // Commands recorded for the previous file name rows that are gone.
-    dm.journal().clearCommands();
+    dm.journal().clear();
     return result;
 }
 
@@ -56,21 +56,28 @@ FduSaveResult runSave(TDM_V2x& dm, CFdu& fdu, const std::function<FduSaveResult(
     // Reset zeroes the favourite counters too: the first favourite added to a
     // group after a save is numbered 1 again until a move renumbers the list.
     fdu.Reset();
-    const bool wasModified = dm.isModified();
     // Renumbering on save is no change of the user's.
     dm.journal().suspend();
     FduSaveResult result = guarded<FduSaveResult>(dm, save);
     dm.journal().resume();
-    dm.setModified(result.saved() ? false : wasModified);
+    // The history stays; the state saved becomes the clean one.
+    if (result.saved())
+        dm.journal().markClean();
     return result;
 }
 
 }  // namespace
 
 void postPendingEdits(TDM_V2x& dm) {
-    for (Table* table : dm.tables())
-        if (table->isEditing())
+    // LNBs and groups are only posted from edit state: a record being inserted there is
+    // not the receiver's.
+    for (Table* table : {&dm.SatelliteTable, &dm.LnbTable, &dm.TrTable, &dm.ServiceTable,
+                         &dm.GroupFavTable, &dm.FavTable, &dm.AlarmTable}) {
+        const bool editOnly = table == &dm.LnbTable || table == &dm.GroupFavTable;
+        if (table->state() == TableState::Edit ||
+            (!editOnly && table->state() == TableState::Insert))
             table->post();
+    }
 }
 
 FduLoadResult loadFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path) {
@@ -80,6 +87,50 @@ FduLoadResult loadFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path) {
 FduLoadResult loadFduBytes(TDM_V2x& dm, CFdu& fdu, std::span<const std::uint8_t> bytes,
                            const std::string& name) {
     return runLoad(dm, fdu, [&] { return fdu.LoadFromMemory(dm, bytes, name); });
+}
+
+namespace {
+
+// What CFdu keeps of a file between its load and the next save; the rest is the state of
+// one operation. The save settings (packing) stay with the target.
+void switchFileState(CFdu& target, CFdu& loaded) {
+    std::swap(target.FileLength, loaded.FileLength);
+    std::swap(target.FileName, loaded.FileName);
+    std::swap(target.VersionText, loaded.VersionText);
+    std::swap(target.GroupNameBlock, loaded.GroupNameBlock);
+    std::swap(target.OpaqueBlock, loaded.OpaqueBlock);
+    std::swap(target.OpaqueRecords, loaded.OpaqueRecords);
+    std::swap(target.SatelliteMap, loaded.SatelliteMap);
+    std::swap(target.TransponderMap, loaded.TransponderMap);
+    std::swap(target.ServiceNames, loaded.ServiceNames);
+    std::swap(target.NetNames, loaded.NetNames);
+    std::swap(target.NamesRead, loaded.NamesRead);
+    std::swap(target.TvCount, loaded.TvCount);
+    std::swap(target.RadioCount, loaded.RadioCount);
+    std::swap(target.FavCount, loaded.FavCount);
+}
+
+}  // namespace
+
+FduLoadResult openFduFileSwitchingOnSuccess(TDM_V2x& dm, CFdu& fdu, const std::string& path,
+                                            WindowFields* fieldsWhileLoading) {
+    TDM_V2x fresh;
+    fresh.DataModuleCreate();
+    fresh.setWindowFields(fieldsWhileLoading);
+    CFdu freshFdu;
+    freshFdu.packing = fdu.packing;
+    FduLoadResult result = loadFduFile(fresh, freshFdu, path);
+    fresh.setWindowFields(nullptr);
+    if (!result.loaded())
+        return result;
+    dm.ClearFilters();
+    {
+        DetachedViews detached(dm);
+        dm.swapContents(fresh);
+        switchFileState(fdu, freshFdu);
+        dm.setModified(false);
+    }
+    return result;
 }
 
 FduSaveResult saveFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path) {

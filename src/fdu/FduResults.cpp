@@ -2,19 +2,25 @@
 
 namespace mivora {
 
-std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName) {
-    std::string message = result.error.empty() ? "The file could not be read." : result.error;
+std::string openFailureDetails(const FduLoadResult& result, const std::string& fileName) {
+    std::string details;
     if (result.error.find(fileName) == std::string::npos)
-        message += "\nFile: " + fileName;
+        details = "File: " + fileName;
     if (!result.errorDetail.empty()) {
         std::string detail = result.errorDetail;
         if (detail.front() >= 'a' && detail.front() <= 'z')
             detail.front() = static_cast<char>(detail.front() - 'a' + 'A');
         if (detail.back() != '.')
             detail += '.';
-        message += "\n" + detail;
+        details += (details.empty() ? "" : "\n") + detail;
     }
-    return message;
+    return details;
+}
+
+std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName) {
+    const std::string first = result.error.empty() ? "The file could not be read." : result.error;
+    const std::string details = openFailureDetails(result, fileName);
+    return details.empty() ? first : first + "\n" + details;
 }
 
 }  // namespace mivora

@@ -26,6 +26,8 @@ struct FduLoadResult {
 // The message of an Open that gave no database: the status text as the first line,
 // then the file's name, then what is known of the section and the reason.
 std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName);
+// The lines after the first: for a window that shows the status text in its language.
+std::string openFailureDetails(const FduLoadResult& result, const std::string& fileName);
 
 struct FduSaveResult {
     FduStatus status = FduStatus::Ok;

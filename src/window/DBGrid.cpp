@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <numeric>
 
@@ -25,7 +26,9 @@ DBGrid::DBGrid(const QString& objectName, QWidget* parent) : QTableView(parent) 
     titles_->setDefaultAlignment(Qt::AlignCenter);
     titles_->setStretchLastSection(false);
     titles_->setMinimumSectionSize(8);
-    setItemDelegate(new GridDelegate(this));
+    auto* delegate = new GridDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &GridDelegate::inputRefused, this, &DBGrid::inputRefused);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -106,18 +109,41 @@ void DBGrid::fitColumns() {
     for (int c = 0; c < count; ++c) {
         if (isColumnHidden(c))
             continue;
+        const DBGridColumn& column = tableModel_->columns()[static_cast<std::size_t>(c)];
         const int design = designWidths_[static_cast<std::size_t>(c)];
         int width = design;
-        if (!tableModel_->columns()[static_cast<std::size_t>(c)].fixedWidth && scalable > 0) {
+        if (!column.fixedWidth && scalable > 0) {
             width = std::max(8, design * available / scalable);
             last = c;
-            used += width;
         }
+        width = std::max(width, column.minimumWidth);
+        if (!column.fixedWidth && scalable > 0)
+            used += width;
         setColumnWidth(c, width);
     }
     // The rounding rest goes to the last scaled column, so the columns end at the edge.
     if (last >= 0 && used < available)
         setColumnWidth(last, columnWidth(last) + available - used);
+}
+
+int DBGrid::contentWidth(int column) const {
+    if (!tableModel_ || column < 0 || column >= tableModel_->columnCount())
+        return 0;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The delegate's text margins on both sides, and a little air.
+    const int margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    const DBGridColumn& shown = tableModel_->columns()[static_cast<std::size_t>(column)];
+    if (shown.field->type() == FieldType::Boolean || !shown.images.empty())
+        return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margins;
+    int widest = 0;
+    const int rows = tableModel_->rowCount();
+    for (int row = 0; row < rows; ++row)
+        widest = std::max(
+            widest, metrics.horizontalAdvance(tableModel_->index(row, column).data().toString()));
+    return widest + margins;
 }
 
 void DBGrid::userResizedColumn(int column, int, int newSize) {
@@ -162,6 +188,21 @@ void DBGrid::showCurrentRow(int row) {
         if (!(QApplication::mouseButtons() & Qt::LeftButton))
             scrollTo(target);
     }
+    indicator_->viewport()->update();
+}
+
+void DBGrid::revealCurrentRow() {
+    if (!tableModel_)
+        return;
+    const int row = tableModel_->currentRow();
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    QScopedValueRollback guard(syncing_, true);
+    const QModelIndex target = model()->index(row, defaultColumn());
+    if (currentIndex().row() != row || !selectionModel()->isRowSelected(row, {}))
+        selectionModel()->setCurrentIndex(
+            target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(target, QAbstractItemView::EnsureVisible);
     indicator_->viewport()->update();
 }
 

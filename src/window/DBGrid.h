@@ -37,6 +37,11 @@ public:
     // An open cell editor is closed without writing.
     void discardOpenEditor();
     void fitColumns();
+    // Pixels the column needs to show the widest text it holds now (bold, as rows in use are).
+    int contentWidth(int column) const;
+    // Selects the table's current row and scrolls it into view, also while a mouse
+    // button is held (after a drag).
+    void revealCurrentRow();
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
     void keyboardSearch(const QString& search) override;
 
@@ -50,6 +55,8 @@ signals:
     void appendRequested();
     // Ctrl+Del where no menu item takes it.
     void deleteRequested();
+    // A typed time or date was not taken; hint names the accepted form.
+    void inputRefused(const QString& hint);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -26,6 +26,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <exception>
+#include <functional>
 
 namespace mivora {
 
@@ -37,10 +38,31 @@ QString utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// A status text in the user's language; other messages as the file code gives them.
+QString errorText(FduStatus status, const std::string& error) {
+    static constexpr std::array<std::pair<FduStatus, UiText>, 8> kStatusTexts{{
+        {FduStatus::Canceled, UiText::FduStatusCanceled},
+        {FduStatus::InsufficientMemory, UiText::FduStatusNoMemory},
+        {FduStatus::NoFileFound, UiText::FduStatusNoFile},
+        {FduStatus::FileCrashed, UiText::FduStatusCrashed},
+        {FduStatus::CreatingFileFailed, UiText::FduStatusNotCreated},
+        {FduStatus::InvalidFormat, UiText::FduStatusInvalid},
+        {FduStatus::BadChecksum, UiText::FduStatusChecksum},
+        {FduStatus::VersionNotSupported, UiText::FduStatusVersion},
+    }};
+    if (error == fduStatusText(status))
+        for (const auto& [code, text] : kStatusTexts)
+            if (code == status)
+                return uiText(text);
+    return utf8(error);
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
+    // Each window starts from the built-in texts; FormCreate reads the chosen language.
+    currentLanguageTexts() = LanguageTexts();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QLatin1String(kStartCaption));
     setWindowIcon(applicationIcon());
@@ -59,6 +81,10 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
+    // A position field losing the focus as it goes must not act on what is left.
+    for (SpinEditItem* field : {tvPosition_, radioPosition_, satPosition_, tpPosition_})
+        if (field)
+            field->blockSignals(true);
     // The grids' models and the editor hang on the data module: they go first.
     for (GridEntry& entry : grids_)
         delete entry.grid;
@@ -71,6 +97,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     dm_ = &dm;
     editor_ = std::make_unique<MainEditor>(dm, this);
     editor_->setFavCount(FavouriteCounters(fdu_.FavCount));
+    editor_->setRowMovedListener([this](Table& table) { revealCurrentRow(table); });
     buildGrids();
     buildSatellitePanel();
     buildLnbPanel();
@@ -82,6 +109,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildContextMenus();
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
+    showLanguage();
 }
 
 void TfrmMain::setDialogs(UserDialogs* dialogs) {
@@ -212,9 +240,7 @@ void TfrmMain::TBXItem10Click() {
 }
 
 void TfrmMain::TBXItem9Click() {
-    dialogs_->showInformation(
-        this,
-        QStringLiteral("Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]"));
+    dialogs_->showInformation(this, uiText(UiText::AboutText));
 }
 
 // ---------------------------------------------------------------- states
@@ -275,7 +301,7 @@ bool TfrmMain::hasUnsavedChanges() const {
 bool TfrmMain::settleUnsavedChanges() {
     if (!hasUnsavedChanges())
         return true;
-    switch (dialogs_->askToSave(this, QLatin1String(kUnsavedQuestion))) {
+    switch (dialogs_->askToSave(this, uiText(UiText::UnsavedQuestion))) {
         case UserDialogs::Answer::Save:
             return SaveItemClick();
         case UserDialogs::Answer::Discard:
@@ -295,32 +321,61 @@ void TfrmMain::discardOpenEditors() {
         entry.grid->discardOpenEditor();
 }
 
-bool TfrmMain::postPendingEdits() {
-    TDM_V2x& dm = *dm_;
+bool TfrmMain::runGuarded(const std::function<void()>& work) {
+    bool done = true;
     try {
-        // LNBs and groups are only posted from edit state: a record being inserted there
-        // is not the receiver's.
-        for (Table* table : {&dm.SatelliteTable, &dm.LnbTable, &dm.TrTable, &dm.ServiceTable,
-                             &dm.GroupFavTable, &dm.FavTable, &dm.AlarmTable}) {
-            const bool editOnly = table == &dm.LnbTable || table == &dm.GroupFavTable;
-            if (table->state() == TableState::Edit ||
-                (!editOnly && table->state() == TableState::Insert))
-                table->post();
-        }
+        work();
     } catch (const std::exception& error) {
+        done = false;
         reportError(QString::fromUtf8(error.what()));
-        return false;
     }
-    return true;
+    flushFieldTexts();
+    return done;
+}
+
+void TfrmMain::revealCurrentRow(Table& table) {
+    for (const GridEntry& entry : grids_)
+        if (&entry.model->table() == &table && entry.grid->isVisible())
+            entry.grid->revealCurrentRow();
 }
 
 // ---------------------------------------------------------------- file commands
 
-void TfrmMain::TBXItem1Click() {
-    const QString fileName = dialogs_->openFileName(this);
-    if (!fileName.isEmpty())
-        OpenFduFile(fileName);
+QString TfrmMain::dialogFolder() const {
+    if (fileOpen_ && !fdu_.FileName.empty()) {
+        const QFileInfo open(utf8(fdu_.FileName));
+        if (open.absoluteDir().exists())
+            return open.absolutePath();
+    }
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        return lastFolder_;
+    return QDir::homePath();
 }
+
+void TfrmMain::TBXItem1Click() {
+    const QString fileName = dialogs_->openFileName(this, dialogFolder());
+    if (fileName.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(fileName).absolutePath();
+    OpenFduFile(fileName);
+}
+
+// The rules of the module a file is read into write the status panels; the last values
+// are shown once the file is switched in, the rest waits for the window's own module.
+class TfrmMain::LoadingFields : public WindowFields {
+public:
+    explicit LoadingFields(TfrmMain& window) : window_(window) {}
+    void setStatusPanelText(int panel, const std::string& text) override {
+        if (panel >= 0 && panel < static_cast<int>(window_.pendingStatusTexts_.size()))
+            window_.pendingStatusTexts_[static_cast<std::size_t>(panel)] = fromCp1251(text);
+    }
+    void setSpinEditText(SpinEdit, const std::string&) override {}
+    bool isWeekdayPanelVisible() const override { return false; }
+    void setWeekdayBoxChecked(int, bool) override {}
+
+private:
+    TfrmMain& window_;
+};
 
 bool TfrmMain::OpenFduFile(const QString& fileName) {
     if (!dm_)
@@ -328,43 +383,51 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     if (!settleUnsavedChanges())
         return false;
     TDM_V2x& dm = *dm_;
+
+    // The file is read beside the open one; only a file that could be read replaces it.
+    const auto heldStatusTexts = pendingStatusTexts_;
+    LoadingFields loadingFields(*this);
+    FduLoadResult result;
+    // An error that ends the load early has been shown by the guard already.
+    const bool ran = runGuarded([&] {
+        result = openFduFileSwitchingOnSuccess(dm, fdu_, fileName.toStdString(), &loadingFields);
+    });
+    if (!ran || !result.loaded()) {
+        pendingStatusTexts_ = heldStatusTexts;
+        if (!ran)
+            return false;
+        // The status text first, then the file and what is known of the damage.
+        QString message = errorText(result.status, result.error);
+        if (message.isEmpty())
+            message = uiText(UiText::FileNotRead);
+        if (const std::string details = openFailureDetails(result, fileName.toStdString());
+            !details.empty())
+            message += QLatin1Char('\n') + utf8(details);
+        reportError(message);
+        return false;
+    }
+
+    // The new contents are in: the views start over on the TV page, filter off. The views
+    // stay detached until the page filter is set, so that the grids are filled once.
     discardOpenEditors();
     showPageSilently(0);
     uncheckFilterSilently();
-
-    // The views stay detached around the load driver until the page filter is set, so
-    // that the grids are filled once.
     dm.DetachTables();
-    FduLoadResult result;
-    try {
-        result = loadFduFile(dm, fdu_, fileName.toStdString());
-    } catch (const std::exception& error) {
-        result.error = error.what();
-    }
-    const bool loaded = result.loaded();
-    if (loaded) {
-        setWindowTitle(windowCaption());
-        setFileState(true);
+    setWindowTitle(windowCaption());
+    setFileState(true);
+    runGuarded([&] {
         editor_->reapplySorts();
-        PageControl1Change();
-    } else {
-        // Nothing of a failed load may later be saved over a file.
-        dm.ReopenTables();
-        setFileState(false);
-    }
+        editor_->PageControl1Change();
+    });
     dm.setModified(false);
     dm.AttachTables();
     flushFieldTexts();
-
-    if (!loaded) {
-        setFileState(false);
-        reportError(utf8(openFailureMessage(result, fileName.toStdString())));
-        return false;
+    if (firstStart_) {
+        firstStart_ = false;
+        fitLeftPanelsToContents();
     }
     if (!result.findings.empty()) {
-        QString message = QStringLiteral(
-            "Some parts of the file could not be read and were skipped or repaired. "
-            "Saving writes the channel list without them:\n");
+        QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
@@ -377,23 +440,19 @@ bool TfrmMain::SaveItemClick() {
         return false;
     TDM_V2x& dm = *dm_;
     commitOpenEditors();
-    if (!postPendingEdits())
+    if (!runGuarded([&] { postPendingEdits(dm); }))
         return false;
     uncheckFilterSilently();
     showPageSilently(0);
     dm.DetachTables();
     FduSaveResult result;
-    try {
-        result = saveFduFile(dm, fdu_, fdu_.FileName);
-    } catch (const std::exception& error) {
-        result.error = error.what();
-    }
+    runGuarded([&] { result = saveFduFile(dm, fdu_, fdu_.FileName); });
     // The views come back as after a save either way, so the TV page shows TV channels.
     PageControl1Change();
     dm.AttachTables();
     flushFieldTexts();
     if (!result.saved()) {
-        QString message = utf8(result.error);
+        QString message = errorText(result.status, result.error);
         if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
         reportError(message);
@@ -406,9 +465,12 @@ bool TfrmMain::SaveItemClick() {
 void TfrmMain::SaveAsItemClick() {
     if (!saveAsItem_->isEnabled())
         return;
-    QString fileName = dialogs_->saveFileName(this);
+    const QString proposed =
+        fdu_.FileName.empty() ? dialogFolder() : QFileInfo(utf8(fdu_.FileName)).absoluteFilePath();
+    QString fileName = dialogs_->saveFileName(this, proposed);
     if (fileName.isEmpty())
         return;
+    lastFolder_ = QFileInfo(fileName).absolutePath();
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".fdu");
     fileName = QFileInfo(fileName).absoluteFilePath();

@@ -28,6 +28,7 @@ class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace mivora {
@@ -58,8 +59,6 @@ class TfrmMain : public QMainWindow, public WindowFields {
 
 public:
     static constexpr const char* kStartCaption = "Channel Editor for Ornivex V2X v1.0.2.5";
-    static constexpr const char* kUnsavedQuestion =
-        "The channel list has unsaved changes. Save them?";
 
     explicit TfrmMain(StartupOptions options = {}, QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -109,18 +108,6 @@ public slots:
     void glPageControl2Change();
     void TpDBGridTitleClick(mivora::DBGrid* grid, int column);
 
-    // --- press, release and key release in the grids
-    void SatDBGridMouseDown();
-    void SatDBGridMouseUp();
-    void SatDBGridKeyUp();
-    void TpDBGridMouseDown();
-    void TpDBGridMouseUp();
-    void TpDBGridKeyUp();
-    void SVC_TVGridEhMouseDown();
-    void SVC_TVGridEhMouseUp();
-    void DBGridEh6MouseDown();
-    void DBGridEh6KeyUp();
-
     // --- row appearance: whether a grid row is drawn bold
     bool SatDBGridGetCellParams(int row) const;
     bool LNBDBGridGetCellParams(int row) const;
@@ -157,9 +144,6 @@ public slots:
     void UPItemClick();
     void DownItemClick();
     void TBXItem6Click();  // delete favourite
-    void DBGridEh9MouseDown();
-    void DBGridEh9MouseUp();
-    void DBGridEh6MouseUp();
     void RenumberFavourites();
     void RebuildFavouriteBits();
 
@@ -169,6 +153,10 @@ private:
     void setEditCommandsEnabled(bool enabled);
     template <typename Command>
     void runEditCommand(Command&& command, bool commitEditors = true);
+    // Every handler runs its work through here: an error of the tables ends the work
+    // with a message instead of escaping into Qt, and the fields the rules wrote are
+    // shown afterwards. False when the work failed.
+    bool runGuarded(const std::function<void()>& work);
 
     QMenu* satPopupMenu_ = nullptr;  // SatPopupMenu
     QMenu* tpPopupMenu_ = nullptr;   // TpPopupMenu
@@ -193,6 +181,10 @@ public:
     void setDriveLister(std::unique_ptr<DriveLister> lister);
     void setToday(std::function<QDate()> today);
 
+signals:
+    // After a language was applied; widgets with texts of their own show them again.
+    void languageChanged();
+
 private:
     struct PanelSlot;
     std::array<PanelSlot, 3> panelSlots() const;
@@ -208,18 +200,22 @@ private:
     void applyPanelSizes();
     void applyPanelFloats();
     void restoreConstantStore();
+    void placeForFirstStart();
+    void fitLeftPanelsToContents();
     void restoreSettingsOnShow();
     void saveSettingsOnClose();
     void restoreGridLayout(Grid id, std::string_view section);
     void saveGridLayout(Grid id, std::string_view section);
-    void setCaption(const QString& objectName, const QString& text);
+    // Shows the current language's texts everywhere: bound texts, column titles, lookup names.
+    void showLanguage();
+    void showColumnTitles();
+    void showLookupNames();
     // Marked columns of a sortable grid in marking order (TfrmMainViews.cpp).
     std::vector<std::string> sortMarkedColumns(Grid id) const;
 
     SettingsPaths settingsPaths_;
     IniFile settingsIni_;
     WindowSettings settings_;
-    LanguageTexts language_;
     std::unique_ptr<DriveLister> driveLister_;
     std::function<QDate()> today_;
     // --- end of settings block
@@ -250,7 +246,7 @@ private:
     void buildFavouritesPage();
     void buildTimerPage();
     DBGrid* addGrid(Grid id, Table& table, std::vector<struct DBGridColumn> columns);
-    QLabel* toolbarLabel(QToolBar* bar, const char* objectName, const QString& text);
+    QLabel* toolbarLabel(QToolBar* bar, const char* objectName, UiText text);
     SpinEditItem* toolbarSpinEdit(QToolBar* bar, const char* objectName);
 
     // --- wiring (TfrmMainViews.cpp)
@@ -258,10 +254,15 @@ private:
     void gridKey(Grid grid, GridKey key);
     void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
+    // Says in the status bar what form a refused input takes, for a while.
+    void showInputHint(const QString& hint);
+    // After a move: the moved row, now current, is selected and scrolled into view in
+    // every grid of its table.
+    void revealCurrentRow(Table& table);
 
     // --- file commands (TfrmMain.cpp)
+    class LoadingFields;
     void setFileState(bool fileOpen);
-    bool postPendingEdits();
     void commitOpenEditors();
     void discardOpenEditors();
     // Asks the unsaved-changes question; false when the user cancels or a save fails.
@@ -270,6 +271,8 @@ private:
     void uncheckFilterSilently();
     void reportError(const QString& message);
     QString windowCaption() const;
+    // Where the file dialogs start: the open file's folder, else the one used last.
+    QString dialogFolder() const;
     // While a table's views are detached its rules move the cursor thousands of times;
     // the fields they write then take only the last text, once the work is done.
     bool deferFieldTexts() const;
@@ -284,6 +287,9 @@ private:
     UserDialogs* dialogs_ = &standardDialogs_;
     bool shown_ = false;
     bool fileOpen_ = false;
+    // No placement was stored: the window is laid out for the screen and the first file.
+    bool firstStart_ = false;
+    QString lastFolder_;  // of the last file chosen in a file dialog; kept in the settings file
 
     // --- controls
     QToolBar* mainToolbar_ = nullptr;
@@ -319,6 +325,8 @@ private:
     SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
     std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
     std::array<QLabel*, 6> statusPanels_{};
+    QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
+    QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;
     QAction* addTimerItem_ = nullptr;      // TBXItem20
     QAction* deleteTimerItem_ = nullptr;   // TBXItem21
