@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/Value.h"
 #include "fdu/CodeMap.h"
 #include "fdu/FduFindings.h"
 #include "fdu/FduFormat.h"
@@ -75,6 +76,10 @@ public:
 
     // How Save stores its sections; the receiver's files are compressed.
     FduPacking packing = FduPacking::Compressed;
+    // Loads append the rows of the service and favourite sections as they stand, with
+    // what the record rules give them, instead of one insert at a time; the same tables
+    // either way (tests compare the two).
+    bool loadInBulk = true;
 
     void Reset();
 
@@ -136,7 +141,8 @@ private:
     // The network names of every section read, given to the transponders read
     // before each section, once the walk is over.
     void AssignNetworkNames();
-    void AddFavourites(std::uint32_t favIdx);
+    void AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typCh,
+                       const Value& satIdx);
     void completeFavGroups();
     void checkReferences();
     // The record count of a section cut to the limit the reader keeps and to
@@ -198,6 +204,7 @@ private:
     bool serviceNamesRead_ = false;
     std::vector<std::int64_t> serviceCodes_[2];  // Code by N - 1, radio [0] and TV [1], as read
     bool groupsRead_ = false;
+    bool favouritesAppended_ = false;
 
     struct Renumbering {
         std::int64_t code;

@@ -59,6 +59,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceCodes_[0].clear();
     serviceCodes_[1].clear();
     groupsRead_ = false;
+    favouritesAppended_ = false;
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
 }
 
