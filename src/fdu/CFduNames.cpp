@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduRowReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -100,32 +101,33 @@ void CFdu::AssignNetworkNames() {
 
 void CFdu::AssignServiceNames() {
     Table& services = dm_->ServiceTable;
-    Field& nameIndex = services.field("NameIndex");
-    Field& codePage = services.field("CodePage");
-    Field& name = *dm_->ServiceTableName;
-    Field& svcId = *dm_->ServiceTableSvcId;
-    for (services.first(); !services.eof(); services.next()) {
-        const Value index = nameIndex.value();
+    const Field& code = *dm_->ServiceTableCode;
+    const Field& nameIndex = services.field("NameIndex");
+    const Field& codePage = services.field("CodePage");
+    const Field& name = *dm_->ServiceTableName;
+    const Field& svcId = *dm_->ServiceTableSvcId;
+    // Names and selectors are plain values: no rule of the service table watches them.
+    RowReader row(services);
+    for (int place = 1; place <= row.rows(); ++place) {
+        row.moveTo(place);
+        const Value index = row[nameIndex];
         std::string newName;
-        Value newCodePage = codePage.value();
+        Value newCodePage = row[codePage];
         const bool known = !index.isNull() && index.asInteger() >= 0 &&
                            static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
         const std::string* stored =
             known ? &NamesRead[static_cast<std::size_t>(index.asInteger())] : nullptr;
         if (!stored || isBlankName(*stored)) {
-            newName = "SVC_" + std::to_string(svcId.asInteger());
+            newName = "SVC_" + std::to_string(row[svcId].asInteger());
         } else if (static_cast<unsigned char>((*stored)[0]) < 10) {
             newCodePage = Value(static_cast<int>(static_cast<unsigned char>((*stored)[0])));
             newName = stored->substr(1);
         } else {
             newName = *stored;
         }
-        if (name.value() == Value(newName) && codePage.value() == newCodePage)
-            continue;
-        services.edit();
-        name.setValue(newName);
-        codePage.setValue(newCodePage);
-        services.post();
+        const std::int64_t rowCode = row[code].asInteger();
+        services.setValueByCode(rowCode, name, newName);
+        services.setValueByCode(rowCode, codePage, newCodePage);
     }
     services.first();
 }

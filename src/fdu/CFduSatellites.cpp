@@ -135,22 +135,52 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
 
     const std::size_t n =
         keptRecords(chunk, FduLayout::TransponderRecord, FduLimit::TransponderSlots, "slots");
+    // The last slot read goes through the insert rules, which leave the status panel and
+    // the cursor as a row-by-row load does; the others are appended as they stand.
+    std::size_t lastRead = n;
+    for (std::size_t i = n; i-- > 0;) {
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * i;
+        if (get16(r) != 0 && !table.containsCode(static_cast<std::int64_t>(i))) {
+            lastRead = i;
+            break;
+        }
+    }
     readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, "transponders", true,
                      [&](std::size_t i, const std::uint8_t* r) {
                          const std::uint16_t flags = get16(r + 12);
-                         table.append();
-                         code.setValue(static_cast<std::int64_t>(i));
-                         freq.setValue(get16(r));
-                         sr.setValue(get16(r + 2));
-                         orgNetId.setValue(get16(r + 4));
-                         tsId.setValue(get16(r + 6));
-                         satIdx.setValue(get16(r + 8));
-                         nameIndex.setValue(get16(r + 10));
-                         polar.setValue(flags & 0x01);
-                         echoEit.setValue((flags >> 1) & 0x01);
-                         bellEit.setValue((flags >> 2) & 0x03);
-                         resBit.setValue(flags >> 4);
-                         table.post();
+                         const std::pair<Field*, Value> read[] = {
+                             {&code, static_cast<std::int64_t>(i)},
+                             {&freq, get16(r)},
+                             {&sr, get16(r + 2)},
+                             {&orgNetId, get16(r + 4)},
+                             {&tsId, get16(r + 6)},
+                             {&satIdx, get16(r + 8)},
+                             {&nameIndex, get16(r + 10)},
+                             {&polar, flags & 0x01},
+                             {&echoEit, (flags >> 1) & 0x01},
+                             {&bellEit, (flags >> 2) & 0x03},
+                             {&resBit, flags >> 4},
+                         };
+                         if (loadInBulk && i != lastRead) {
+                             std::vector<Value> values(table.fields().size());
+                             // What the insert rule gives: N from the Code the row is inserted
+                             // with.
+                             values[static_cast<std::size_t>(dm_->TrTableN->index())] =
+                                 table.nextCode() + 1;
+                             values[static_cast<std::size_t>(dm_->TrTableUsed->index())] = false;
+                             for (const auto& [field, value] : read)
+                                 values[static_cast<std::size_t>(field->index())] = value;
+                             table.appendLoaded(std::move(values));
+                             // What the post rule gives.
+                             storeCacheEntry(dm_->TpFreqCache, static_cast<std::int64_t>(i),
+                                             static_cast<std::int64_t>(get16(r)));
+                         } else {
+                             table.append();
+                             for (const auto& [field, value] : read)
+                                 field->setValue(value);
+                             table.post();
+                         }
                          TransponderMapEntry& entry = TransponderMap[static_cast<std::int64_t>(i)];
                          entry.SatIndex = get16(r + 8);
                          entry.satIndexRead = true;
