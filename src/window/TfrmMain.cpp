@@ -23,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindowStateChangeEvent>
 
 #include <exception>
@@ -255,6 +256,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
         setWindowTitle(QLatin1String(kStartCaption));
+    refreshHistory();
 }
 
 QString TfrmMain::windowCaption() const {
@@ -330,6 +332,8 @@ bool TfrmMain::runGuarded(const std::function<void()>& work) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
+    showDeleteNotice();
+    refreshHistory();
     return done;
 }
 
@@ -432,6 +436,7 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
     }
+    refreshHistory();
     return true;
 }
 
@@ -459,6 +464,7 @@ bool TfrmMain::SaveItemClick() {
         return false;
     }
     dm.setModified(false);
+    refreshHistory();
     return true;
 }
 

@@ -24,12 +24,15 @@ class QAction;
 class QCheckBox;
 class QDockWidget;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class QTranslator;
 
 namespace mivora {
 
@@ -127,6 +130,12 @@ public slots:
     void TBXItem21Click();
     void DBCheckBoxEh_1Click();
 
+    // --- undo, redo and the history panel (TfrmMainHistory.cpp)
+    void UndoItemClick();
+    void RedoItemClick();
+    // Undoes or redoes until the step of that line of the history panel is the last done.
+    void HistoryItemClick(int line);
+
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
     void TBXItem16Click();  // add satellite
@@ -210,6 +219,8 @@ private:
     void showLanguage();
     void showColumnTitles();
     void showLookupNames();
+    // Qt's own texts (context menus of text fields, dialog details) in the same language.
+    void showQtTexts();
     // Marked columns of a sortable grid in marking order (TfrmMainViews.cpp).
     std::vector<std::string> sortMarkedColumns(Grid id) const;
 
@@ -218,6 +229,8 @@ private:
     WindowSettings settings_;
     std::unique_ptr<DriveLister> driveLister_;
     std::function<QDate()> today_;
+    std::unique_ptr<QTranslator> qtTranslator_;
+    QString qtLanguage_;
     // --- end of settings block
 
 protected:
@@ -259,6 +272,19 @@ private:
     // After a move: the moved row, now current, is selected and scrolled into view in
     // every grid of its table.
     void revealCurrentRow(Table& table);
+
+    // --- undo, redo and the history (TfrmMainHistory.cpp)
+    void buildUndoActions();
+    void buildHistoryPanel();
+    void buildModifiedPanel();
+    // The buttons, their hints, the history lines and the "Modified" mark, as the journal
+    // stands now; at once, or coalesced after the changes of one event.
+    void refreshHistory();
+    void scheduleHistoryRefresh();
+    // After an undo or redo: the pages the editor chose are shown and the row the step
+    // acted on is scrolled into view.
+    void showReplayedStep(Table* table);
+    void showDeleteNotice();
 
     // --- file commands (TfrmMain.cpp)
     class LoadingFields;
@@ -325,6 +351,14 @@ private:
     SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
     std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
     std::array<QLabel*, 6> statusPanels_{};
+    QLabel* modifiedPanel_ = nullptr;  // TBXStatusBar1Panel6
+    QAction* undoItem_ = nullptr;
+    QAction* redoItem_ = nullptr;
+    QAction* historyToggle_ = nullptr;
+    QDockWidget* historyPanel_ = nullptr;
+    QListWidget* historyList_ = nullptr;
+    QStringList historyLines_;
+    bool historyRefreshScheduled_ = false;
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;

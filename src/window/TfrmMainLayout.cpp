@@ -102,6 +102,7 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mainToolbar_->setIconSize(QSize(20, 20));
     mainToolbar_->setMovable(true);
+    buildUndoActions();
 
     openItem_ = namedAction(this, "TBXItem1", UiText::OpenItem, UiText::OpenHint);
     openItem_->setIcon(themedIcon("document-open", "open"));
@@ -156,6 +157,7 @@ void TfrmMain::buildMainToolbar() {
         viewMenu_->addAction(toggle);
         panelToggles_[i] = toggle;
     }
+    viewMenu_->addAction(historyToggle_);
     viewMenu_->addSeparator();
     defaultLayoutItem_ = namedAction(this, "TBXItem3", UiText::DefaultLayoutItem);
     connect(defaultLayoutItem_, &QAction::triggered, this, &TfrmMain::TBXItem3Click);
@@ -173,6 +175,8 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->addAction(saveItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(saveAsItem_);
+    mainToolbar_->addAction(undoItem_);
+    mainToolbar_->addAction(redoItem_);
     mainToolbar_->addAction(flashItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(filterItem_);
@@ -210,6 +214,7 @@ void TfrmMain::buildStatusBar() {
         bar->addWidget(label);
         statusPanels_[i] = label;
     }
+    buildModifiedPanel();
     statusHint_ = new QLabel(bar);
     statusHint_->setObjectName(QStringLiteral("TBXStatusBar1Hint"));
     bar->addWidget(statusHint_, 1);
@@ -265,6 +270,7 @@ void TfrmMain::buildDocks() {
         connect(toggle, &QAction::triggered, panel, &QWidget::setVisible);
         connect(panel->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
     }
+    buildHistoryPanel();
 }
 
 void TfrmMain::buildPages() {

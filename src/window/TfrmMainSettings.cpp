@@ -21,11 +21,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include <algorithm>
 #include <exception>
@@ -698,17 +701,42 @@ void TfrmMain::ApplyLanguage() {
 }
 
 void TfrmMain::showLanguage() {
+    showQtTexts();
     showBoundUiTexts(this);
+    // Steps already named keep their names; the hints and the mark follow at once.
+    refreshHistory();
     trayIcon_->setToolTip(uiText(UiText::TrayHint) + QLatin1Char('\n') +
                           uiText(UiText::TrayNotice));
     for (QLabel* panel : statusPanels_)
         if (panel->frameShape() == QFrame::NoFrame)
             panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(panel->text()) + 6);
+    if (weekdayPanel_)
+        weekdayPanel_->setMinimumWidth(
+            weekdayPanel_->fontMetrics().horizontalAdvance(weekdayPanel_->windowTitle()) + 40);
     if (dm_) {
         showColumnTitles();
         showLookupNames();
     }
     emit languageChanged();
+}
+
+void TfrmMain::showQtTexts() {
+    const QString language = uiText(UiText::LanguageCode);
+    if (language == qtLanguage_)
+        return;
+    qtLanguage_ = language;
+    qtTranslator_.reset();  // takes itself off the application
+    // Only a plain code names a file of Qt's translations folder.
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z]{2,3}(_[A-Za-z]{2,4})?$"));
+    if (!plainCode.match(language).hasMatch())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    // Without an installed translation Qt's texts stay English.
+    if (!translator->load(QStringLiteral("qt_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 void TfrmMain::showColumnTitles() {
@@ -832,7 +860,7 @@ void TfrmMain::SaveInFleshItemClick(const QString& driveRoot) {
     if (unsaved)
         dm_->setModified(true);
     if (saved)
-        dialogs_->showInformation(this, uiText(UiText::FileSavedIn).arg(target));
+        dialogs_->showInformation(this, uiText(UiText::FileSavedIn, target));
 }
 
 }  // namespace mivora
