@@ -10,7 +10,6 @@
 #include "fdu/FduDocument.h"
 #include "window/DBGrid.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 #include "window/TfrmMain.h"
 #include "window/ValueText.h"
 
@@ -32,8 +31,8 @@ namespace {
 
 class SilentDialogs : public UserDialogs {
 public:
-    QString openFileName(QWidget*) override { return {}; }
-    QString saveFileName(QWidget*) override { return {}; }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&) override { return {}; }
     Answer askToSave(QWidget*, const QString&) override { return Answer::Discard; }
     Answer confirm(QWidget*, const QString&) override { return Answer::No; }
     void showError(QWidget*, const QString&) override {}

@@ -1,6 +1,6 @@
 #include "window/TableModel.h"
 
-#include "window/TextCodec.h"
+#include "database/Cp1251.h"
 #include "window/ValueText.h"
 
 #include <QDebug>
@@ -185,6 +185,9 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
             const Value v = value(index.row(), field);
             if (field.type() == FieldType::Boolean)
                 return role == Qt::EditRole && !v.isNull() ? QVariant(v.asBoolean()) : QVariant();
+            // A key shown through the names of its constant list.
+            if (column.pickList && role == Qt::DisplayRole && !v.isNull())
+                return fromCp1251(column.pickList->lookup("Code", v, "Name").asText());
             return displayText(field, v);
         }
         case Qt::CheckStateRole: {

@@ -1,5 +1,6 @@
 #include "window/TfrmMain.h"
 
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "fdu/FduDocument.h"
@@ -7,7 +8,6 @@
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,10 +38,31 @@ QString utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// A status text in the user's language; other messages as the file code gives them.
+QString errorText(FduStatus status, const std::string& error) {
+    static constexpr std::array<std::pair<FduStatus, UiText>, 8> kStatusTexts{{
+        {FduStatus::Canceled, UiText::FduStatusCanceled},
+        {FduStatus::InsufficientMemory, UiText::FduStatusNoMemory},
+        {FduStatus::NoFileFound, UiText::FduStatusNoFile},
+        {FduStatus::FileCrashed, UiText::FduStatusCrashed},
+        {FduStatus::CreatingFileFailed, UiText::FduStatusNotCreated},
+        {FduStatus::InvalidFormat, UiText::FduStatusInvalid},
+        {FduStatus::BadChecksum, UiText::FduStatusChecksum},
+        {FduStatus::VersionNotSupported, UiText::FduStatusVersion},
+    }};
+    if (error == fduStatusText(status))
+        for (const auto& [code, text] : kStatusTexts)
+            if (code == status)
+                return uiText(text);
+    return utf8(error);
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
+    // Each window starts from the built-in texts; FormCreate reads the chosen language.
+    currentLanguageTexts() = LanguageTexts();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QLatin1String(kStartCaption));
     setWindowIcon(applicationIcon());
@@ -88,6 +109,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildContextMenus();
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
+    showLanguage();
 }
 
 void TfrmMain::setDialogs(UserDialogs* dialogs) {
@@ -218,9 +240,7 @@ void TfrmMain::TBXItem10Click() {
 }
 
 void TfrmMain::TBXItem9Click() {
-    dialogs_->showInformation(
-        this,
-        QStringLiteral("Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]"));
+    dialogs_->showInformation(this, uiText(UiText::AboutText));
 }
 
 // ---------------------------------------------------------------- states
@@ -281,7 +301,7 @@ bool TfrmMain::hasUnsavedChanges() const {
 bool TfrmMain::settleUnsavedChanges() {
     if (!hasUnsavedChanges())
         return true;
-    switch (dialogs_->askToSave(this, QLatin1String(kUnsavedQuestion))) {
+    switch (dialogs_->askToSave(this, uiText(UiText::UnsavedQuestion))) {
         case UserDialogs::Answer::Save:
             return SaveItemClick();
         case UserDialogs::Answer::Discard:
@@ -321,10 +341,23 @@ void TfrmMain::revealCurrentRow(Table& table) {
 
 // ---------------------------------------------------------------- file commands
 
+QString TfrmMain::dialogFolder() const {
+    if (fileOpen_ && !fdu_.FileName.empty()) {
+        const QFileInfo open(utf8(fdu_.FileName));
+        if (open.absoluteDir().exists())
+            return open.absolutePath();
+    }
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        return lastFolder_;
+    return QDir::homePath();
+}
+
 void TfrmMain::TBXItem1Click() {
-    const QString fileName = dialogs_->openFileName(this);
-    if (!fileName.isEmpty())
-        OpenFduFile(fileName);
+    const QString fileName = dialogs_->openFileName(this, dialogFolder());
+    if (fileName.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(fileName).absolutePath();
+    OpenFduFile(fileName);
 }
 
 // The rules of the module a file is read into write the status panels; the last values
@@ -363,14 +396,14 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
         pendingStatusTexts_ = heldStatusTexts;
         if (!ran)
             return false;
-        QString message = utf8(result.error);
+        QString message = errorText(result.status, result.error);
         if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
         if (message.isEmpty())
             for (const std::string& line : result.findings)
                 message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + utf8(line);
         if (message.isEmpty())
-            message = QStringLiteral("The file could not be read.");
+            message = uiText(UiText::FileNotRead);
         reportError(message);
         return false;
     }
@@ -392,9 +425,7 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     flushFieldTexts();
 
     if (!result.findings.empty()) {
-        QString message = QStringLiteral(
-            "Some parts of the file could not be read and were skipped or repaired. "
-            "Saving writes the channel list without them:\n");
+        QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
@@ -419,7 +450,7 @@ bool TfrmMain::SaveItemClick() {
     dm.AttachTables();
     flushFieldTexts();
     if (!result.saved()) {
-        QString message = utf8(result.error);
+        QString message = errorText(result.status, result.error);
         if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
         reportError(message);
@@ -432,9 +463,12 @@ bool TfrmMain::SaveItemClick() {
 void TfrmMain::SaveAsItemClick() {
     if (!saveAsItem_->isEnabled())
         return;
-    QString fileName = dialogs_->saveFileName(this);
+    const QString proposed =
+        fdu_.FileName.empty() ? dialogFolder() : QFileInfo(utf8(fdu_.FileName)).absoluteFilePath();
+    QString fileName = dialogs_->saveFileName(this, proposed);
     if (fileName.isEmpty())
         return;
+    lastFolder_ = QFileInfo(fileName).absolutePath();
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".fdu");
     fileName = QFileInfo(fileName).absoluteFilePath();

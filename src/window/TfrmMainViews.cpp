@@ -1,5 +1,6 @@
 // The window's handlers of views, filters, sorting, grids, positions and timers: each
 // hands over to MainEditor and shows what comes back.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "window/DBGrid.h"
@@ -44,7 +45,7 @@ void TfrmMain::gridKey(Grid id, GridKey key) {
     if (!editor_)
         return;
     if (const auto question = editor_->questionBeforeKey(id, key))
-        if (dialogs_->confirm(this, QString::fromStdString(*question)) != UserDialogs::Answer::Yes)
+        if (dialogs_->confirm(this, fromCp1251(*question)) != UserDialogs::Answer::Yes)
             return;
     runGuarded([&] { editor_->gridKeyPressed(id, key); });
     if (DBGrid* g = grid(id))

@@ -119,11 +119,12 @@ private slots:
             QVERIFY2(w.findChild<QObject*>(QLatin1String(name)), name);
         auto* pages = s.find<QTabWidget>("PageControl1");
         QCOMPARE(pages->count(), 4);
-        QCOMPARE(pages->tabText(0), QString::fromUtf8("ТВ Каналы"));
-        QCOMPARE(pages->tabText(3), QString::fromUtf8("Таймеры событий"));
+        QCOMPARE(pages->tabText(0), QStringLiteral("TV channels"));
+        QCOMPARE(pages->tabText(3), QStringLiteral("Event timers"));
         QCOMPARE(s.find<QAction>("Curlng")->text(), QStringLiteral("English.lng"));
         QVERIFY(!s.find<QAction>("Curlng")->isVisible());
-        QCOMPARE(s.find<QAction>("SaveItem")->toolTip(), QStringLiteral("Save"));
+        QCOMPARE(s.find<QAction>("SaveItem")->toolTip(),
+                 QStringLiteral("Save the channel database"));
         QCOMPARE(s.find<QAction>("TBXItem1")->shortcut(), QKeySequence(QKeySequence::Open));
         QCOMPARE(s.find<QAction>("SaveAsItem")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Shift+S")));
