@@ -174,6 +174,8 @@ namespace mivora {
     TEXT(FindingsPreface,       Constants, "LoadFindings",    "Some parts of the file could not be read and were skipped or repaired. Saving writes the channel list without them:") \
     TEXT(FileSavedIn,           Constants, "FileSavedIn",     "File is saved in %1") \
     TEXT(DeleteRecordQuestion,  Constants, "DeleteRecordQuestion", "Delete record?") \
+    TEXT(TimeInputHint,         Constants, "TimeInputHint",   "Enter a time from 0:00 to 23:59") \
+    TEXT(DateInputHint,         Constants, "DateInputHint",   "Enter a date as dd/mm/yy, for example 31/12/26") \
     TEXT(AboutText,             Constants, "AboutText",       "Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]") \
     TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \
     TEXT(FduStatusNoMemory,     Constants, "FduStatus5",      "Insufficient memory") \
