@@ -113,7 +113,8 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
 }
 
 void ChangeJournal::openCommand(std::string name) {
-    open_.emplace();
+    // Not emplace(): clang judges the nested Command not default-constructible there.
+    open_ = Command{};
     open_->name = std::move(name);
     openStates_.clear();
     if (suspended_ > 0)

@@ -184,7 +184,6 @@ private:
     void moveTypedToPosition(Table& table, std::int64_t place);
     bool dragFavourite();
     void moveFavourite(bool up);
-
     void addFavourite(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);
     GridSortMarkers& markersOf(Grid grid);
