@@ -37,8 +37,8 @@ QString refusalHint(const QLineEdit& edit) {
     if (!type.isValid() || text.isEmpty())
         return {};
     if (type.toInt() == static_cast<int>(FieldType::Time))
-        return parseGridTime(text) ? QString() : uiText(UiText::TimeInputHint);
-    return parseGridDate(text) ? QString() : uiText(UiText::DateInputHint);
+        return parseGridTime(text) ? QString() : uiText(UiText::TimeHint);
+    return parseGridDate(text) ? QString() : uiText(UiText::DateHint);
 }
 
 bool isCommitKey(int key) {
