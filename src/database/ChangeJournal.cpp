@@ -113,8 +113,7 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
 }
 
 void ChangeJournal::openCommand(std::string name) {
-    // Built apart: clang judges Command not default-constructible inside the journal.
-    open_ = Command{};
+    open_ = Command{};  // clang 14 cannot emplace() this aggregate from inside the class
     open_->name = std::move(name);
     openStates_.clear();
     if (suspended_ > 0)
