@@ -105,18 +105,18 @@ public:
 private:
     // Where a chunk lies: the buffer (0 = the file, others unpacked copies) and
     // its offset there, and how messages name it.
-    static constexpr const char* kTopChunk = "Top chunk";
+    static FduMessage topChunk() { return fduMessage(FduText::TopChunk); }
     struct ChunkOrigin {
         std::uint32_t buffer = 0;
         std::size_t offset = 0;
-        std::string label;
+        FduMessage label;
     };
 
     // --- loading
     void beginLoad(TDM_V2x& dm);
     void clearKeptData();
     // Refuses what is no FDU file; detail says why in plain words.
-    FduStatus checkImage(std::span<const std::uint8_t> bytes, std::string& detail) const;
+    FduStatus checkImage(std::span<const std::uint8_t> bytes, FduMessage& detail) const;
     void noteDataBeyondImage(std::span<const std::uint8_t> bytes);
     void loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result);
     bool ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrigin& origin);
@@ -124,7 +124,7 @@ private:
                                                          const ChunkOrigin& origin);
     bool dispatch(const FduChunk& chunk, std::span<const std::uint8_t> afterHeader,
                   const ChunkOrigin& origin);
-    bool chunkFails(const ChunkOrigin& origin, std::uint32_t tag, const std::string& reason);
+    bool chunkFails(const ChunkOrigin& origin, std::uint32_t tag, const FduMessage& reason);
     bool ReadDirectory(const FduChunk& chunk, std::span<const std::uint8_t> afterHeader,
                        const ChunkOrigin& origin);
     bool ReadVersion(const FduChunk& chunk);
@@ -157,6 +157,7 @@ private:
     // Records the payload holds, noting those it does not.
     std::size_t recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count);
     void note(std::string line) { findings_.add(std::move(line)); }
+    void note(FduMessage line) { findings_.add(std::move(line)); }
 
     // --- saving
     // Assembles the sections into the zero-filled image; the directory's
@@ -168,7 +169,7 @@ private:
     // The stored chunk for a writer to fill: in the image, or, when its unpacked form
     // does not fit the rest of the image, aside until PackChunk packs it into place.
     std::uint8_t* beginSection(std::size_t position, std::uint32_t tag, std::size_t payloadSize);
-    std::string doesNotFit(std::uint32_t tag, std::size_t end) const;
+    FduMessage doesNotFit(std::uint32_t tag, std::size_t end) const;
     bool WriteVersion(std::size_t position);
     bool WriteLnbs(std::size_t position);
     bool WriteSatellites(std::size_t position);
@@ -189,7 +190,7 @@ private:
     std::size_t unpackBudget_ = 0;
     int directoryDepth_ = 0;
     bool aborted_ = false;
-    std::string stopReason_;  // why the load stopped or read nothing, in plain words
+    FduMessage stopReason_;  // why the load stopped or read nothing, in plain words
     bool directoryRead_ = false;
     std::size_t timersRead_ = 0;
     std::size_t timersLeftOut_ = 0;
@@ -222,7 +223,7 @@ private:
     std::unique_ptr<std::uint8_t[], FreeBytes> imageBuffer_;  // ImageSize bytes during a save
     std::span<std::uint8_t> image() { return {imageBuffer_.get(), FduLayout::ImageSize}; }
     std::span<std::uint8_t> image_;
-    std::string saveError_;
+    FduMessage saveError_;
     std::vector<std::uint8_t> packed_;
     std::vector<std::uint8_t> scratch_;
     bool sectionAside_ = false;

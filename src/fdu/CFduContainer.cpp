@@ -25,21 +25,21 @@ std::string CFdu::EncodeText(std::string_view text) {
     return encodeStoredText(text);
 }
 
-bool CFdu::chunkFails(const ChunkOrigin& origin, std::uint32_t tag, const std::string& reason) {
-    std::string line = origin.label;
-    if (hasChunkMarker(tag))
-        line += " (" + sectionName(tag) + ")";
-    note(line + ": " + reason + ".");
-    if (origin.label == kTopChunk && stopReason_.empty())
-        stopReason_ = "the file's first chunk" +
-                      (hasChunkMarker(tag) ? " (" + sectionName(tag) + ")" : std::string()) +
-                      " cannot be read: " + reason + "; nothing was loaded";
+bool CFdu::chunkFails(const ChunkOrigin& origin, std::uint32_t tag, const FduMessage& reason) {
+    const FduMessage where =
+        hasChunkMarker(tag) ? fduMessage(FduText::ChunkWithSection, origin.label, sectionWord(tag))
+                            : origin.label;
+    note(fduMessage(FduText::ChunkFails, where, reason));
+    if (origin.label == topChunk() && stopReason_.empty())
+        stopReason_ = hasChunkMarker(tag)
+                          ? fduMessage(FduText::FirstChunkUnreadIn, sectionWord(tag), reason)
+                          : fduMessage(FduText::FirstChunkUnread, reason);
     return false;
 }
 
 bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrigin& origin) {
     if (available.size() < FduLayout::ChunkHeaderSize)
-        return chunkFails(origin, 0, "its header lies beyond the end of the data");
+        return chunkFails(origin, 0, fduMessage(FduText::HeaderBeyondData));
     FduChunk chunk;
     const std::uint8_t* header = available.data();
     chunk.header.Tag = get32(header);
@@ -48,44 +48,37 @@ bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrig
     chunk.header.Method = header[12];
     const std::uint32_t tag = chunk.header.Tag;
     if (!hasChunkMarker(tag))
-        return chunkFails(origin, 0, "no chunk starts there");
+        return chunkFails(origin, 0, fduMessage(FduText::NoChunkThere));
     if (chunk.header.DataSize == 0)
-        return chunkFails(origin, tag, "the chunk is empty");
+        return chunkFails(origin, tag, fduMessage(FduText::ChunkEmpty));
     const std::span<const std::uint8_t> afterHeader = available.subspan(FduLayout::ChunkHeaderSize);
     if (chunk.header.DataSize > afterHeader.size()) {
-        if (origin.label == kTopChunk && origin.buffer == 0)
-            stopReason_ = "the file is cut short: its data needs " +
-                          groupedNumber(origin.offset + FduLayout::ChunkHeaderSize +
-                                        std::size_t{chunk.header.DataSize}) +
-                          " bytes, the file has " +
-                          groupedNumber(origin.offset + available.size()) + "; nothing was loaded";
-        return chunkFails(origin, tag,
-                          "its size (" + std::to_string(chunk.header.DataSize) +
-                              " bytes) runs past the end of the data");
+        if (origin.label == topChunk() && origin.buffer == 0)
+            stopReason_ = fduMessage(FduText::FileCutShort,
+                                     groupedNumber(origin.offset + FduLayout::ChunkHeaderSize +
+                                                   std::size_t{chunk.header.DataSize}),
+                                     groupedNumber(origin.offset + available.size()));
+        return chunkFails(origin, tag, fduMessage(FduText::SizePastData, chunk.header.DataSize));
     }
     chunk.payload = afterHeader.first(chunk.header.DataSize);
 
     // However many slots point at a chunk, it is read once.
     const std::uint64_t key = (static_cast<std::uint64_t>(origin.buffer) << 32) | origin.offset;
     if (!processedChunks_.insert(key).second)
-        return chunkFails(origin, tag,
-                          "an earlier slot already points at this chunk; not read again");
+        return chunkFails(origin, tag, fduMessage(FduText::ChunkReadBefore));
 
     // Every byte handled counts against one budget per load, so that chunks
     // overlapping each other cannot multiply the work.
     if (chunk.header.DataSize > FduLimit::UnpackedPerLoad)
-        return chunkFails(origin, tag,
-                          "its size (" + std::to_string(chunk.header.DataSize) +
-                              " bytes) is more than any FDU file holds");
+        return chunkFails(origin, tag, fduMessage(FduText::SizeTooLarge, chunk.header.DataSize));
     if (chunk.header.DataSize > unpackBudget_)
-        return chunkFails(origin, tag,
-                          "the file repeats its data beyond any real database; not read");
+        return chunkFails(origin, tag, fduMessage(FduText::BudgetSpent));
     unpackBudget_ -= chunk.header.DataSize;
 
     if (chunk.header.Method != 0) {
         if (chunk.header.Method != 1)
             return chunkFails(origin, tag,
-                              "unknown packing method " + std::to_string(chunk.header.Method));
+                              fduMessage(FduText::UnknownMethod, int{chunk.header.Method}));
         std::optional<std::vector<std::uint8_t>> unpacked = UnpackChunk(chunk, origin);
         if (!unpacked)
             return false;
@@ -95,7 +88,7 @@ bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrig
 
     if (chunk.header.Check != 0 &&
         ChunkCrc(chunk.payload.data(), chunk.payload.size()) != chunk.header.Check)
-        return chunkFails(origin, tag, "bad checksum");
+        return chunkFails(origin, tag, fduMessage(FduText::BadChecksum));
     return dispatch(chunk, afterHeader, origin);
 }
 
@@ -106,17 +99,15 @@ std::optional<std::vector<std::uint8_t>> CFdu::UnpackChunk(const FduChunk& chunk
         return std::nullopt;
     const std::size_t length = chunk.header.Check;
     if (length == 0) {
-        chunkFails(origin, tag, "the chunk is empty");
+        chunkFails(origin, tag, fduMessage(FduText::ChunkEmpty));
         return std::nullopt;
     }
     if (length > FduLimit::UnpackedChunk) {
-        chunkFails(origin, tag,
-                   "it would unpack to " + std::to_string(length) +
-                       " bytes, more than any FDU file holds");
+        chunkFails(origin, tag, fduMessage(FduText::UnpacksTooLarge, length));
         return std::nullopt;
     }
     if (length > unpackBudget_) {
-        chunkFails(origin, tag, "the file repeats its data beyond any real database; not read");
+        chunkFails(origin, tag, fduMessage(FduText::BudgetSpent));
         return std::nullopt;
     }
     unpackBudget_ -= length;
@@ -124,7 +115,7 @@ std::optional<std::vector<std::uint8_t>> CFdu::UnpackChunk(const FduChunk& chunk
     try {
         unpacked.assign(FduLayout::ChunkHeaderSize + length, 0);
     } catch (const std::bad_alloc&) {
-        chunkFails(origin, tag, "not enough memory to unpack it");
+        chunkFails(origin, tag, fduMessage(FduText::NoMemoryToUnpack));
         return std::nullopt;
     }
     put32(unpacked.data(), tag);
@@ -135,35 +126,29 @@ std::optional<std::vector<std::uint8_t>> CFdu::UnpackChunk(const FduChunk& chunk
         case InflateOutcome::Complete:
             return unpacked;
         case InflateOutcome::Cut:
-            note(origin.label + " (" + sectionName(tag) + "): unpacks to more than the " +
-                 std::to_string(length) + " bytes its header gives; the rest was dropped.");
+            note(fduMessage(FduText::UnpacksLong,
+                            fduMessage(FduText::ChunkWithSection, origin.label, sectionWord(tag)),
+                            length));
             return unpacked;
         case InflateOutcome::Short:
-            chunkFails(origin, tag,
-                       "unpacks to " + std::to_string(inflated.produced) +
-                           " bytes, fewer than the " + std::to_string(length) +
-                           " its header gives");
+            chunkFails(origin, tag, fduMessage(FduText::UnpacksShort, inflated.produced, length));
             return std::nullopt;
         case InflateOutcome::NoMemory:
-            chunkFails(origin, tag, "not enough memory to unpack it");
+            chunkFails(origin, tag, fduMessage(FduText::NoMemoryToUnpack));
             return std::nullopt;
         case InflateOutcome::Corrupt:
             break;
     }
     // A corrupt stream ends the whole load.
     aborted_ = true;
-    stopReason_ =
-        "the " + sectionName(tag) + " section is damaged (" +
-        (inflated.endsEarly ? "the compressed data ends early" : "the compressed data is corrupt") +
-        ")";
-    if (const std::string noun = recordNoun(tag);
-        !noun.empty() && inflated.produced >= 2 && tag != FduTag::Directory)
-        stopReason_ += "; 0 of " +
-                       groupedNumber(get16(unpacked.data() + FduLayout::ChunkHeaderSize)) + " " +
-                       noun + " were read";
-    chunkFails(
-        origin, tag,
-        "the compressed data is corrupt (zlib: " + inflated.message + "); the load stopped here");
+    stopReason_ = fduMessage(
+        inflated.endsEarly ? FduText::SectionEndsEarly : FduText::SectionCorrupt, sectionWord(tag));
+    if (const std::optional<FduMessage> noun = recordNounWord(tag);
+        noun && inflated.produced >= 2 && tag != FduTag::Directory)
+        stopReason_ =
+            fduMessage(FduText::NoneRead, stopReason_,
+                       groupedNumber(get16(unpacked.data() + FduLayout::ChunkHeaderSize)), *noun);
+    chunkFails(origin, tag, fduMessage(FduText::ZlibCorrupt, inflated.message));
     return std::nullopt;
 }
 
@@ -197,39 +182,35 @@ bool CFdu::dispatch(const FduChunk& chunk, std::span<const std::uint8_t> afterHe
         case FduTag::OpaqueRecords:
             return ReadOpaqueRecords(chunk);
     }
-    return chunkFails(origin, chunk.header.Tag, "no reader for this kind of chunk; left out");
+    return chunkFails(origin, chunk.header.Tag, fduMessage(FduText::NoReader));
 }
 
 bool CFdu::ReadDirectory(const FduChunk& chunk, std::span<const std::uint8_t> afterHeader,
                          const ChunkOrigin& origin) {
     if (directoryDepth_ >= FduLimit::DirectoryDepth)
-        return chunkFails(origin, chunk.header.Tag, "directories nested too deeply; left out");
+        return chunkFails(origin, chunk.header.Tag, fduMessage(FduText::NestedTooDeeply));
     std::uint16_t count = 0;
     read16(chunk.payload, 0, count);
     if (count > FduLayout::DirectorySlots) {
-        note(origin.label + " (directory): Count " + std::to_string(count) + " read as " +
-             std::to_string(FduLayout::DirectorySlots) + ".");
+        note(fduMessage(FduText::DirectoryCount, origin.label, count, FduLayout::DirectorySlots));
         count = FduLayout::DirectorySlots;
     }
     ++directoryDepth_;
-    const std::string prefix =
-        directoryDepth_ == 1 ? std::string("Directory slot ") : origin.label + ", slot ";
+    const bool topDirectory = directoryDepth_ == 1;
     for (std::size_t slot = 0; slot < count && !aborted_; ++slot) {
         const std::size_t at = FduLayout::DirectorySlotTable + slot * FduLayout::DirectorySlotSize;
         std::uint32_t offset = 0;
         if (!read32(chunk.payload, at + 4, offset)) {
-            note(origin.label + " (directory): slots " + std::to_string(slot) + " to " +
-                 std::to_string(count - 1) + " lie beyond its data; not read.");
+            note(fduMessage(FduText::SlotsBeyondData, origin.label, slot, count - 1));
             break;
         }
         if (offset == FduLayout::UnusedSlot)
             continue;
         ChunkOrigin sub{origin.buffer, origin.offset + FduLayout::ChunkHeaderSize + offset,
-                        prefix + std::to_string(slot)};
+                        topDirectory ? fduMessage(FduText::DirectorySlot, slot)
+                                     : fduMessage(FduText::InnerSlot, origin.label, slot)};
         if (offset >= afterHeader.size()) {
-            chunkFails(
-                sub, 0,
-                "its offset (" + std::to_string(offset) + ") points beyond the end of the data");
+            chunkFails(sub, 0, fduMessage(FduText::OffsetBeyondData, offset));
             continue;
         }
         ProcessChunk(afterHeader.subspan(offset), sub);
@@ -272,8 +253,7 @@ std::uint8_t* CFdu::beginSection(std::size_t position, std::uint32_t tag, std::s
         try {
             scratch_.assign(chunkSize, 0);
         } catch (const std::bad_alloc&) {
-            saveError_ =
-                "Cannot save: not enough memory to build the " + sectionName(tag) + " section.";
+            saveError_ = fduMessage(FduText::NoMemoryToBuild, sectionWord(tag));
             return nullptr;
         }
         header = scratch_.data();
@@ -286,10 +266,9 @@ std::uint8_t* CFdu::beginSection(std::size_t position, std::uint32_t tag, std::s
     return header + FduLayout::ChunkHeaderSize;
 }
 
-std::string CFdu::doesNotFit(std::uint32_t tag, std::size_t end) const {
-    return "Cannot save: the database does not fit into an FDU file (" +
-           groupedNumber(image_.size()) + " bytes); the " + sectionName(tag) +
-           " section would end at byte " + groupedNumber(end) + ".";
+FduMessage CFdu::doesNotFit(std::uint32_t tag, std::size_t end) const {
+    return fduMessage(FduText::DoesNotFit, groupedNumber(image_.size()), sectionWord(tag),
+                      groupedNumber(end));
 }
 
 bool CFdu::WriteVersion(std::size_t position) {
@@ -315,8 +294,7 @@ bool CFdu::PackChunk(std::size_t position) {
         return true;
     }
     if (!compressLevel9({payload, length}, packed_)) {
-        saveError_ =
-            "Cannot save: not enough memory to compress the " + sectionName(tag) + " section.";
+        saveError_ = fduMessage(FduText::NoMemoryToCompress, sectionWord(tag));
         return false;
     }
     const std::size_t room = image_.size() - position - FduLayout::ChunkHeaderSize;

@@ -16,9 +16,9 @@ namespace mivora {
 
 namespace {
 
-std::string tooLargeDetail(std::uint64_t length) {
-    return "the file is " + groupedNumber(length) + " bytes, far more than an FDU file holds (" +
-           groupedNumber(FduLayout::ImageSize) + ")";
+FduMessage tooLargeDetail(std::uint64_t length) {
+    return fduMessage(FduText::FileTooLarge, groupedNumber(length),
+                      groupedNumber(FduLayout::ImageSize));
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     unpackBudget_ = FduLimit::UnpackedPerLoad;
     directoryDepth_ = 0;
     aborted_ = false;
-    stopReason_.clear();
+    stopReason_ = {};
     directoryRead_ = false;
     timersRead_ = 0;
     timersLeftOut_ = 0;
@@ -66,8 +66,8 @@ void CFdu::beginLoad(TDM_V2x& dm) {
 FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>& image,
                           FduLoadResult& result) {
     auto cannotOpen = [&](int error) {
-        result.error = "Cannot open file " + fileName;
-        result.errorDetail = std::strerror(error);
+        result.setError(fduMessage(FduText::CannotOpenFile, fileName));
+        result.setDetail(plainMessage(std::strerror(error)));
         return FduStatus::Ok;
     };
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -82,7 +82,7 @@ FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>
     const auto length = static_cast<std::uint64_t>(info.st_size);
     if (length > FduLimit::FileSize) {
         ::close(fd);
-        result.errorDetail = tooLargeDetail(length);
+        result.setDetail(tooLargeDetail(length));
         return FduStatus::InvalidFormat;
     }
     FileLength = static_cast<std::uint32_t>(length);
@@ -104,11 +104,14 @@ FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>
     ::close(fd);
     if (got < image.size()) {
         image.clear();
-        result.errorDetail = "the file could not be read to its end (" + groupedNumber(got) +
-                             " of " + groupedNumber(length) + " bytes)";
+        result.setDetail(
+            fduMessage(FduText::FileReadShort, groupedNumber(got), groupedNumber(length)));
         return FduStatus::FileCrashed;
     }
-    const FduStatus status = checkImage(image, result.errorDetail);
+    FduMessage detail;
+    const FduStatus status = checkImage(image, detail);
+    if (!detail.empty())
+        result.setDetail(std::move(detail));
     if (status != FduStatus::Ok) {
         image.clear();
         return status;
@@ -117,17 +120,15 @@ FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>
     return FduStatus::Ok;
 }
 
-FduStatus CFdu::checkImage(std::span<const std::uint8_t> bytes, std::string& detail) const {
+FduStatus CFdu::checkImage(std::span<const std::uint8_t> bytes, FduMessage& detail) const {
     // A file too short to hold the top chunk's tag is no FDU file either.
     if (bytes.size() < FduLayout::MinimumFileSize) {
-        detail = "the file is too short for a channel database (" + groupedNumber(bytes.size()) +
-                 " bytes; an FDU file has at least " + groupedNumber(FduLayout::MinimumFileSize) +
-                 ")";
+        detail = fduMessage(FduText::FileTooShort, groupedNumber(bytes.size()),
+                            groupedNumber(FduLayout::MinimumFileSize));
         return FduStatus::InvalidFormat;
     }
     if (!hasChunkMarker(get32(bytes.data() + FduLayout::LeadIn))) {
-        detail = "the file is not a channel database of the receiver (no FDU data at byte " +
-                 groupedNumber(FduLayout::LeadIn) + ")";
+        detail = fduMessage(FduText::NotFduFile, groupedNumber(FduLayout::LeadIn));
         return FduStatus::InvalidFormat;
     }
     return FduStatus::Ok;
@@ -170,11 +171,14 @@ FduLoadResult CFdu::LoadFromMemory(TDM_V2x& dm, std::span<const std::uint8_t> by
     if (bytes.size() > FduLimit::FileSize) {
         result.status = FduStatus::InvalidFormat;
         result.error = StatusText(result.status);
-        result.errorDetail = tooLargeDetail(bytes.size());
+        result.setDetail(tooLargeDetail(bytes.size()));
         return result;
     }
     FileLength = static_cast<std::uint32_t>(bytes.size());
-    result.status = checkImage(bytes, result.errorDetail);
+    FduMessage detail;
+    result.status = checkImage(bytes, detail);
+    if (!detail.empty())
+        result.setDetail(std::move(detail));
     if (result.status != FduStatus::Ok) {
         result.error = StatusText(result.status);
         return result;
@@ -189,16 +193,16 @@ FduLoadResult CFdu::LoadFromMemory(TDM_V2x& dm, std::span<const std::uint8_t> by
 void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result) {
     noteDataBeyondImage(bytes);
     const bool read =
-        ProcessChunk(bytes.subspan(FduLayout::LeadIn), {0, FduLayout::LeadIn, kTopChunk});
+        ProcessChunk(bytes.subspan(FduLayout::LeadIn), {0, FduLayout::LeadIn, topChunk()});
     if (aborted_) {
         // The message of the compression layer; what was read so far stays.
         result.error = "error";
-        result.errorDetail = stopReason_;
+        result.setDetail(stopReason_);
     } else if (!read) {
         dm_->ReopenTables();
         result.tablesEmptied = true;
-        result.errorDetail = stopReason_;
-        note("Nothing was loaded: the file's top chunk could not be read.");
+        result.setDetail(stopReason_);
+        note(fduMessage(FduText::NothingLoaded));
     }
     if (!result.tablesEmptied) {
         // Once per load, however many directories and name sections the file has.
@@ -209,9 +213,10 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
         checkReferences();
     }
     if (timersLeftOut_ > 0)
-        note("Section timers: a save writes at most " + groupedNumber(FduLimit::Timers) +
-             " timers; " + groupedNumber(timersLeftOut_) + " more were not read.");
+        note(fduMessage(FduText::TimersLeftOut, groupedNumber(FduLimit::Timers),
+                        groupedNumber(timersLeftOut_)));
     result.findings = findings_.lines();
+    result.findingMessages = findings_.messages();
 }
 
 void CFdu::completeFavGroups() {

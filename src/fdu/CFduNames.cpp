@@ -138,9 +138,7 @@ bool CFdu::WriteNames(std::size_t position, int selector) {
     const std::uint32_t tag = serviceNames ? FduTag::ServiceNames : FduTag::NetworkNames;
     const std::size_t n = list.size();
     if (n > 0xFFFF) {
-        saveError_ = "Cannot save: the " + sectionName(tag) +
-                     " section holds at most 65,535 names; the database has " + std::to_string(n) +
-                     ".";
+        saveError_ = fduMessage(FduText::TooManyNames, sectionWord(tag), n);
         return false;
     }
     const std::size_t first = (FduLayout::SectionHeaderSize + 4 * n + 3) & ~std::size_t{3};

@@ -17,7 +17,7 @@ bool CFdu::checkLimits(FduSaveResult& result) {
         const char* table;
         std::size_t rows;
         std::size_t limit;
-        const char* what;
+        FduText what;
     };
     std::size_t tv = 0, radio = 0;
     Table& services = dm_->ServiceTable;
@@ -27,20 +27,19 @@ bool CFdu::checkLimits(FduSaveResult& result) {
     }
     const Limit limits[] = {
         {"SatelliteTable", static_cast<std::size_t>(dm_->SatelliteTable.recordCount()),
-         FduLimit::Satellites, "satellites"},
+         FduLimit::Satellites, FduText::SectionSatellites},
         {"LnbTable", static_cast<std::size_t>(dm_->LnbTable.recordCount()), FduLimit::Lnbs,
-         "LNB configurations"},
+         FduText::SectionLnbs},
         {"TrTable", static_cast<std::size_t>(dm_->TrTable.recordCount()),
-         FduLimit::TransponderSlots, "transponders"},
-        {"ServiceTable", tv, FduLimit::ServicesOfOneType, "TV services"},
-        {"ServiceTable", radio, FduLimit::ServicesOfOneType, "radio services"},
+         FduLimit::TransponderSlots, FduText::SectionTransponders},
+        {"ServiceTable", tv, FduLimit::ServicesOfOneType, FduText::SectionTvServices},
+        {"ServiceTable", radio, FduLimit::ServicesOfOneType, FduText::SectionRadioServices},
     };
     for (const Limit& limit : limits) {
         if (limit.rows <= limit.limit)
             continue;
-        result.error = std::string("Cannot save: ") + limit.table + " holds " +
-                       groupedNumber(limit.rows) + " " + limit.what +
-                       "; an FDU file holds at most " + groupedNumber(limit.limit) + ".";
+        result.setError(fduMessage(FduText::TableOverLimit, limit.table, groupedNumber(limit.rows),
+                                   fduMessage(limit.what), groupedNumber(limit.limit)));
         return false;
     }
     return true;
@@ -48,7 +47,7 @@ bool CFdu::checkLimits(FduSaveResult& result) {
 
 std::optional<std::uint32_t> CFdu::BuildImage(std::span<std::uint8_t> image) {
     image_ = image;
-    saveError_.clear();
+    saveError_ = {};
     sectionAside_ = false;
     satelliteNumbers_.clear();
     transponderNumbers_.clear();
@@ -57,7 +56,7 @@ std::optional<std::uint32_t> CFdu::BuildImage(std::span<std::uint8_t> image) {
     SatelliteMap.forEach([](SatelliteMapEntry& entry) { entry.written = false; });
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.written = false; });
     if (image.size() < FduLayout::DirectoryPayload + FduLayout::FirstSubChunk) {
-        saveError_ = "Cannot save: the image is too small.";
+        saveError_ = fduMessage(FduText::ImageTooSmall);
         return std::nullopt;
     }
 
@@ -137,7 +136,7 @@ std::optional<std::size_t> CFdu::prepareImage(TDM_V2x& dm, FduSaveResult& result
     const std::optional<std::uint32_t> size = BuildImage(image());
     image_ = {};
     if (!size) {
-        result.error = saveError_;
+        result.setError(saveError_);
         imageBuffer_.reset();
         return std::nullopt;
     }
@@ -166,8 +165,8 @@ void CFdu::applyRenumbering() {
 FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
     FduSaveResult result;
     if (fileName.empty()) {
-        result.error = "Cannot create file ";
-        result.errorDetail = "no file name was given";
+        result.setError(fduMessage(FduText::CannotCreateFile, ""));
+        result.setDetail(fduMessage(FduText::NoFileName));
         return result;
     }
     const std::optional<std::size_t> length = prepareImage(dm, result);
@@ -177,8 +176,8 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
             applyRenumbering();
             result.bytesWritten = *length;
         } else {
-            result.error = "Cannot create file " + fileName;
-            result.errorDetail = reason;
+            result.setError(fduMessage(FduText::CannotCreateFile, fileName));
+            result.setDetail(plainMessage(reason));
         }
     }
     imageBuffer_.reset();

@@ -81,8 +81,8 @@ bool CFdu::WriteTimers(std::size_t position) {
     Table& timers = dm_->AlarmTable;
     const std::size_t count = static_cast<std::size_t>(timers.totalCount());
     if (count > 0xFFFF) {
-        saveError_ = "Cannot save: AlarmTable holds " + groupedNumber(count) +
-                     " timers; an FDU file holds at most 65,535.";
+        saveError_ = fduMessage(FduText::TableOverLimit, "AlarmTable", groupedNumber(count),
+                                fduMessage(FduText::SectionTimers), "65,535");
         return false;
     }
     std::uint8_t* payload = beginSection(

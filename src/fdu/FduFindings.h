@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fdu/FduMessage.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,7 +15,8 @@ class FduFindings {
 public:
     static constexpr std::size_t kLimit = 200;
 
-    void add(std::string line) {
+    void add(std::string line) { add(plainMessage(std::move(line))); }
+    void add(FduMessage line) {
         if (lines_.size() < kLimit)
             lines_.push_back(std::move(line));
         else
@@ -27,15 +30,21 @@ public:
     std::size_t dropped() const { return dropped_; }
 
     // The lines as shown, the count of dropped ones last.
-    std::vector<std::string> lines() const {
-        std::vector<std::string> all = lines_;
+    std::vector<FduMessage> messages() const {
+        std::vector<FduMessage> all = lines_;
         if (dropped_ > 0)
-            all.push_back("... and " + std::to_string(dropped_) + " more");
+            all.push_back(fduMessage(FduText::AndMore, dropped_));
+        return all;
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> all;
+        for (const FduMessage& line : messages())
+            all.push_back(englishText(line));
         return all;
     }
 
 private:
-    std::vector<std::string> lines_;
+    std::vector<FduMessage> lines_;
     std::size_t dropped_ = 0;
 };
 
@@ -49,7 +58,7 @@ public:
         : findings_(findings), rest_(std::move(rest)) {}
     ~RecordFindings() {
         if (more_ > 0)
-            findings_.add("... and " + std::to_string(more_) + " more " + rest_);
+            findings_.add(plainMessage("... and " + std::to_string(more_) + " more " + rest_));
     }
     RecordFindings(const RecordFindings&) = delete;
     RecordFindings& operator=(const RecordFindings&) = delete;

@@ -10,62 +10,71 @@ std::string tagText(std::uint32_t tag) {
     return text;
 }
 
-std::string sectionName(std::uint32_t tag) {
+FduMessage sectionWord(std::uint32_t tag) {
     switch (tag) {
         case FduTag::Directory:
-            return "directory";
+            return fduMessage(FduText::SectionDirectory);
         case FduTag::Version:
-            return "version";
+            return fduMessage(FduText::SectionVersion);
         case FduTag::TvServices:
-            return "TV services";
+            return fduMessage(FduText::SectionTvServices);
         case FduTag::RadioServices:
-            return "radio services";
+            return fduMessage(FduText::SectionRadioServices);
         case FduTag::Satellites:
-            return "satellites";
+            return fduMessage(FduText::SectionSatellites);
         case FduTag::Transponders:
         case FduTag::Transponders1:
         case FduTag::Transponders2:
-            return "transponders";
+            return fduMessage(FduText::SectionTransponders);
         case FduTag::Lnbs:
-            return "LNB configurations";
+            return fduMessage(FduText::SectionLnbs);
         case FduTag::FavGroups:
-            return "favourite groups";
+            return fduMessage(FduText::SectionFavGroups);
         case FduTag::ServiceNames:
-            return "service names";
+            return fduMessage(FduText::SectionServiceNames);
         case FduTag::NetworkNames:
-            return "network names";
+            return fduMessage(FduText::SectionNetworkNames);
         case FduTag::OpaqueBlock:
-            return "kept data block";
+            return fduMessage(FduText::SectionOpaqueBlock);
         case FduTag::Timers:
-            return "timers";
+            return fduMessage(FduText::SectionTimers);
         case FduTag::OpaqueRecords:
-            return "kept data records";
+            return fduMessage(FduText::SectionOpaqueRecords);
     }
-    return "unknown section " + tagText(tag);
+    return fduMessage(FduText::SectionUnknown, tagText(tag));
+}
+
+std::string sectionName(std::uint32_t tag) {
+    return englishText(sectionWord(tag));
+}
+
+std::optional<FduMessage> recordNounWord(std::uint32_t tag) {
+    switch (tag) {
+        case FduTag::TvServices:
+        case FduTag::RadioServices:
+            return fduMessage(FduText::NounServices);
+        case FduTag::Satellites:
+            return fduMessage(FduText::SectionSatellites);
+        case FduTag::Transponders:
+        case FduTag::Transponders1:
+        case FduTag::Transponders2:
+            return fduMessage(FduText::NounTransponderSlots);
+        case FduTag::Lnbs:
+            return fduMessage(FduText::SectionLnbs);
+        case FduTag::ServiceNames:
+        case FduTag::NetworkNames:
+            return fduMessage(FduText::NounNames);
+        case FduTag::Timers:
+            return fduMessage(FduText::SectionTimers);
+        case FduTag::OpaqueRecords:
+            return fduMessage(FduText::NounRecords);
+    }
+    return std::nullopt;
 }
 
 std::string recordNoun(std::uint32_t tag) {
-    switch (tag) {
-        case FduTag::TvServices:
-        case FduTag::RadioServices:
-            return "services";
-        case FduTag::Satellites:
-            return "satellites";
-        case FduTag::Transponders:
-        case FduTag::Transponders1:
-        case FduTag::Transponders2:
-            return "transponder slots";
-        case FduTag::Lnbs:
-            return "LNB configurations";
-        case FduTag::ServiceNames:
-        case FduTag::NetworkNames:
-            return "names";
-        case FduTag::Timers:
-            return "timers";
-        case FduTag::OpaqueRecords:
-            return "records";
-    }
-    return {};
+    const std::optional<FduMessage> word = recordNounWord(tag);
+    return word ? englishText(*word) : std::string();
 }
 
 std::string groupedNumber(std::uint64_t n) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "fdu/FduMessage.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -106,9 +109,11 @@ enum class FduPacking { Compressed, Stored, StoredWithChecksum };
 // "FD030200h", and the section's name for messages.
 std::string tagText(std::uint32_t tag);
 std::string sectionName(std::uint32_t tag);
+FduMessage sectionWord(std::uint32_t tag);
 // What the records of a section are called ("services"), or empty for a section
 // without a record count.
 std::string recordNoun(std::uint32_t tag);
+std::optional<FduMessage> recordNounWord(std::uint32_t tag);
 // 16000 as "16,000".
 std::string groupedNumber(std::uint64_t n);
 

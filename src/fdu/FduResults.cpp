@@ -2,12 +2,19 @@
 
 namespace mivora {
 
-std::string openFailureDetails(const FduLoadResult& result, const std::string& fileName) {
+std::string openFailureDetails(const FduLoadResult& result, const std::string& fileName,
+                               const FduTemplates& templates) {
+    auto render = [&](const FduMessage& message) {
+        return templates ? renderMessage(message, templates) : englishText(message);
+    };
     std::string details;
     if (result.error.find(fileName) == std::string::npos)
-        details = "File: " + fileName;
-    if (!result.errorDetail.empty()) {
-        std::string detail = result.errorDetail;
+        details = render(fduMessage(FduText::FileLine, fileName));
+    // A detail set as plain English text only is shown as it stands.
+    const FduMessage detailMessage =
+        result.detail.empty() ? plainMessage(result.errorDetail) : result.detail;
+    if (!detailMessage.empty()) {
+        std::string detail = render(detailMessage);
         if (detail.front() >= 'a' && detail.front() <= 'z')
             detail.front() = static_cast<char>(detail.front() - 'a' + 'A');
         if (detail.back() != '.')

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fdu/FduMessage.h"
 #include "fdu/FduStatus.h"
 
 #include <string>
@@ -16,8 +17,20 @@ struct FduLoadResult {
     // Why, in plain words, when it is known: the system's reason for a file that
     // cannot be opened, the section and the damage for one that cannot be read.
     std::string errorDetail;
-    bool tablesEmptied = false;         // the file's top chunk could not be read
-    std::vector<std::string> findings;  // what was skipped or repaired, one line each
+    FduMessage errorMessage;  // error and errorDetail as keys and arguments
+    FduMessage detail;
+    bool tablesEmptied = false;               // the file's top chunk could not be read
+    std::vector<std::string> findings;        // what was skipped or repaired, one line each
+    std::vector<FduMessage> findingMessages;  // the same lines as keys and arguments
+
+    void setError(FduMessage message) {
+        error = englishText(message);
+        errorMessage = std::move(message);
+    }
+    void setDetail(FduMessage message) {
+        errorDetail = englishText(message);
+        detail = std::move(message);
+    }
 
     bool loaded() const { return error.empty() && !tablesEmptied; }
     bool clean() const { return loaded() && findings.empty(); }
@@ -26,8 +39,10 @@ struct FduLoadResult {
 // The message of an Open that gave no database: the status text as the first line,
 // then the file's name, then what is known of the section and the reason.
 std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName);
-// The lines after the first: for a window that shows the status text in its language.
-std::string openFailureDetails(const FduLoadResult& result, const std::string& fileName);
+// The lines after the first, in the language of templates: for a window that shows the
+// status text in its language.
+std::string openFailureDetails(const FduLoadResult& result, const std::string& fileName,
+                               const FduTemplates& templates = {});
 
 struct FduSaveResult {
     FduStatus status = FduStatus::Ok;
@@ -35,7 +50,18 @@ struct FduSaveResult {
     // the status text; empty when the file was written.
     std::string error;
     std::string errorDetail;
+    FduMessage errorMessage;  // error and errorDetail as keys and arguments
+    FduMessage detail;
     std::size_t bytesWritten = 0;
+
+    void setError(FduMessage message) {
+        error = englishText(message);
+        errorMessage = std::move(message);
+    }
+    void setDetail(FduMessage message) {
+        errorDetail = englishText(message);
+        detail = std::move(message);
+    }
 
     bool saved() const { return error.empty(); }
 };

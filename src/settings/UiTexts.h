@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fdu/FduMessage.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -263,7 +265,9 @@ namespace mivora {
 
 enum class UiText : std::size_t {
 #define MIVORA_UI_TEXT_ID(id, section, key, english) id,
-    MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ID)
+#define MIVORA_FDU_TEXT_AS_UI_ID(id, key, english) Fdu##id,
+    MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ID) MIVORA_FDU_TEXTS(MIVORA_FDU_TEXT_AS_UI_ID)
+#undef MIVORA_FDU_TEXT_AS_UI_ID
 #undef MIVORA_UI_TEXT_ID
 };
 
@@ -279,11 +283,21 @@ struct UiTextEntry {
 inline constexpr std::array kUiTexts{
 #define MIVORA_UI_TEXT_ENTRY(id, section, key, english) \
     UiTextEntry{UiText::id, UiTextSection::section, key, english},
-    MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ENTRY)
+#define MIVORA_FDU_TEXT_AS_UI_ENTRY(id, key, english) \
+    UiTextEntry{UiText::Fdu##id, UiTextSection::Constants, key, english},
+    MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ENTRY) MIVORA_FDU_TEXTS(MIVORA_FDU_TEXT_AS_UI_ENTRY)
+#undef MIVORA_FDU_TEXT_AS_UI_ENTRY
 #undef MIVORA_UI_TEXT_ENTRY
 };
 
 inline constexpr std::size_t kUiTextCount = kUiTexts.size();
+
+// The file layer's messages follow the window's own texts, in their order.
+inline constexpr std::size_t kFirstFduUiText = kUiTextCount - kFduTexts.size();
+
+constexpr UiText uiTextOf(FduText id) {
+    return static_cast<UiText>(kFirstFduUiText + static_cast<std::size_t>(id));
+}
 
 constexpr const UiTextEntry& uiTextEntry(UiText id) {
     return kUiTexts[static_cast<std::size_t>(id)];

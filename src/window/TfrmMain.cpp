@@ -58,6 +58,15 @@ QString errorText(FduStatus status, const std::string& error) {
     return utf8(error);
 }
 
+// The file layer's messages in the chosen language.
+std::string fduTemplates(FduText id) {
+    return uiText(uiTextOf(id)).toStdString();
+}
+
+QString fduText(const FduMessage& message) {
+    return QString::fromStdString(renderMessage(message, fduTemplates));
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
@@ -401,10 +410,12 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
         if (!ran)
             return false;
         // The status text first, then the file and what is known of the damage.
-        QString message = errorText(result.status, result.error);
+        QString message = result.errorMessage.empty() ? errorText(result.status, result.error)
+                                                      : fduText(result.errorMessage);
         if (message.isEmpty())
             message = uiText(UiText::FileNotRead);
-        if (const std::string details = openFailureDetails(result, fileName.toStdString());
+        if (const std::string details =
+                openFailureDetails(result, fileName.toStdString(), fduTemplates);
             !details.empty())
             message += QLatin1Char('\n') + utf8(details);
         reportError(message);
@@ -432,8 +443,8 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     }
     if (!result.findings.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
-        for (const std::string& line : result.findings)
-            message += QStringLiteral("\n") + utf8(line);
+        for (const FduMessage& line : result.findingMessages)
+            message += QStringLiteral("\n") + fduText(line);
         dialogs_->showWarning(this, message);
     }
     refreshHistory();
@@ -457,8 +468,11 @@ bool TfrmMain::SaveItemClick() {
     dm.AttachTables();
     flushFieldTexts();
     if (!result.saved()) {
-        QString message = errorText(result.status, result.error);
-        if (!result.errorDetail.empty())
+        QString message = result.errorMessage.empty() ? errorText(result.status, result.error)
+                                                      : fduText(result.errorMessage);
+        if (!result.detail.empty())
+            message += QLatin1Char('\n') + fduText(result.detail);
+        else if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
         reportError(message);
         return false;

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace mivora {
+
+// Every message the file layer builds and every word it puts into one: its name, the key
+// in the "Constants" section of the language files and the English template. Arguments
+// are %1, %2 ... The window's text store takes these lines as its own.
+// clang-format off
+#define MIVORA_FDU_TEXTS(TEXT) \
+    /* words */ \
+    TEXT(SectionDirectory,      "FduSectionDirectory",      "directory") \
+    TEXT(SectionVersion,        "FduSectionVersion",        "version") \
+    TEXT(SectionTvServices,     "FduSectionTvServices",     "TV services") \
+    TEXT(SectionRadioServices,  "FduSectionRadioServices",  "radio services") \
+    TEXT(SectionSatellites,     "FduSectionSatellites",     "satellites") \
+    TEXT(SectionTransponders,   "FduSectionTransponders",   "transponders") \
+    TEXT(SectionLnbs,           "FduSectionLnbs",           "LNB configurations") \
+    TEXT(SectionFavGroups,      "FduSectionFavGroups",      "favourite groups") \
+    TEXT(SectionServiceNames,   "FduSectionServiceNames",   "service names") \
+    TEXT(SectionNetworkNames,   "FduSectionNetworkNames",   "network names") \
+    TEXT(SectionOpaqueBlock,    "FduSectionOpaqueBlock",    "kept data block") \
+    TEXT(SectionTimers,         "FduSectionTimers",         "timers") \
+    TEXT(SectionOpaqueRecords,  "FduSectionOpaqueRecords",  "kept data records") \
+    TEXT(SectionUnknown,        "FduSectionUnknown",        "unknown section %1") \
+    TEXT(NounServices,          "FduNounServices",          "services") \
+    TEXT(NounTransponderSlots,  "FduNounTransponderSlots",  "transponder slots") \
+    TEXT(NounNames,             "FduNounNames",             "names") \
+    TEXT(NounRecords,           "FduNounRecords",           "records") \
+    /* where a chunk was found */ \
+    TEXT(TopChunk,              "FduTopChunk",              "Top chunk") \
+    TEXT(DirectorySlot,         "FduDirectorySlot",         "Directory slot %1") \
+    TEXT(InnerSlot,             "FduInnerSlot",             "%1, slot %2") \
+    TEXT(ChunkWithSection,      "FduChunkWithSection",      "%1 (%2)") \
+    TEXT(ChunkFails,            "FduChunkFails",            "%1: %2.") \
+    /* why a chunk was not read */ \
+    TEXT(HeaderBeyondData,      "FduHeaderBeyondData",      "its header lies beyond the end of the data") \
+    TEXT(NoChunkThere,          "FduNoChunkThere",          "no chunk starts there") \
+    TEXT(ChunkEmpty,            "FduChunkEmpty",            "the chunk is empty") \
+    TEXT(SizePastData,          "FduSizePastData",          "its size (%1 bytes) runs past the end of the data") \
+    TEXT(ChunkReadBefore,       "FduChunkReadBefore",       "an earlier slot already points at this chunk; not read again") \
+    TEXT(SizeTooLarge,          "FduSizeTooLarge",          "its size (%1 bytes) is more than any FDU file holds") \
+    TEXT(BudgetSpent,           "FduBudgetSpent",           "the file repeats its data beyond any real database; not read") \
+    TEXT(UnknownMethod,         "FduUnknownMethod",         "unknown packing method %1") \
+    TEXT(BadChecksum,           "FduBadChecksum",           "bad checksum") \
+    TEXT(UnpacksTooLarge,       "FduUnpacksTooLarge",       "it would unpack to %1 bytes, more than any FDU file holds") \
+    TEXT(NoMemoryToUnpack,      "FduNoMemoryToUnpack",      "not enough memory to unpack it") \
+    TEXT(UnpacksShort,          "FduUnpacksShort",          "unpacks to %1 bytes, fewer than the %2 its header gives") \
+    TEXT(UnpacksLong,           "FduUnpacksLong",           "%1: unpacks to more than the %2 bytes its header gives; the rest was dropped.") \
+    TEXT(ZlibCorrupt,           "FduZlibCorrupt",           "the compressed data is corrupt (zlib: %1); the load stopped here") \
+    TEXT(NoReader,              "FduNoReader",              "no reader for this kind of chunk; left out") \
+    TEXT(NestedTooDeeply,       "FduNestedTooDeeply",       "directories nested too deeply; left out") \
+    TEXT(DirectoryCount,        "FduDirectoryCount",        "%1 (directory): Count %2 read as %3.") \
+    TEXT(SlotsBeyondData,       "FduSlotsBeyondData",       "%1 (directory): slots %2 to %3 lie beyond its data; not read.") \
+    TEXT(OffsetBeyondData,      "FduOffsetBeyondData",      "its offset (%1) points beyond the end of the data") \
+    /* why a load stopped */ \
+    TEXT(FirstChunkUnread,      "FduFirstChunkUnread",      "the file's first chunk cannot be read: %1; nothing was loaded") \
+    TEXT(FirstChunkUnreadIn,    "FduFirstChunkUnreadIn",    "the file's first chunk (%1) cannot be read: %2; nothing was loaded") \
+    TEXT(FileCutShort,          "FduFileCutShort",          "the file is cut short: its data needs %1 bytes, the file has %2; nothing was loaded") \
+    TEXT(SectionEndsEarly,      "FduSectionEndsEarly",      "the %1 section is damaged (the compressed data ends early)") \
+    TEXT(SectionCorrupt,        "FduSectionCorrupt",        "the %1 section is damaged (the compressed data is corrupt)") \
+    TEXT(NoneRead,              "FduNoneRead",              "%1; 0 of %2 %3 were read") \
+    TEXT(FileTooLarge,          "FduFileTooLarge",          "the file is %1 bytes, far more than an FDU file holds (%2)") \
+    TEXT(FileReadShort,         "FduFileReadShort",         "the file could not be read to its end (%1 of %2 bytes)") \
+    TEXT(FileTooShort,          "FduFileTooShort",          "the file is too short for a channel database (%1 bytes; an FDU file has at least %2)") \
+    TEXT(NotFduFile,            "FduNotFduFile",            "the file is not a channel database of the receiver (no FDU data at byte %1)") \
+    TEXT(NothingLoaded,         "FduNothingLoaded",         "Nothing was loaded: the file's top chunk could not be read.") \
+    TEXT(TimersLeftOut,         "FduTimersLeftOut",         "Section timers: a save writes at most %1 timers; %2 more were not read.") \
+    TEXT(CannotOpenFile,        "FduCannotOpenFile",        "Cannot open file %1") \
+    TEXT(FileLine,              "FduFileLine",              "File: %1") \
+    TEXT(AndMore,               "FduAndMore",               "... and %1 more") \
+    /* why a save was refused */ \
+    TEXT(CannotCreateFile,      "FduCannotCreateFile",      "Cannot create file %1") \
+    TEXT(NoFileName,            "FduNoFileName",            "no file name was given") \
+    TEXT(TableOverLimit,        "FduTableOverLimit",        "Cannot save: %1 holds %2 %3; an FDU file holds at most %4.") \
+    TEXT(ImageTooSmall,         "FduImageTooSmall",         "Cannot save: the image is too small.") \
+    TEXT(NoMemoryToBuild,       "FduNoMemoryToBuild",       "Cannot save: not enough memory to build the %1 section.") \
+    TEXT(NoMemoryToCompress,    "FduNoMemoryToCompress",    "Cannot save: not enough memory to compress the %1 section.") \
+    TEXT(DoesNotFit,            "FduDoesNotFit",            "Cannot save: the database does not fit into an FDU file (%1 bytes); the %2 section would end at byte %3.") \
+    TEXT(TooManyNames,          "FduTooManyNames",          "Cannot save: the %1 section holds at most 65,535 names; the database has %2.")
+// clang-format on
+
+enum class FduText : std::size_t {
+#define MIVORA_FDU_TEXT_ID(id, key, english) id,
+    MIVORA_FDU_TEXTS(MIVORA_FDU_TEXT_ID)
+#undef MIVORA_FDU_TEXT_ID
+        Plain,  // not a template: a name, a number or a system's reason, shown as it is
+};
+
+struct FduTextEntry {
+    FduText id;
+    std::string_view key;
+    std::string_view english;  // ASCII
+};
+
+inline constexpr std::array kFduTexts{
+#define MIVORA_FDU_TEXT_ENTRY(id, key, english) FduTextEntry{FduText::id, key, english},
+    MIVORA_FDU_TEXTS(MIVORA_FDU_TEXT_ENTRY)
+#undef MIVORA_FDU_TEXT_ENTRY
+};
+
+// A message as a key and its arguments, so that each reader can show it in its language.
+// An argument is a message itself: a word to translate, or plain text.
+struct FduMessage {
+    FduText id = FduText::Plain;
+    std::string plain;  // the text of a Plain message
+    std::vector<FduMessage> args;
+
+    bool empty() const { return id == FduText::Plain && plain.empty(); }
+    friend bool operator==(const FduMessage&, const FduMessage&) = default;
+};
+
+inline FduMessage plainMessage(std::string text) {
+    return FduMessage{FduText::Plain, std::move(text), {}};
+}
+
+namespace detail {
+inline FduMessage messageArgument(FduMessage message) {
+    return message;
+}
+inline FduMessage messageArgument(std::string text) {
+    return plainMessage(std::move(text));
+}
+inline FduMessage messageArgument(const char* text) {
+    return plainMessage(text);
+}
+template <typename Number>
+requires std::is_integral_v<Number> FduMessage messageArgument(Number number) {
+    return plainMessage(std::to_string(number));
+}
+}  // namespace detail
+
+template <typename... Args>
+FduMessage fduMessage(FduText id, Args&&... args) {
+    return FduMessage{id, {}, {detail::messageArgument(std::forward<Args>(args))...}};
+}
+
+// The template of each text in one language, UTF-8.
+using FduTemplates = std::function<std::string(FduText)>;
+
+std::string_view englishTemplate(FduText id);
+std::string renderMessage(const FduMessage& message, const FduTemplates& templates);
+// The text mivora-fdu prints.
+std::string englishText(const FduMessage& message);
+
+}  // namespace mivora
