@@ -148,11 +148,11 @@ private:
     // The record count of a section cut to the limit the reader keeps and to
     // the records the payload holds, noting what is left out.
     std::size_t keptRecords(const FduChunk& chunk, std::size_t recordSize, std::size_t limit,
-                            const char* unit = "records");
+                            FduText unit = FduText::NounRecords);
     // Calls read for each record whose index is not yet a Code of the table;
     // the others repeat rows already read and are noted.
     void readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t recordSize,
-                          std::size_t count, const char* what, bool skipEmptySlots,
+                          std::size_t count, FduText what, bool skipEmptySlots,
                           const std::function<void(std::size_t, const std::uint8_t*)>& read);
     // Records the payload holds, noting those it does not.
     std::size_t recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count);

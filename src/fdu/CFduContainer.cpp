@@ -226,15 +226,13 @@ bool CFdu::ReadVersion(const FduChunk& chunk) {
         static_cast<std::size_t>(std::find(text.begin(), text.end(), 0) - text.begin());
     std::size_t length = end;
     if (length > FduLayout::VersionTextLimit) {
-        note("Version: the text has " + std::to_string(length) + " characters; cut to " +
-             std::to_string(FduLayout::VersionTextLimit) + ".");
+        note(fduMessage(FduText::VersionCut, length, FduLayout::VersionTextLimit));
         length = FduLayout::VersionTextLimit;
     }
     if (length > FduLayout::VersionField)
-        note("Version: the text \"" +
-             std::string(reinterpret_cast<const char*>(text.data()), length) + "\" has " +
-             std::to_string(length) + " characters; a save writes only the first " +
-             std::to_string(FduLayout::VersionField) + ".");
+        note(fduMessage(FduText::VersionLong,
+                        std::string(reinterpret_cast<const char*>(text.data()), length), length,
+                        FduLayout::VersionField));
     VersionText.assign(reinterpret_cast<const char*>(text.data()), length);
     return true;
 }

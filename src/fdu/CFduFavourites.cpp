@@ -11,7 +11,7 @@ namespace mivora {
 
 bool CFdu::ReadFavGroups(const FduChunk& chunk) {
     if (groupsRead_) {
-        note("Section favourite groups: the file has a second one; skipped.");
+        note(fduMessage(FduText::SecondSection, fduMessage(FduText::SectionFavGroups)));
         return true;
     }
     groupsRead_ = true;
@@ -19,16 +19,14 @@ bool CFdu::ReadFavGroups(const FduChunk& chunk) {
     read16(chunk.payload, 0, stated);
     std::size_t size = stated;
     if (size > FduLayout::GroupNameBlockSize) {
-        note("Section favourite groups: the name block is said to hold " + std::to_string(size) +
-             " bytes; read as " + std::to_string(FduLayout::GroupNameBlockSize) + ".");
+        note(fduMessage(FduText::GroupNamesLong, size, FduLayout::GroupNameBlockSize));
         size = FduLayout::GroupNameBlockSize;
     }
     const std::size_t present = chunk.payload.size() > FduLayout::SectionHeaderSize
                                     ? chunk.payload.size() - FduLayout::SectionHeaderSize
                                     : 0;
     if (present < size) {
-        note("Section favourite groups: the name block is cut short at " + std::to_string(present) +
-             " of " + std::to_string(size) + " bytes.");
+        note(fduMessage(FduText::GroupNamesShort, present, size));
         size = present;
     }
     std::memcpy(GroupNameBlock.data(), chunk.payload.data() + FduLayout::SectionHeaderSize, size);

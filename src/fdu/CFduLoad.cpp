@@ -141,10 +141,9 @@ void CFdu::noteDataBeyondImage(std::span<const std::uint8_t> bytes) {
     const auto data = std::find_if(beyond.begin(), beyond.end(), [](std::uint8_t b) { return b; });
     if (data == beyond.end())
         return;  // zero padding, which a save writes again
-    note("The file has data after its first " + groupedNumber(FduLayout::ImageSize) +
-         " bytes, the most an FDU file holds (from byte " +
-         groupedNumber(FduLayout::ImageSize + static_cast<std::size_t>(data - beyond.begin())) +
-         "); it was not read, and a save writes zeros there.");
+    note(fduMessage(
+        FduText::DataBeyondImage, groupedNumber(FduLayout::ImageSize),
+        groupedNumber(FduLayout::ImageSize + static_cast<std::size_t>(data - beyond.begin()))));
 }
 
 FduLoadResult CFdu::Load(TDM_V2x& dm, const std::string& fileName) {
@@ -235,11 +234,10 @@ void CFdu::completeFavGroups() {
     groups.first();
     if (added.empty())
         return;
-    std::string numbers = std::to_string(added.front());
     if (added.size() > 1)
-        numbers += " to " + std::to_string(added.back());
-    note("Favourite groups: the file does not name group" +
-         std::string(added.size() > 1 ? "s " : " ") + numbers + "; added without a name.");
+        note(fduMessage(FduText::GroupsUnnamed, added.front(), added.back()));
+    else
+        note(fduMessage(FduText::GroupUnnamed, added.front()));
 }
 
 void CFdu::checkReferences() {
@@ -249,38 +247,37 @@ void CFdu::checkReferences() {
     {
         const Field& n = *dm_->SatelliteTableN;
         const Field& lnbIndex = *dm_->SatelliteTableLnb_Index;
-        RecordFindings noLnb(findings_, "satellites name LNBs that are not in the file.");
+        RecordFindings noLnb(findings_, fduMessage(FduText::RestNoLnb));
         for (int row = 0; row < satellites.recordCount(); ++row) {
             const Value lnb = satellites.valueAt(row, lnbIndex);
             if (lnb.isNull() || lnb.asInteger() == 255 || lnbs.containsCode(lnb.asInteger()))
                 continue;
-            noLnb.add("Satellite " + satellites.valueAt(row, n).asText() + ": LNB " + lnb.asText() +
-                      " is not in the file.");
+            noLnb.add(fduMessage(FduText::SatelliteNoLnb, satellites.valueAt(row, n).asText(),
+                                 lnb.asText()));
         }
     }
     const Field& n = *dm_->TrTableN;
     const Field& satIdx = *dm_->TrTableSatIdx;
     const Field& freq = *dm_->TrTableFreq;
-    RecordFindings noSatellite(findings_, "transponders name satellites that are not in the file.");
+    RecordFindings noSatellite(findings_, fduMessage(FduText::RestNoSatellite));
     for (int row = 0; row < transponders.recordCount(); ++row) {
         const Value sat = transponders.valueAt(row, satIdx);
         if (!sat.isNull() && satellites.containsCode(sat.asInteger()))
             continue;
-        noSatellite.add("Transponder " + transponders.valueAt(row, n).asText() + " (" +
-                        transponders.valueAt(row, freq).asText() +
-                        " MHz): its satellite (position " + sat.asText() +
-                        ") is not in the file; a save writes it without a satellite.");
+        noSatellite.add(fduMessage(FduText::TransponderNoSatellite,
+                                   transponders.valueAt(row, n).asText(),
+                                   transponders.valueAt(row, freq).asText(), sat.asText()));
     }
 }
 
 std::size_t CFdu::keptRecords(const FduChunk& chunk, std::size_t recordSize, std::size_t limit,
-                              const char* unit) {
+                              FduText unit) {
     std::uint16_t count = 0;
     read16(chunk.payload, 0, count);
     std::size_t n = count;
     if (n > limit) {
-        note("Section " + sectionName(chunk.header.Tag) + ": " + std::to_string(n) + " " + unit +
-             "; only the first " + std::to_string(limit) + " are kept.");
+        note(fduMessage(FduText::RecordsKept, sectionWord(chunk.header.Tag), n, fduMessage(unit),
+                        limit));
         n = limit;
     }
     return recordsPresent(chunk, recordSize, n);
@@ -290,9 +287,7 @@ std::size_t CFdu::recordsPresent(const FduChunk& chunk, std::size_t recordSize, 
     const std::size_t present =
         wholeRecords(chunk.payload, FduLayout::SectionHeaderSize, recordSize, count);
     if (present < count)
-        note("Section " + sectionName(chunk.header.Tag) + ": the header counts " +
-             std::to_string(count) + " records, the data holds " + std::to_string(present) +
-             "; the rest was not read.");
+        note(fduMessage(FduText::RecordsMissing, sectionWord(chunk.header.Tag), count, present));
     return present;
 }
 

@@ -24,7 +24,7 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
     const std::string section = sectionName(chunk.header.Tag);
     if (serviceNames && serviceNamesRead_) {
         // Name indexes count within one section; a second one would shift them.
-        note("Section service names: the file has a second one; skipped.");
+        note(fduMessage(FduText::SecondSection, fduMessage(FduText::SectionServiceNames)));
         return true;
     }
     std::uint16_t count = 0;
@@ -66,9 +66,8 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
     if (!outside.empty()) {
         std::sort(outside.begin(), outside.end());
         outside.erase(std::unique(outside.begin(), outside.end()), outside.end());
-        note("Section " + section + ": " + std::to_string(outside.size()) +
-             " of its names (the first is name " + std::to_string(outside.front()) +
-             ") point outside the section; read as empty.");
+        note(fduMessage(FduText::NamesOutside, sectionWord(chunk.header.Tag), outside.size(),
+                        outside.front()));
     }
     dm_->ServiceTable.setFilter("");
     dm_->ServiceTable.first();

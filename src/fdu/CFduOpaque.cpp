@@ -15,8 +15,7 @@ bool CFdu::ReadOpaqueBlock(const FduChunk& chunk) {
     OpaqueBlock.fill(0);
     std::memcpy(OpaqueBlock.data(), chunk.payload.data() + FduLayout::SectionHeaderSize, length);
     if (length < FduLayout::OpaqueBlockSize)
-        note("Section kept data block: holds " + std::to_string(length) + " of " +
-             std::to_string(FduLayout::OpaqueBlockSize) + " bytes; the rest is kept as zero.");
+        note(fduMessage(FduText::OpaqueShort, length, FduLayout::OpaqueBlockSize));
     return true;
 }
 

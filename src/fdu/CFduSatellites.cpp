@@ -32,7 +32,7 @@ std::uint16_t usalsTenths(double degrees) {
 }  // namespace
 
 void CFdu::readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t recordSize,
-                            std::size_t count, const char* what, bool skipEmptySlots,
+                            std::size_t count, FduText what, bool skipEmptySlots,
                             const std::function<void(std::size_t, const std::uint8_t*)>& read) {
     std::vector<std::size_t> repeated;
     for (std::size_t i = 0; i < count; ++i) {
@@ -47,15 +47,15 @@ void CFdu::readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t rec
         read(i, r);
     }
     if (!repeated.empty())
-        note("Section " + sectionName(chunk.header.Tag) + ": " + recordList(repeated) + " repeat " +
-             what + " already read; skipped.");
+        note(fduMessage(FduText::RecordsRepeat, sectionWord(chunk.header.Tag), recordList(repeated),
+                        fduMessage(what)));
 }
 
 bool CFdu::ReadSatellites(const FduChunk& chunk) {
     Table& table = dm_->SatelliteTable;
     const std::size_t n = keptRecords(chunk, FduLayout::SatelliteRecord, FduLimit::Satellites);
     readKeyedRecords(
-        chunk, table, FduLayout::SatelliteRecord, n, "satellites", false,
+        chunk, table, FduLayout::SatelliteRecord, n, FduText::SectionSatellites, false,
         [&](std::size_t i, const std::uint8_t* r) {
             table.append();
             dm_->SatelliteTableCode->setValue(static_cast<std::int64_t>(i));
@@ -91,7 +91,7 @@ bool CFdu::ReadLnbs(const FduChunk& chunk) {
     Field& positionerIdx = table.field("PositionerIdx");
 
     const std::size_t n = keptRecords(chunk, FduLayout::LnbRecord, FduLimit::Lnbs);
-    readKeyedRecords(chunk, table, FduLayout::LnbRecord, n, "LNBs", false,
+    readKeyedRecords(chunk, table, FduLayout::LnbRecord, n, FduText::NounLnbs, false,
                      [&](std::size_t i, const std::uint8_t* r) {
                          const std::uint8_t flags = r[13];
                          table.append();
@@ -133,8 +133,8 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
     Field& bellEit = table.field("BellEit");
     Field& resBit = table.field("ResBit");
 
-    const std::size_t n =
-        keptRecords(chunk, FduLayout::TransponderRecord, FduLimit::TransponderSlots, "slots");
+    const std::size_t n = keptRecords(chunk, FduLayout::TransponderRecord,
+                                      FduLimit::TransponderSlots, FduText::NounSlots);
     // The last slot read goes through the insert rules, which leave the status panel and
     // the cursor as a row-by-row load does; the others are appended as they stand.
     std::size_t lastRead = n;
@@ -146,8 +146,8 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
             break;
         }
     }
-    readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, "transponders", true,
-                     [&](std::size_t i, const std::uint8_t* r) {
+    readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, FduText::SectionTransponders,
+                     true, [&](std::size_t i, const std::uint8_t* r) {
                          const std::uint16_t flags = get16(r + 12);
                          const std::pair<Field*, Value> read[] = {
                              {&code, static_cast<std::int64_t>(i)},

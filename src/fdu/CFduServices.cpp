@@ -155,7 +155,7 @@ void serviceValues(ServiceFields& f, const std::uint8_t* r, bool tv, std::int64_
 
 bool CFdu::ReadServices(const FduChunk& chunk) {
     const bool tv = chunk.header.Tag == FduTag::TvServices;
-    const std::string section = tv ? "TV services" : "radio services";
+    const FduMessage section = sectionWord(chunk.header.Tag);
     std::uint16_t count = 0;
     read16(chunk.payload, 0, count);
     std::size_t n = recordsPresent(chunk, FduLayout::ServiceRecord, count);
@@ -163,16 +163,14 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
     const std::size_t room =
         FduLimit::ServicesInAll - static_cast<std::size_t>(TvCount + RadioCount);
     if (n > room) {
-        note("Section " + section + ": a save writes at most " +
-             groupedNumber(FduLimit::ServicesInAll) + " services in all; " +
-             groupedNumber(n - room) + " records were not read.");
+        note(fduMessage(FduText::ServicesLeftOut, section, groupedNumber(FduLimit::ServicesInAll),
+                        groupedNumber(n - room)));
         n = room;
     }
     ServiceFields f(*dm_);
     Table& transponders = dm_->TrTable;
     Field& transponderUsed = *dm_->TrTableUsed;
-    RecordFindings noTransponder(findings_,
-                                 section + " name transponders that are not in the file.");
+    RecordFindings noTransponder(findings_, fduMessage(FduText::RestNoTransponder, section));
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* r =
             chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::ServiceRecord * i;
@@ -183,9 +181,8 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
         const bool onTransponder = transponder && transponder->satIndexRead;
         const Value satIdx = onTransponder ? Value(transponder->SatIndex) : Value();
         if (!onTransponder)
-            noTransponder.add(section + ", record " + std::to_string(i) + " (SvcId " +
-                              std::to_string(get16(r)) + "): transponder " + std::to_string(tpIdx) +
-                              " is not in the file; the service has no satellite.");
+            noTransponder.add(
+                fduMessage(FduText::ServiceNoTransponder, section, i, get16(r), tpIdx));
         ++running;
         std::int64_t code = 0;
         // The last record of a section goes through the insert rules, which leave the

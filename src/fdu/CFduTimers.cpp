@@ -25,8 +25,8 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
         return true;
 
     Table& timers = dm_->AlarmTable;
-    RecordFindings noTime(findings_, "timers have no valid time of day.");
-    RecordFindings noService(findings_, "timers name services that are not in the file.");
+    RecordFindings noTime(findings_, fduMessage(FduText::RestNoTime));
+    RecordFindings noService(findings_, fduMessage(FduText::RestNoService));
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* r =
             chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TimerRecord * i;
@@ -35,9 +35,8 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
             continue;  // an empty record
         const int startMinute = r[0], startHour = r[1], endMinute = r[4], endHour = r[5];
         if (startHour > 23 || startMinute > 59 || endHour > 23 || endMinute > 59) {
-            noTime.add("Section timers, record " + std::to_string(i) + ": " +
-                       clockText(startHour, startMinute) + " to " + clockText(endHour, endMinute) +
-                       " is not a time of day; no timer was made.");
+            noTime.add(fduMessage(FduText::TimerNoTime, i, clockText(startHour, startMinute),
+                                  clockText(endHour, endMinute)));
             continue;
         }
         if (timersRead_ == FduLimit::Timers) {
@@ -67,9 +66,9 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
         } else {
             // Not 0, which would tie the timer to the first service.
             dm_->AlarmTableSvcIdx->clear();
-            noService.add("Section timers, record " + std::to_string(i) + ": " +
-                          (svcType ? "TV" : "radio") + " service " + std::to_string(position + 1) +
-                          " is not in the file; the timer has no channel.");
+            noService.add(
+                fduMessage(svcType ? FduText::TimerNoTvService : FduText::TimerNoRadioService, i,
+                           position + 1));
         }
         dm_->AlarmTablealarmDays->setValue(r[18]);
         timers.post();

@@ -54,16 +54,16 @@ class RecordFindings {
 public:
     static constexpr std::size_t kShown = 10;
 
-    RecordFindings(FduFindings& findings, std::string rest)
+    RecordFindings(FduFindings& findings, FduMessage rest)
         : findings_(findings), rest_(std::move(rest)) {}
     ~RecordFindings() {
         if (more_ > 0)
-            findings_.add(plainMessage("... and " + std::to_string(more_) + " more " + rest_));
+            findings_.add(fduMessage(FduText::AndMoreOf, more_, rest_));
     }
     RecordFindings(const RecordFindings&) = delete;
     RecordFindings& operator=(const RecordFindings&) = delete;
 
-    void add(std::string line) {
+    void add(FduMessage line) {
         if (shown_ < kShown) {
             findings_.add(std::move(line));
             ++shown_;
@@ -74,7 +74,7 @@ public:
 
 private:
     FduFindings& findings_;
-    std::string rest_;
+    FduMessage rest_;
     std::size_t shown_ = 0;
     std::size_t more_ = 0;
 };

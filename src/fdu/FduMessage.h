@@ -74,6 +74,38 @@ namespace mivora {
     TEXT(NothingLoaded,         "FduNothingLoaded",         "Nothing was loaded: the file's top chunk could not be read.") \
     TEXT(TimersLeftOut,         "FduTimersLeftOut",         "Section timers: a save writes at most %1 timers; %2 more were not read.") \
     TEXT(CannotOpenFile,        "FduCannotOpenFile",        "Cannot open file %1") \
+    TEXT(AndMoreOf,             "FduAndMoreOf",             "... and %1 more %2") \
+    TEXT(RecordsNone,           "FduRecordsNone",           "no records") \
+    TEXT(RecordOne,             "FduRecordOne",             "record %1") \
+    TEXT(RecordRange,           "FduRecordRange",           "records %1 to %2") \
+    TEXT(RecordSome,            "FduRecordSome",            "%1 records (%2)") \
+    TEXT(VersionCut,            "FduVersionCut",            "Version: the text has %1 characters; cut to %2.") \
+    TEXT(VersionLong,           "FduVersionLong",           "Version: the text \"%1\" has %2 characters; a save writes only the first %3.") \
+    TEXT(SecondSection,         "FduSecondSection",         "Section %1: the file has a second one; skipped.") \
+    TEXT(GroupNamesLong,        "FduGroupNamesLong",        "Section favourite groups: the name block is said to hold %1 bytes; read as %2.") \
+    TEXT(GroupNamesShort,       "FduGroupNamesShort",       "Section favourite groups: the name block is cut short at %1 of %2 bytes.") \
+    TEXT(NamesOutside,          "FduNamesOutside",          "Section %1: %2 of its names (the first is name %3) point outside the section; read as empty.") \
+    TEXT(OpaqueShort,           "FduOpaqueShort",           "Section kept data block: holds %1 of %2 bytes; the rest is kept as zero.") \
+    TEXT(DataBeyondImage,       "FduDataBeyondImage",       "The file has data after its first %1 bytes, the most an FDU file holds (from byte %2); it was not read, and a save writes zeros there.") \
+    TEXT(GroupUnnamed,          "FduGroupUnnamed",          "Favourite groups: the file does not name group %1; added without a name.") \
+    TEXT(GroupsUnnamed,         "FduGroupsUnnamed",         "Favourite groups: the file does not name groups %1 to %2; added without a name.") \
+    TEXT(RestNoLnb,             "FduRestNoLnb",             "satellites name LNBs that are not in the file.") \
+    TEXT(SatelliteNoLnb,        "FduSatelliteNoLnb",        "Satellite %1: LNB %2 is not in the file.") \
+    TEXT(RestNoSatellite,       "FduRestNoSatellite",       "transponders name satellites that are not in the file.") \
+    TEXT(TransponderNoSatellite, "FduTransponderNoSatellite", "Transponder %1 (%2 MHz): its satellite (position %3) is not in the file; a save writes it without a satellite.") \
+    TEXT(RecordsKept,           "FduRecordsKept",           "Section %1: %2 %3; only the first %4 are kept.") \
+    TEXT(RecordsMissing,        "FduRecordsMissing",        "Section %1: the header counts %2 records, the data holds %3; the rest was not read.") \
+    TEXT(RecordsRepeat,         "FduRecordsRepeat",         "Section %1: %2 repeat %3 already read; skipped.") \
+    TEXT(NounLnbs,              "FduNounLnbs",              "LNBs") \
+    TEXT(NounSlots,             "FduNounSlots",             "slots") \
+    TEXT(ServicesLeftOut,       "FduServicesLeftOut",       "Section %1: a save writes at most %2 services in all; %3 records were not read.") \
+    TEXT(RestNoTransponder,     "FduRestNoTransponder",     "%1 name transponders that are not in the file.") \
+    TEXT(ServiceNoTransponder,  "FduServiceNoTransponder",  "%1, record %2 (SvcId %3): transponder %4 is not in the file; the service has no satellite.") \
+    TEXT(RestNoTime,            "FduRestNoTime",            "timers have no valid time of day.") \
+    TEXT(RestNoService,         "FduRestNoService",         "timers name services that are not in the file.") \
+    TEXT(TimerNoTime,           "FduTimerNoTime",           "Section timers, record %1: %2 to %3 is not a time of day; no timer was made.") \
+    TEXT(TimerNoTvService,      "FduTimerNoTvService",      "Section timers, record %1: TV service %2 is not in the file; the timer has no channel.") \
+    TEXT(TimerNoRadioService,   "FduTimerNoRadioService",   "Section timers, record %1: radio service %2 is not in the file; the timer has no channel.") \
     TEXT(FileLine,              "FduFileLine",              "File: %1") \
     TEXT(AndMore,               "FduAndMore",               "... and %1 more") \
     /* why a save was refused */ \
