@@ -21,6 +21,19 @@ FduMessage tooLargeDetail(std::uint64_t length) {
                       groupedNumber(FduLayout::ImageSize));
 }
 
+FduMessage systemReason(int error) {
+    const FduMessage words = plainMessage(std::strerror(error));
+    switch (error) {
+        case ENOENT:
+            return fduMessage(FduText::NoSuchFile, words);
+        case EACCES:
+            return fduMessage(FduText::AccessDenied, words);
+        case EISDIR:
+            return fduMessage(FduText::IsAFolder, words);
+    }
+    return words;
+}
+
 }  // namespace
 
 CFdu::CFdu() = default;
@@ -67,7 +80,7 @@ FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>
                           FduLoadResult& result) {
     auto cannotOpen = [&](int error) {
         result.setError(fduMessage(FduText::CannotOpenFile, fileName));
-        result.setDetail(plainMessage(std::strerror(error)));
+        result.setDetail(systemReason(error));
         return FduStatus::Ok;
     };
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -195,7 +208,7 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
         ProcessChunk(bytes.subspan(FduLayout::LeadIn), {0, FduLayout::LeadIn, topChunk()});
     if (aborted_) {
         // The message of the compression layer; what was read so far stays.
-        result.error = "error";
+        result.setError(fduMessage(FduText::LoadStopped));
         result.setDetail(stopReason_);
     } else if (!read) {
         dm_->ReopenTables();

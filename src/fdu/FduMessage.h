@@ -61,6 +61,7 @@ namespace mivora {
     TEXT(SlotsBeyondData,       "FduSlotsBeyondData",       "%1 (directory): slots %2 to %3 lie beyond its data; not read.") \
     TEXT(OffsetBeyondData,      "FduOffsetBeyondData",      "its offset (%1) points beyond the end of the data") \
     /* why a load stopped */ \
+    TEXT(LoadStopped,           "FduLoadStopped",           "error") \
     TEXT(FirstChunkUnread,      "FduFirstChunkUnread",      "the file's first chunk cannot be read: %1; nothing was loaded") \
     TEXT(FirstChunkUnreadIn,    "FduFirstChunkUnreadIn",    "the file's first chunk (%1) cannot be read: %2; nothing was loaded") \
     TEXT(FileCutShort,          "FduFileCutShort",          "the file is cut short: its data needs %1 bytes, the file has %2; nothing was loaded") \
@@ -106,6 +107,10 @@ namespace mivora {
     TEXT(TimerNoTime,           "FduTimerNoTime",           "Section timers, record %1: %2 to %3 is not a time of day; no timer was made.") \
     TEXT(TimerNoTvService,      "FduTimerNoTvService",      "Section timers, record %1: TV service %2 is not in the file; the timer has no channel.") \
     TEXT(TimerNoRadioService,   "FduTimerNoRadioService",   "Section timers, record %1: radio service %2 is not in the file; the timer has no channel.") \
+    /* the system's reason, in its own words in English (%1) */ \
+    TEXT(NoSuchFile,            "FduNoSuchFile",            "%1") \
+    TEXT(AccessDenied,          "FduAccessDenied",          "%1") \
+    TEXT(IsAFolder,             "FduIsAFolder",             "%1") \
     TEXT(FileLine,              "FduFileLine",              "File: %1") \
     TEXT(AndMore,               "FduAndMore",               "... and %1 more") \
     /* why a save was refused */ \

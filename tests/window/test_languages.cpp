@@ -1,5 +1,6 @@
 // One language at a time: every text of the window follows the language chosen, and a
 // switch changes all of them at once.
+#include "HostileFiles.h"
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
 #include "settings/DriveLister.h"
@@ -142,7 +143,7 @@ bool hasEnglishWord(const QString& text) {
     static const std::set<QString> names{
         "LNB",  "USALS",  "DiSEqC",  "AC3",     "CAS", "SID", "PMT",    "PCR",  "PID",
         "TSID", "Mivora", "Ornivex", "V2X",     "OCS", "DP",  "Legacy", "Twin", "Quad",
-        "v1",   "https",  "mivora",  "example", "org", "FDU", "fdu"};
+        "v1",   "https",  "mivora",  "example", "org", "FDU", "fdu",    "SvcId"};
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
     for (const QRegularExpressionMatch& match : word.globalMatch(text)) {
         const QString token = match.captured();
@@ -220,6 +221,73 @@ private slots:
                  qPrintable(offending(again, hasCyrillic)));
         for (std::size_t i = 0; i < english.size(); ++i)
             QCOMPARE(again[i].text, english[i].text);
+    }
+
+    void fileMessagesFollowTheChosenLanguage() {
+        auto writeBytes = [&](const QString& name, const hostile::Bytes& bytes) {
+            const QString path = files_.filePath(name);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size()));
+            return path;
+        };
+        auto readBytes = [](const QString& path) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return hostile::Bytes();
+            const QByteArray data = file.readAll();
+            return hostile::Bytes(data.begin(), data.end());
+        };
+        // A service on a transponder the file does not have, and data past the image.
+        const QString dangling = files_.filePath(QStringLiteral("dangling.fdu"));
+        QVERIFY(writeFduFile(dangling, [](DemoBuilder& b) {
+            b.addGroups({"Group 1"});
+            const auto satellite = b.addSatellite("Astra", 19.2, b.addLnb({}));
+            b.addService(b.addTransponder(satellite, 11494, 22000, 1, 1, 1, "ARD"),
+                         {.name = "Das Erste", .svcId = 1});
+            b.addService(999, {.name = "Lost", .svcId = 9});
+        }));
+        hostile::Bytes padded = hostile::zeroPadded(readBytes(dangling), 2u << 20);
+        padded[1500000] = 1;
+        const QString withFindings = writeBytes(QStringLiteral("findings.fdu"), padded);
+        hostile::Bytes cut = readBytes(dangling);
+        cut.resize(cut.size() / 2);
+        const QStringList damaged{
+            writeBytes(QStringLiteral("ends-early.fdu"), hostile::damagedServices(50, true)),
+            writeBytes(QStringLiteral("corrupt.fdu"), hostile::damagedServices(50, false)),
+            writeBytes(QStringLiteral("cut.fdu"), cut),
+            writeBytes(QStringLiteral("text.fdu"), hostile::Bytes(2000, 'a')),
+            files_.filePath(QStringLiteral("missing.fdu")),
+        };
+
+        WindowSession s(options());
+        QVERIFY(s.show());
+        chooseLanguage(s, QStringLiteral("Russian.lng"));
+        auto open = [&](const QString& path) {
+            s.dialogs().openName = path;
+            s.find<QAction>("TBXItem1")->trigger();
+        };
+        // The file's name is the user's; the rest of the box is the language's.
+        auto checkRussian = [](QString message, const QString& path) {
+            message.remove(path);
+            QVERIFY2(hasCyrillic(message) && !hasEnglishWord(message), qPrintable(message));
+        };
+        for (const QString& path : damaged) {
+            open(path);
+            QCOMPARE(s.dialogs().errors.size(), 1);
+            checkRussian(s.dialogs().errors.takeFirst(), path);
+        }
+        QVERIFY(s.dialogs().warnings.isEmpty());
+
+        open(withFindings);
+        QVERIFY(s.dialogs().errors.isEmpty());
+        QCOMPARE(s.dialogs().warnings.size(), 1);
+        const QString findings = s.dialogs().warnings.constFirst();
+        QVERIFY2(findings.contains(QStringLiteral("1,500,000")), qPrintable(findings));
+        QVERIFY2(findings.contains(QStringLiteral("SvcId 9")), qPrintable(findings));
+        checkRussian(findings, withFindings);
     }
 
     void chosenLanguageShowsFromTheStart() {
