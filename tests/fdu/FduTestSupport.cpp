@@ -148,7 +148,36 @@ Database::Database() {
 }
 
 FduLoadResult Database::load(const Bytes& file, const std::string& name) {
-    return loadFduBytes(dm, fdu, file, name);
+    FduLoadResult result = loadFduBytes(dm, fdu, file, name);
+    expectKeyedMessages(result);
+    return result;
+}
+
+namespace {
+
+void expectKeyed(const FduMessage& message, const std::string& text) {
+    if (text.empty())
+        return;
+    EXPECT_NE(message.id, FduText::Plain) << text;
+    EXPECT_EQ(englishText(message), text);
+}
+
+}  // namespace
+
+void expectKeyedMessages(const FduLoadResult& result) {
+    ASSERT_EQ(result.findingMessages.size(), result.findings.size());
+    for (std::size_t i = 0; i < result.findings.size(); ++i)
+        expectKeyed(result.findingMessages[i], result.findings[i]);
+    // The status texts have keys of the window's own.
+    if (result.error != fduStatusText(result.status))
+        expectKeyed(result.errorMessage, result.error);
+    expectKeyed(result.detail, result.errorDetail);
+}
+
+void expectKeyedMessages(const FduSaveResult& result) {
+    if (result.error != fduStatusText(result.status))
+        expectKeyed(result.errorMessage, result.error);
+    expectKeyed(result.detail, result.errorDetail);
 }
 
 Bytes Database::save() {

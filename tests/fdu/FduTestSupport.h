@@ -75,6 +75,11 @@ struct Database {
 
 std::string cp(const char* utf8);
 
+// Every message of a result is kept as a key and its arguments as well, and the key's
+// English is the text given: the window can show each in the user's language.
+void expectKeyedMessages(const FduLoadResult& result);
+void expectKeyedMessages(const FduSaveResult& result);
+
 // Whether a finding of the load contains text.
 bool mentions(const FduLoadResult& result, const std::string& text);
 

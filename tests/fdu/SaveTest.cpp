@@ -203,6 +203,7 @@ TEST(Save, RefusesWhatTheReaderCouldNotReadBackAndWritesNothing) {
         }
         const FduSaveResult result = saveFduFile(db.dm, db.fdu, target.string());
         EXPECT_EQ(result.error, c.message);
+        expectKeyedMessages(result);
         EXPECT_EQ(readFile(target), (Bytes{1, 2, 3}));
         EXPECT_EQ(folder.entries(), 1u);
         EXPECT_TRUE(db.dm.isModified());
@@ -222,6 +223,7 @@ TEST(Save, RefusesServicesOfOneTypeBeyondTheSectionCount) {
     EXPECT_EQ(
         result.error,
         "Cannot save: ServiceTable holds 65,536 radio services; an FDU file holds at most 65,535.");
+    expectKeyedMessages(result);
     EXPECT_TRUE(bytes.empty());
 }
 
@@ -250,6 +252,7 @@ TEST(Save, RefusesADatabaseThatDoesNotFitTheImageAndKeepsItsNumbers) {
     EXPECT_NE(result.error.find("does not fit into an FDU file"), std::string::npos)
         << result.error;
     EXPECT_NE(result.error.find("TV services"), std::string::npos) << result.error;
+    expectKeyedMessages(result);
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(services.valueAt(0, *db.dm.ServiceTableN), Value(5));
 }

@@ -191,5 +191,32 @@ TEST_F(LanguageFolder, LanguageNameCannotLeaveTheFolder) {
     EXPECT_TRUE(languageFilePath({}, "English.lng").isEmpty());
 }
 
+TEST(Language, FileMessagesAreConstantsWithTheirEnglish) {
+    for (const FduTextEntry& entry : kFduTexts) {
+        const UiTextEntry& text = uiTextEntry(uiTextOf(entry.id));
+        EXPECT_EQ(text.section, UiTextSection::Constants) << entry.key;
+        EXPECT_EQ(text.key, entry.key);
+        EXPECT_EQ(text.english, entry.english);
+    }
+}
+
+TEST(Language, FileMessagesShowTheirWordsInTheLanguage) {
+    LanguageTexts texts;
+    IniFile file;
+    // Arguments may change places, and a section named in a message is a word of the file.
+    file.loadFromBytes(
+        "[Constants]\nFduChunkFails=%2 -- %1\nFduSectionLnbs=Konverter\n"
+        "FduChunkWithSection=%1 [%2]\n");
+    texts.apply(file);
+    const FduMessage message =
+        fduMessage(FduText::ChunkFails,
+                   fduMessage(FduText::ChunkWithSection, fduMessage(FduText::DirectorySlot, 1),
+                              fduMessage(FduText::SectionLnbs)),
+                   fduMessage(FduText::BadChecksum));
+    EXPECT_EQ(englishText(message), "Directory slot 1 (LNB configurations): bad checksum.");
+    EXPECT_EQ(renderMessage(message, [&](FduText id) { return texts.text(uiTextOf(id)); }),
+              "bad checksum -- Directory slot 1 [Konverter]");
+}
+
 }  // namespace
 }  // namespace mivora
