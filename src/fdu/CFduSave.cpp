@@ -191,8 +191,10 @@ FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) 
     const std::optional<std::size_t> length = prepareImage(dm, result);
     if (length) {
         try {
-            bytes.assign(*length, 0);
-            std::memcpy(bytes.data(), imageBuffer_.get(), std::min(*length, FduLayout::ImageSize));
+            // Copied, not zeroed first: a megabyte written once instead of twice.
+            const std::uint8_t* built = imageBuffer_.get();
+            bytes.assign(built, built + std::min(*length, FduLayout::ImageSize));
+            bytes.resize(*length, 0);
             applyRenumbering();
             result.bytesWritten = *length;
         } catch (const std::bad_alloc&) {
