@@ -8,8 +8,6 @@
 
 namespace mivora {
 
-namespace {
-
 nlohmann::ordered_json valueJson(const Field& field, const Value& value) {
     if (value.isNull())
         return nullptr;
@@ -32,8 +30,6 @@ nlohmann::ordered_json valueJson(const Field& field, const Value& value) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 nlohmann::ordered_json tableJson(Table& table) {
     // Every row is listed: a filter is lifted for the walk and set again after.

@@ -1,5 +1,6 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
 #include "DemoDatabase.h"
+#include "ExchangeCommands.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
@@ -26,7 +27,7 @@ const char* const kUsage =
     "holds)\n";
 
 int usage() {
-    std::cerr << kUsage;
+    std::cerr << kUsage << kExchangeUsage;
     return kExitUsage;
 }
 
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
         return usage();
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
+        std::cout << kUsage << kExchangeUsage;
         return kExitOk;
     }
     try {
@@ -137,6 +138,16 @@ int main(int argc, char** argv) {
             return demo(args[1], true);
         if (command == "demo" && args.size() == 3 && args[1] == "--large")
             return demo(args[2], true);
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        int exchanged = -1;
+        if (command == "export")
+            exchanged = exportCommand(argv[0], rest);
+        else if (command == "diff")
+            exchanged = diffCommand(rest);
+        else if (command == "apply-order")
+            exchanged = applyOrderCommand(rest);
+        if (exchanged >= 0)
+            return exchanged;
     } catch (const std::exception& e) {
         std::cerr << "mivora-fdu: " << e.what() << "\n";
         return kExitFailed;
