@@ -223,24 +223,41 @@ private:
         add(std::move(entry));
     }
 
-    // Services paired by name may differ in their key as well.
+    // Services paired by name may differ in their key as well: another
+    // SvcId, or a transponder or satellite that is not the counterpart of the old one.
     void changed(const Snapshot::Service& before, const Snapshot::Service& after) {
         auto fields = changedFields(newDm_.ServiceTable, Snapshot::kServiceFields, before.compared,
                                     after.compared);
         if (before.svcId != after.svcId)
             fields.push_back({"SvcId", std::to_string(before.svcId), std::to_string(after.svcId)});
-        const std::string oldSat = old_.satelliteText(before), newSat = new_.satelliteText(after);
-        if (oldSat != newSat)
-            fields.push_back({"SatName", oldSat, newSat});
-        const std::string oldTp = old_.transponderText(before.tpCode);
-        const std::string newTp = new_.transponderText(after.tpCode);
-        if (oldTp != newTp)
-            fields.push_back({"Transponder", oldTp, newTp});
+        const Snapshot::Transponder* oldTp = old_.transponder(before.tpCode);
+        const Snapshot::Transponder* newTp = new_.transponder(after.tpCode);
+        const std::int64_t oldSat = oldTp ? oldTp->satCode : before.satCode;
+        const std::int64_t newSat = newTp ? newTp->satCode : after.satCode;
+        if (!paired(old_.satelliteByCode, new_.satelliteByCode, m_.satelliteOfOld, oldSat, newSat))
+            fields.push_back({"SatName", old_.satelliteText(before), new_.satelliteText(after)});
+        if (!paired(old_.transponderByCode, new_.transponderByCode, m_.transponderOfOld,
+                    before.tpCode, after.tpCode))
+            fields.push_back({"Transponder", old_.transponderText(before.tpCode),
+                              new_.transponderText(after.tpCode)});
         if (fields.empty())
             return;
         DiffEntry entry = pairedService(before, after, DiffKind::Changed);
         entry.fields = std::move(fields);
         add(std::move(entry));
+    }
+
+    // Whether the old row with this Code is the counterpart of the new one;
+    // two Codes that name no row count as the same.
+    static bool paired(const std::unordered_map<std::int64_t, std::size_t>& oldIndex,
+                       const std::unordered_map<std::int64_t, std::size_t>& newIndex,
+                       const std::vector<std::optional<std::size_t>>& ofOld, std::int64_t oldCode,
+                       std::int64_t newCode) {
+        auto o = oldIndex.find(oldCode);
+        auto n = newIndex.find(newCode);
+        if (o == oldIndex.end() || n == newIndex.end())
+            return o == oldIndex.end() && n == newIndex.end();
+        return ofOld[o->second] == n->second;
     }
 
     void add(DiffEntry entry) { diff_.entries.push_back(std::move(entry)); }
