@@ -677,6 +677,42 @@ bool Table::moveRecord(int from, int to) {
     return true;
 }
 
+int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
+    if (!isOpen() || sorted_)
+        return 0;
+    postIfEditing();
+    compact();
+    const int count = static_cast<int>(order_.size());
+    int moved = 0;
+    for (const auto& [from, to] : moves) {
+        if (from == to || from < 1 || from > count || to < 1 || to > count + 1 || to == from + 1)
+            continue;
+        const std::size_t src = static_cast<std::size_t>(from - 1);
+        std::unique_ptr<Row> moving = std::move(order_[src]);
+        Row* raw = moving.get();
+        order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(src));
+        std::size_t dst = static_cast<std::size_t>(to - 1);
+        if (dst > src)
+            --dst;
+        order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(dst), std::move(moving));
+        record(ChangeRecorder::Change::Moved, raw->values, raw->values, from,
+               static_cast<int>(dst) + 1);
+        ++moved;
+    }
+    if (moved == 0)
+        return 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i]->pos = i;
+        order_[i]->seq = i;
+    }
+    nextSeq_ = order_.size();
+    rebuildTrees();
+    notifyViews({Kind::Reset});
+    if (current_)
+        notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
+    return moved;
+}
+
 // ---------------------------------------------------------------- bookmarks
 
 Bookmark Table::bookmark() const {

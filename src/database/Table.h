@@ -128,6 +128,10 @@ public:
     // --- moving records in the row order (1-based places)
     bool moveRecord(int from, int to);
     bool moveCurRecord(int to) { return moveRecord(recNo(), to); }
+    // The moves, in order, as moveRecord makes and records them one by one,
+    // with the row order rebuilt and the views told once, so that reordering
+    // thousands of rows stays cheap. Returns the moves that moved a row.
+    int moveRecords(const std::vector<std::pair<int, int>>& moves);
 
     // --- bookmarks
     Bookmark bookmark() const;

@@ -3,7 +3,7 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
-#include "exchange/LongestRun.h"
+#include "exchange/MovePlan.h"
 #include "exchange/ServiceMatching.h"
 #include "fdu/FduDocument.h"
 
@@ -29,8 +29,7 @@ UnmatchedService unmatched(const Snapshot& db, const Snapshot::Service& svc) {
 }
 
 // Brings the table's rows into the target order (Codes) with the fewest
-// moves: rows of the longest run already in order stay, each other row goes
-// right after its predecessor in the target. Returns the rows moved.
+// moves of the move rule; returns the rows moved.
 std::size_t reorder(Table& table, const Field& codeField, const std::vector<std::int64_t>& target) {
     std::vector<std::int64_t> order;
     order.reserve(target.size());
@@ -38,37 +37,7 @@ std::size_t reorder(Table& table, const Field& codeField, const std::vector<std:
         order.push_back(table.valueAtPlace(place, codeField).asInteger());
     if (order == target)
         return 0;
-    std::unordered_map<std::int64_t, int> placeNow;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        placeNow[order[i]] = static_cast<int>(i);
-    std::vector<int> positions;
-    positions.reserve(target.size());
-    for (std::int64_t code : target)
-        positions.push_back(placeNow.at(code));
-    const std::vector<bool> kept = longestIncreasingRun(positions);
-
-    std::size_t moved = 0;
-    for (std::size_t i = 0; i < target.size(); ++i) {
-        if (kept[i])
-            continue;
-        const auto from = std::find(order.begin(), order.end(), target[i]);
-        const int r = static_cast<int>(from - order.begin()) + 1;
-        int q = 0;  // place of the predecessor, 0 at the front
-        if (i > 0)
-            q = static_cast<int>(std::find(order.begin(), order.end(), target[i - 1]) -
-                                 order.begin()) +
-                1;
-        if (r == q + 1)
-            continue;
-        // The row lands before the row at place q + 1, that is right after the predecessor.
-        if (!table.moveRecord(r, q + 1))
-            continue;
-        ++moved;
-        const std::int64_t code = *from;
-        order.erase(from);
-        order.insert(order.begin() + (r < q + 1 ? q - 1 : q), code);
-    }
-    return moved;
+    return static_cast<std::size_t>(table.moveRecords(movePlan(order, target)));
 }
 
 class OrderApplier {
