@@ -862,6 +862,7 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
     if (!isOpen() || sorted_)
         return 0;
     postIfEditing();
+    OperationScope operation(recorder_);
     compact();
     const int count = static_cast<int>(order_.size());
     int moved = 0;
@@ -876,8 +877,7 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
         if (dst > src)
             --dst;
         order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(dst), std::move(moving));
-        record(ChangeRecorder::Change::Moved, raw->values, raw->values, from,
-               static_cast<int>(dst) + 1);
+        record({Change::Moved, raw->id, nullptr, nullptr, from, static_cast<int>(dst) + 1, dst});
         ++moved;
     }
     if (moved == 0)

@@ -147,20 +147,20 @@ private:
         }
     }
 
-    // Within each type, the slots its services hold get the matched services
+    // Within each type, the typeSlots its services hold get the matched services
     // in the reference's order, then the others in their own order.
     std::vector<std::int64_t> serviceTarget() const {
         std::vector<std::int64_t> target(cur_.services.size());
         for (std::size_t i = 0; i < cur_.services.size(); ++i)
             target[i] = cur_.services[i].code;
         for (int typCh : {1, 0}) {
-            std::vector<std::size_t> slots;
+            std::vector<std::size_t> typeSlots;
             std::vector<std::pair<int, std::size_t>> matched;  // reference place, index
             std::vector<std::size_t> others;
             for (std::size_t i = 0; i < cur_.services.size(); ++i) {
                 if (cur_.services[i].typCh != typCh)
                     continue;
-                slots.push_back(i);
+                typeSlots.push_back(i);
                 if (m_.serviceOfNew[i])
                     matched.emplace_back(ref_.services[*m_.serviceOfNew[i]].place, i);
                 else
@@ -169,9 +169,9 @@ private:
             std::sort(matched.begin(), matched.end());
             std::size_t slot = 0;
             for (const auto& [place, i] : matched)
-                target[slots[slot++]] = cur_.services[i].code;
+                target[typeSlots[slot++]] = cur_.services[i].code;
             for (std::size_t i : others)
-                target[slots[slot++]] = cur_.services[i].code;
+                target[typeSlots[slot++]] = cur_.services[i].code;
         }
         return target;
     }

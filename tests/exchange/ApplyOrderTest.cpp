@@ -99,6 +99,35 @@ TEST_P(ApplyOrderTest, ShuffledCopyComesBackToTheReference) {
               std::vector<int>(reloaded.fdu.FavCount.begin(), reloaded.fdu.FavCount.end()));
 }
 
+// Everything a user sees of the services and favourites.
+std::vector<std::string> state(const OpenDatabase& db) {
+    std::vector<std::string> out = favouriteRows(db.dm);
+    const Table& services = db.dm.ServiceTable;
+    for (int place = 1; place <= services.totalCount(); ++place)
+        out.push_back(services.valueAtPlace(place, *db.dm.ServiceTableName).asText() + " " +
+                      services.valueAtPlace(place, *db.dm.ServiceTableFavIdx).asText());
+    const auto groups = db.column(db.dm.GroupFavTable, *db.dm.GroupFavTableName);
+    out.insert(out.end(), groups.begin(), groups.end());
+    return out;
+}
+
+TEST(ApplyOrderUndo, IsOneStepBackAndForth) {
+    OpenDatabase reference{demoFile()};
+    OpenDatabase db{demoFile()};
+    shuffle(db, true, 9);
+    const std::vector<std::string> before = state(db);
+    ApplyOrderOptions options;
+    options.favourites = true;
+    ASSERT_TRUE(applyOrder(db.editor, reference.dm, options).applied());
+    const std::vector<std::string> after = state(db);
+    ASSERT_NE(after, before);
+
+    ASSERT_NE(db.dm.undo(), nullptr);
+    EXPECT_EQ(state(db), before);
+    ASSERT_NE(db.dm.redo(), nullptr);
+    EXPECT_EQ(state(db), after);
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutFavourites, ApplyOrderTest, ::testing::Bool());
 
 // A small list: reference TV A B C D with radio R1 R2, file TV D X B A Y and
