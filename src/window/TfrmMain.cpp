@@ -230,6 +230,8 @@ void TfrmMain::setFileState(bool fileOpen) {
     saveItem_->setEnabled(fileOpen);
     saveAsItem_->setEnabled(fileOpen);
     flashItem_->setEnabled(fileOpen);
+    for (QAction* item : {exportItem_, printItem_, compareSubmenu_, applyOrderItem_})
+        item->setEnabled(fileOpen);
     filterItem_->setEnabled(fileOpen);
     pageControl1_->setEnabled(fileOpen);
     setEditCommandsEnabled(fileOpen);

@@ -128,6 +128,34 @@ public slots:
     void TBXItem21Click();
     void DBCheckBoxEh_1Click();
 
+    // --- export, print, compare and apply order (TfrmMainExchange.cpp)
+public slots:
+    void ExportItemClick();
+    void PrintItemClick();
+    void CompareItemClick();
+    void CompareSavedItemClick();
+    void ApplyOrderItemClick();
+
+public:
+    // Shows the page of the service's type and makes the service current; false when
+    // there is no such service.
+    bool showService(qint64 code);
+
+private:
+    void buildExchangeItems();
+    // The grid of the page shown: the channels, the favourites of the shown group and
+    // type, or the timers.
+    DBGrid* shownPageGrid() const;
+    void compareWith(const QString& otherFile);
+
+    QAction* exportItem_ = nullptr;        // ExportItem
+    QAction* printItem_ = nullptr;         // PrintItem
+    QAction* compareSubmenu_ = nullptr;    // CompareSubmenuItem
+    QAction* compareItem_ = nullptr;       // CompareItem
+    QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
+    QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
+    // --- end of export block
+
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
     void TBXItem16Click();  // add satellite

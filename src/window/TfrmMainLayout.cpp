@@ -169,6 +169,7 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->addAction(saveItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(saveAsItem_);
+    buildExchangeItems();
     mainToolbar_->addAction(flashItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(filterItem_);
@@ -177,7 +178,7 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(aboutItem_);
     // The submenus open on a click anywhere on their buttons.
-    for (QAction* submenu : {flashItem_, viewItem_})
+    for (QAction* submenu : {flashItem_, viewItem_, compareSubmenu_})
         if (auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(submenu)))
             button->setPopupMode(QToolButton::InstantPopup);
     // The window's own actions also take their shortcuts when the toolbar is hidden.

@@ -37,6 +37,17 @@ QString StandardDialogs::saveFileName(QWidget* parent) {
     return dialog.selectedFiles().constFirst();
 }
 
+QString StandardDialogs::exportFileName(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("* (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 UserDialogs::Answer StandardDialogs::askToSave(QWidget* parent, const QString& question) {
     const auto button = QMessageBox::question(
         parent, title(), question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,

@@ -16,6 +16,11 @@ public:
     // Empty: cancelled.
     virtual QString openFileName(QWidget* parent) = 0;
     virtual QString saveFileName(QWidget* parent) = 0;
+    // Where an export goes; the save dialog's answer unless a dialog of its own is given.
+    virtual QString exportFileName(QWidget* parent, const QString& suggested) {
+        (void)suggested;
+        return saveFileName(parent);
+    }
     // Save, Discard or Cancel.
     virtual Answer askToSave(QWidget* parent, const QString& question) = 0;
     // Yes or No.
@@ -30,6 +35,7 @@ class StandardDialogs : public UserDialogs {
 public:
     QString openFileName(QWidget* parent) override;
     QString saveFileName(QWidget* parent) override;
+    QString exportFileName(QWidget* parent, const QString& suggested) override;
     Answer askToSave(QWidget* parent, const QString& question) override;
     Answer confirm(QWidget* parent, const QString& question) override;
     void showError(QWidget* parent, const QString& message) override;

@@ -1,0 +1,240 @@
+// Export, print, compare with another file and apply the order of a reference file.
+#include "database/TDM_V2x.h"
+#include "editor/MainEditor.h"
+#include "exchange/CsvWriter.h"
+#include "exchange/DatabaseDiff.h"
+#include "fdu/FduDocument.h"
+#include "window/ApplyOrderDialog.h"
+#include "window/CompareDialog.h"
+#include "window/DBGrid.h"
+#include "window/ExchangeTexts.h"
+#include "window/Icons.h"
+#include "window/PageTextTable.h"
+#include "window/TablePrinter.h"
+#include "window/TfrmMain.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <memory>
+
+namespace mivora {
+
+namespace {
+
+QAction* exchangeAction(QObject* parent, const char* objectName, ExchangeText text) {
+    auto* action = new QAction(exchangeText(text), parent);
+    action->setObjectName(QLatin1String(objectName));
+    return action;
+}
+
+// Another file opened read-only, apart from the open list.
+struct OtherFile {
+    TDM_V2x dm;
+    CFdu fdu;
+    FduLoadResult result;
+    explicit OtherFile(const QString& path) {
+        dm.DataModuleCreate();
+        result = loadFduFile(dm, fdu, path.toStdString());
+    }
+    QString failure() const {
+        if (!result.error.empty())
+            return QString::fromStdString(result.errorDetail.empty()
+                                              ? result.error
+                                              : result.error + ": " + result.errorDetail);
+        if (result.tablesEmptied)
+            return QStringLiteral("Invalid FDU format");
+        return {};
+    }
+};
+
+}  // namespace
+
+void TfrmMain::buildExchangeItems() {
+    exportItem_ = exchangeAction(this, "ExportItem", ExchangeText::ExportItem);
+    exportItem_->setToolTip(exchangeText(ExchangeText::ExportHint));
+    exportItem_->setIcon(themedIcon("document-export", "saveas"));
+    connect(exportItem_, &QAction::triggered, this, &TfrmMain::ExportItemClick);
+
+    printItem_ = exchangeAction(this, "PrintItem", ExchangeText::PrintItem);
+    printItem_->setToolTip(exchangeText(ExchangeText::PrintHint));
+    printItem_->setIcon(themedIcon("document-print", "save"));
+    printItem_->setShortcut(QKeySequence::Print);
+    connect(printItem_, &QAction::triggered, this, &TfrmMain::PrintItemClick);
+
+    auto* compareMenu = new QMenu(this);
+    compareMenu->setObjectName(QStringLiteral("CompareSubmenuItemMenu"));
+    compareSubmenu_ = exchangeAction(this, "CompareSubmenuItem", ExchangeText::CompareMenu);
+    compareSubmenu_->setIcon(themedIcon("edit-find", "view"));
+    compareSubmenu_->setMenu(compareMenu);
+    compareItem_ = exchangeAction(this, "CompareItem", ExchangeText::CompareItem);
+    compareSavedItem_ = exchangeAction(this, "CompareSavedItem", ExchangeText::CompareSavedItem);
+    applyOrderItem_ = exchangeAction(this, "ApplyOrderItem", ExchangeText::ApplyOrderItem);
+    connect(compareItem_, &QAction::triggered, this, &TfrmMain::CompareItemClick);
+    connect(compareSavedItem_, &QAction::triggered, this, &TfrmMain::CompareSavedItemClick);
+    connect(applyOrderItem_, &QAction::triggered, this, &TfrmMain::ApplyOrderItemClick);
+    compareMenu->addAction(compareItem_);
+    compareMenu->addAction(compareSavedItem_);
+    compareMenu->addSeparator();
+    compareMenu->addAction(applyOrderItem_);
+
+    mainToolbar_->addAction(exportItem_);
+    mainToolbar_->addAction(printItem_);
+    mainToolbar_->addAction(compareSubmenu_);
+    addActions({exportItem_, printItem_});
+}
+
+DBGrid* TfrmMain::shownPageGrid() const {
+    switch (pageControl1_->currentIndex()) {
+        case MainEditor::kTvPage:
+            return grid(Grid::SVC_TVGridEh);
+        case MainEditor::kRadioPage:
+            return grid(Grid::SVC_Rd_Grid);
+        case MainEditor::kFavouritesPage:
+            return grid(glPageControl2_->currentIndex() == 1 ? Grid::DBGridEh7 : Grid::DBGridEh9);
+        case MainEditor::kTimersPage:
+            return grid(Grid::DBGridEh1);
+    }
+    return nullptr;
+}
+
+void TfrmMain::ExportItemClick() {
+    DBGrid* shown = shownPageGrid();
+    if (!dm_ || !fileOpen_ || !shown)
+        return;
+    commitOpenEditors();
+    const QString suggested = QFileInfo(QString::fromStdString(fdu_.FileName)).completeBaseName() +
+                              QStringLiteral(".csv");
+    const QString fileName = dialogs_->exportFileName(this, suggested);
+    if (fileName.isEmpty())
+        return;
+    const std::string csv = csvText(gridTextTable(*dm_, *shown));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
+            static_cast<qint64>(csv.size()) ||
+        !file.commit())
+        reportError(exchangeText(ExchangeText::CannotWrite).arg(fileName) + QStringLiteral(": ") +
+                    file.errorString());
+}
+
+void TfrmMain::PrintItemClick() {
+    DBGrid* shown = shownPageGrid();
+    if (!dm_ || !fileOpen_ || !shown)
+        return;
+    commitOpenEditors();
+    const TextTable table = gridTextTable(*dm_, *shown);
+    const QString heading =
+        QStringLiteral("%1    %2    %3")
+            .arg(QString::fromStdString(fdu_.FileName),
+                 pageControl1_->tabText(pageControl1_->currentIndex()),
+                 QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(QString::fromStdString(fdu_.FileName)).completeBaseName());
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("PrintPreviewDialog"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* target) { printTextTable(*target, table, heading); });
+    preview.exec();
+}
+
+void TfrmMain::CompareItemClick() {
+    if (!dm_ || !fileOpen_)
+        return;
+    const QString fileName = dialogs_->openFileName(this);
+    if (!fileName.isEmpty())
+        compareWith(fileName);
+}
+
+void TfrmMain::CompareSavedItemClick() {
+    if (!dm_ || !fileOpen_)
+        return;
+    const QString fileName = QString::fromStdString(fdu_.FileName);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
+        dialogs_->showInformation(this, exchangeText(ExchangeText::NotSavedYet));
+        return;
+    }
+    compareWith(fileName);
+}
+
+void TfrmMain::compareWith(const QString& otherFile) {
+    commitOpenEditors();
+    if (!runGuarded([this] { postPendingEdits(*dm_); }))
+        return;
+    const OtherFile other(otherFile);
+    if (const QString failure = other.failure(); !failure.isEmpty()) {
+        reportError(failure);
+        return;
+    }
+    DatabaseDiff diff;
+    if (!runGuarded([&] { diff = diffDatabases(other.dm, *dm_); }))
+        return;
+    // One comparison at a time; it stays open beside the window.
+    if (auto* previous = findChild<CompareDialog*>(QStringLiteral("CompareDialog")))
+        previous->deleteLater();
+    auto* dialog = new CompareDialog(diff, otherFile, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &CompareDialog::serviceChosen, this, &TfrmMain::showService);
+    dialog->show();
+}
+
+bool TfrmMain::showService(qint64 code) {
+    if (!dm_ || !editor_)
+        return false;
+    Table& services = dm_->ServiceTable;
+    const RowId row = services.rowIdByCode(code);
+    if (row == kNoRow)
+        return false;
+    const Value type = services.valueOf(row, *dm_->ServiceTableTypCh);
+    const int page = type == Value(0) ? MainEditor::kRadioPage : MainEditor::kTvPage;
+    if (pageControl1_->currentIndex() != page)
+        pageControl1_->setCurrentIndex(page);
+    // A satellite or transponder restriction that hides it gives way.
+    if (services.visibleIndexOfRow(row) < 0 && filterItem_->isChecked()) {
+        uncheckFilterSilently();
+        PageControl1Change();
+    }
+    if (!services.makeCurrent(row))
+        return false;
+    revealCurrentRow(services);
+    if (DBGrid* shown = shownPageGrid())
+        shown->setFocus();
+    return true;
+}
+
+void TfrmMain::ApplyOrderItemClick() {
+    if (!dm_ || !fileOpen_ || !editor_)
+        return;
+    const QString fileName = dialogs_->openFileName(this);
+    if (fileName.isEmpty())
+        return;
+    commitOpenEditors();
+    if (!runGuarded([this] { postPendingEdits(*dm_); }))
+        return;
+    auto reference = std::make_shared<OtherFile>(fileName);
+    if (const QString failure = reference->failure(); !failure.isEmpty()) {
+        reportError(failure);
+        return;
+    }
+    auto* dialog = new ApplyOrderDialog(
+        fileName,
+        [this, reference](const ApplyOrderOptions& options) {
+            ApplyOrderReport report;
+            runGuarded([&] { report = applyOrder(*editor_, reference->dm, options); });
+            PageControl1Change();
+            return report;
+        },
+        this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+}  // namespace mivora
