@@ -247,9 +247,17 @@ private:
     ApplyOrderReport report_;
 };
 
-void appendServices(std::string& out, const char* heading,
+// The text with %1 and %2 replaced by the numbers.
+std::string filled(std::string text, std::size_t first, std::size_t second = 0) {
+    for (const auto& [marker, value] : {std::pair{"%1", first}, std::pair{"%2", second}})
+        if (const std::size_t at = text.find(marker); at != std::string::npos)
+            text.replace(at, 2, std::to_string(value));
+    return text;
+}
+
+void appendServices(std::string& out, const std::string& heading,
                     const std::vector<UnmatchedService>& services) {
-    out += std::string(heading) + ": " + std::to_string(services.size()) + "\n";
+    out += filled(heading, services.size()) + "\n";
     for (const UnmatchedService& s : services) {
         out += "  " + (s.list.empty() ? std::string() : s.list + " ") + std::to_string(s.place) +
                " \"" + s.name + "\"";
@@ -276,13 +284,12 @@ ApplyOrderReport applyOrder(MainEditor& editor, const TDM_V2x& reference,
     return OrderApplier(editor, reference, options).run();
 }
 
-std::string applyOrderText(const ApplyOrderReport& report) {
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts) {
     if (!report.applied())
         return report.error + "\n";
-    std::string out = "Matched: " + std::to_string(report.matched) + " services, " +
-                      std::to_string(report.moved) + " moved\n";
-    appendServices(out, "Not in the reference", report.unmatchedInDatabase);
-    appendServices(out, "Only in the reference", report.unmatchedInReference);
+    std::string out = filled(texts.matched, report.matched, report.moved) + "\n";
+    appendServices(out, texts.notInReference, report.unmatchedInDatabase);
+    appendServices(out, texts.onlyInReference, report.unmatchedInReference);
     return out;
 }
 

@@ -42,7 +42,14 @@ struct ApplyOrderReport {
 ApplyOrderReport applyOrder(MainEditor& editor, const TDM_V2x& reference,
                             const ApplyOrderOptions& options);
 
-// The report as the tool prints it: the count matched, then the unmatched services.
-std::string applyOrderText(const ApplyOrderReport& report);
+// The headings of the report; %1 and %2 stand for the numbers.
+struct ApplyOrderTexts {
+    std::string matched = "Matched: %1 services, %2 moved";
+    std::string notInReference = "Not in the reference: %1";
+    std::string onlyInReference = "Only in the reference: %1";
+};
+
+// The report: the count matched, then the unmatched services of both sides.
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {});
 
 }  // namespace mivora

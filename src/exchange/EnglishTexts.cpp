@@ -7,18 +7,18 @@
 
 namespace mivora {
 
-std::optional<EnglishTexts> englishTexts(const QStringList& languageFolders) {
-    const QString path = languageFilePath(languageFolders, QStringLiteral("English.lng"));
-    auto language = std::make_shared<LanguageTexts>();
-    if (path.isEmpty() || !language->applyFile(path))
-        return std::nullopt;
+EnglishTexts englishTexts() {
+    auto english = std::make_shared<const LanguageTexts>();  // the built-in texts
+    const std::array<std::string, 5> names = timerNames(*english);
     EnglishTexts texts;
-    const std::array<std::string, 5> names = timerNames(language->constants);
     texts.timerNames = {names[0], names[1], names[2], names[3], names[4]};
-    // The language file names the timer columns by their field objects.
-    texts.titleOf = [language](const Field& field) {
-        const std::string& title = language->labels.text(field.table().name() + field.name());
-        return utf8FromCp1251(title.empty() ? field.label() : title);
+    // A column's title is keyed by its table and field, as the language files key them.
+    texts.titleOf = [english](const Field& field) {
+        const std::string key = field.table().name() + field.name() + "_DisplayLabel";
+        for (const UiTextEntry& entry : kUiTexts)
+            if (entry.section == UiTextSection::DM_V2x && entry.key == key)
+                return utf8FromCp1251(english->text(entry.id));
+        return utf8FromCp1251(field.label());
     };
     return texts;
 }

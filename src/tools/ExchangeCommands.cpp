@@ -9,9 +9,7 @@
 #include "exchange/ExportPages.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
-#include "settings/SettingsPaths.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -108,15 +106,9 @@ bool writeOutput(const std::optional<std::string>& path, const std::string& text
     return true;
 }
 
-QString executablePath(const std::string& argv0) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return QString::fromStdString(error ? argv0 : self.string());
-}
-
 }  // namespace
 
-int exportCommand(const std::string& executable, const std::vector<std::string>& args) {
+int exportCommand(const std::vector<std::string>& args) {
     const Arguments a(args, {"--table", "--format", "--output"});
     if (!a.valid || a.positional.size() != 1 || !a.onlyKnown({"--table", "--format", "--output"}))
         return kUsage;
@@ -128,11 +120,7 @@ int exportCommand(const std::string& executable, const std::vector<std::string>&
         std::cerr << "mivora-fdu: unknown table; one of: " << kExportPageNames << "\n";
         return 2;
     }
-    const std::optional<EnglishTexts> english =
-        englishTexts(SettingsPaths::forExecutable(executablePath(executable)).languageFolders());
-    if (!english)
-        std::cerr << "mivora-fdu: English.lng not found; the timer titles stay built-in\n";
-    const EnglishTexts texts = english.value_or(EnglishTexts{});
+    const EnglishTexts texts = englishTexts();
 
     OpenedDatabase db;
     if (!db.open(a.positional[0], texts.timerNames))

@@ -7,7 +7,7 @@ namespace mivora {
 
 // The export, diff and apply-order commands of mivora-fdu. Each takes the
 // arguments after its name and returns the exit status; -1 means wrong usage.
-int exportCommand(const std::string& executable, const std::vector<std::string>& args);
+int exportCommand(const std::vector<std::string>& args);
 int diffCommand(const std::vector<std::string>& args);
 int applyOrderCommand(const std::vector<std::string>& args);
 

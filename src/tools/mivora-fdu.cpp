@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         int exchanged = -1;
         if (command == "export")
-            exchanged = exportCommand(argv[0], rest);
+            exchanged = exportCommand(rest);
         else if (command == "diff")
             exchanged = diffCommand(rest);
         else if (command == "apply-order")

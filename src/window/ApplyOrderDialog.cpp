@@ -1,6 +1,6 @@
 #include "window/ApplyOrderDialog.h"
 
-#include "window/ExchangeTexts.h"
+#include "settings/Language.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,46 +11,22 @@
 
 namespace mivora {
 
-namespace {
-
-void appendServices(QString& text, ExchangeText heading,
-                    const std::vector<UnmatchedService>& services) {
-    text += exchangeText(heading).arg(services.size()) + QLatin1Char('\n');
-    for (const UnmatchedService& s : services) {
-        QString line =
-            QStringLiteral("  %1 %2 %3").arg(QString::fromStdString(s.list)).arg(s.place);
-        line += QStringLiteral(" \"%1\"").arg(QString::fromStdString(s.name));
-        QString context = QString::fromStdString(s.satellite);
-        if (!s.transponder.empty())
-            context += (context.isEmpty() ? QString() : QStringLiteral(", ")) +
-                       QString::fromStdString(s.transponder);
-        if (!context.isEmpty())
-            line += QStringLiteral(" (%1)").arg(context);
-        text += line + QLatin1Char('\n');
-    }
-}
-
-}  // namespace
-
 QString ApplyOrderDialog::reportText(const ApplyOrderReport& report) {
-    if (!report.applied())
-        return QString::fromStdString(report.error);
-    QString text =
-        exchangeText(ExchangeText::MatchedReport).arg(report.matched).arg(report.moved) + "\n";
-    appendServices(text, ExchangeText::NotInReference, report.unmatchedInDatabase);
-    appendServices(text, ExchangeText::OnlyInReference, report.unmatchedInReference);
-    return text;
+    ApplyOrderTexts texts;
+    texts.matched = uiText(UiText::MatchedReport).toStdString();
+    texts.notInReference = uiText(UiText::NotInReference).toStdString();
+    texts.onlyInReference = uiText(UiText::OnlyInReference).toStdString();
+    return QString::fromStdString(applyOrderText(report, texts));
 }
 
 ApplyOrderDialog::ApplyOrderDialog(const QString& referenceFile, Apply apply, QWidget* parent)
     : QDialog(parent), apply_(std::move(apply)) {
     setObjectName(QStringLiteral("ApplyOrderDialog"));
-    setWindowTitle(
-        exchangeText(ExchangeText::ApplyOrderTitle).arg(QFileInfo(referenceFile).fileName()));
+    setWindowTitle(uiText(UiText::ApplyOrderTitle).arg(QFileInfo(referenceFile).fileName()));
     auto* layout = new QVBoxLayout(this);
-    favourites_ = new QCheckBox(exchangeText(ExchangeText::TakeFavourites), this);
+    favourites_ = new QCheckBox(uiText(UiText::TakeFavourites), this);
     favourites_->setObjectName(QStringLiteral("TakeFavouritesBox"));
-    names_ = new QCheckBox(exchangeText(ExchangeText::TakeNames), this);
+    names_ = new QCheckBox(uiText(UiText::TakeNames), this);
     names_->setObjectName(QStringLiteral("TakeNamesBox"));
     report_ = new QPlainTextEdit(this);
     report_->setObjectName(QStringLiteral("ApplyOrderReport"));
@@ -61,11 +37,10 @@ ApplyOrderDialog::ApplyOrderDialog(const QString& referenceFile, Apply apply, QW
     layout->addWidget(report_, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    applyButton_ =
-        buttons->addButton(exchangeText(ExchangeText::ApplyButton), QDialogButtonBox::AcceptRole);
+    applyButton_ = buttons->addButton(uiText(UiText::ApplyButton), QDialogButtonBox::AcceptRole);
     applyButton_->setObjectName(QStringLiteral("ApplyButton"));
     QPushButton* close =
-        buttons->addButton(exchangeText(ExchangeText::CloseButton), QDialogButtonBox::RejectRole);
+        buttons->addButton(uiText(UiText::CloseButton), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));
     connect(applyButton_, &QPushButton::clicked, this, &ApplyOrderDialog::applyOnce);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,6 @@
 #include "window/CompareDialog.h"
 
-#include "window/ExchangeTexts.h"
+#include "settings/Language.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -55,19 +55,19 @@ std::string joined(const std::vector<DiffEntry::Field>& fields, bool before) {
 std::string kindText(DiffKind kind) {
     switch (kind) {
         case DiffKind::Added:
-            return exchangeText(ExchangeText::AddedTab).toStdString();
+            return uiText(UiText::AddedTab).toStdString();
         case DiffKind::Removed:
-            return exchangeText(ExchangeText::RemovedTab).toStdString();
+            return uiText(UiText::RemovedTab).toStdString();
         default:
-            return exchangeText(ExchangeText::ChangedTab).toStdString();
+            return uiText(UiText::ChangedTab).toStdString();
     }
 }
 
 struct Tab {
     const char* objectName;
-    ExchangeText title;
+    UiText title;
     std::function<bool(const DiffEntry&)> holds;
-    std::vector<ExchangeText> columns;
+    std::vector<UiText> columns;
     std::function<std::vector<std::string>(const DiffEntry&)> cells;
 };
 
@@ -77,12 +77,11 @@ std::vector<Tab> tabsOfDialog() {
             return e.subject == DiffSubject::Service && e.kind == kind;
         };
     };
-    const std::vector<ExchangeText> listed = {
-        ExchangeText::ListColumn, ExchangeText::PlaceColumn, ExchangeText::NameColumn,
-        ExchangeText::SatelliteColumn, ExchangeText::TransponderColumn};
-    std::vector<ExchangeText> changed = listed;
-    changed.push_back(ExchangeText::BeforeColumn);
-    changed.push_back(ExchangeText::AfterColumn);
+    const std::vector<UiText> listed = {UiText::ListColumn, UiText::PlaceColumn, UiText::NameColumn,
+                                        UiText::SatelliteColumn, UiText::TransponderColumn};
+    std::vector<UiText> changed = listed;
+    changed.push_back(UiText::BeforeColumn);
+    changed.push_back(UiText::AfterColumn);
     auto serviceCells = [](bool withChange) {
         return [withChange](const DiffEntry& e) {
             std::vector<std::string> row = {
@@ -106,23 +105,20 @@ std::vector<Tab> tabsOfDialog() {
             e.subject == DiffSubject::Satellite ? e.name : e.transponder, joined(e.fields, true),
             joined(e.fields, false)};
     };
-    const std::vector<ExchangeText> otherColumns = {
-        ExchangeText::ChangeColumn, ExchangeText::SatelliteColumn, ExchangeText::NameColumn,
-        ExchangeText::BeforeColumn, ExchangeText::AfterColumn};
+    const std::vector<UiText> otherColumns = {UiText::ChangeColumn, UiText::SatelliteColumn,
+                                              UiText::NameColumn, UiText::BeforeColumn,
+                                              UiText::AfterColumn};
     return {
-        {"AddedTab", ExchangeText::AddedTab, service(DiffKind::Added), listed, serviceCells(false)},
-        {"RemovedTab", ExchangeText::RemovedTab, service(DiffKind::Removed), listed,
-         serviceCells(false)},
-        {"RenamedTab", ExchangeText::RenamedTab, service(DiffKind::Renamed), changed,
-         serviceCells(true)},
-        {"MovedTab", ExchangeText::MovedTab, service(DiffKind::Moved), changed, serviceCells(true)},
-        {"FlagsTab", ExchangeText::FlagsTab, service(DiffKind::Flags), changed, serviceCells(true)},
-        {"ChangedTab", ExchangeText::ChangedTab, service(DiffKind::Changed), changed,
-         serviceCells(true)},
-        {"SatellitesTab", ExchangeText::SatellitesTab, other(DiffSubject::Satellite), otherColumns,
+        {"AddedTab", UiText::AddedTab, service(DiffKind::Added), listed, serviceCells(false)},
+        {"RemovedTab", UiText::RemovedTab, service(DiffKind::Removed), listed, serviceCells(false)},
+        {"RenamedTab", UiText::RenamedTab, service(DiffKind::Renamed), changed, serviceCells(true)},
+        {"MovedTab", UiText::MovedTab, service(DiffKind::Moved), changed, serviceCells(true)},
+        {"FlagsTab", UiText::FlagsTab, service(DiffKind::Flags), changed, serviceCells(true)},
+        {"ChangedTab", UiText::ChangedTab, service(DiffKind::Changed), changed, serviceCells(true)},
+        {"SatellitesTab", UiText::SatellitesTab, other(DiffSubject::Satellite), otherColumns,
          otherCells},
-        {"TranspondersTab", ExchangeText::TranspondersTab, other(DiffSubject::Transponder),
-         otherColumns, otherCells},
+        {"TranspondersTab", UiText::TranspondersTab, other(DiffSubject::Transponder), otherColumns,
+         otherCells},
     };
 }
 
@@ -131,10 +127,10 @@ std::vector<Tab> tabsOfDialog() {
 CompareDialog::CompareDialog(const DatabaseDiff& diff, const QString& otherFile, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("CompareDialog"));
-    setWindowTitle(exchangeText(ExchangeText::CompareTitle).arg(QFileInfo(otherFile).fileName()));
+    setWindowTitle(uiText(UiText::CompareTitle).arg(QFileInfo(otherFile).fileName()));
     auto* layout = new QVBoxLayout(this);
     if (diff.isEqual()) {
-        auto* label = new QLabel(exchangeText(ExchangeText::NoDifferences), this);
+        auto* label = new QLabel(uiText(UiText::NoDifferences), this);
         label->setObjectName(QStringLiteral("NoDifferencesLabel"));
         layout->addWidget(label);
     }
@@ -145,8 +141,8 @@ CompareDialog::CompareDialog(const DatabaseDiff& diff, const QString& otherFile,
     for (const Tab& tab : tabsOfDialog()) {
         auto* model = new QStandardItemModel(this);
         QStringList titles;
-        for (ExchangeText column : tab.columns)
-            titles << exchangeText(column);
+        for (UiText column : tab.columns)
+            titles << uiText(column);
         model->setHorizontalHeaderLabels(titles);
         for (const DiffEntry& entry : diff.entries) {
             if (!tab.holds(entry))
@@ -175,11 +171,11 @@ CompareDialog::CompareDialog(const DatabaseDiff& diff, const QString& otherFile,
             if (code.isValid())
                 emit serviceChosen(code.toLongLong());
         });
-        tabs_->addTab(
-            view, QStringLiteral("%1 (%2)").arg(exchangeText(tab.title)).arg(model->rowCount()));
+        tabs_->addTab(view,
+                      QStringLiteral("%1 (%2)").arg(uiText(tab.title)).arg(model->rowCount()));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(exchangeText(ExchangeText::CloseButton));
+    buttons->button(QDialogButtonBox::Close)->setText(uiText(UiText::CloseButton));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(820, 480);

@@ -1,6 +1,6 @@
 #include "window/TablePrinter.h"
 
-#include "window/ExchangeTexts.h"
+#include "settings/Language.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -81,7 +81,7 @@ int printTextTable(QPagedPaintDevice& device, const TextTable& table, const QStr
             drawRow(table.rows[r], top + static_cast<int>(r - first) * rowHeight);
         painter.drawText(QRect(0, page.height() - rowHeight, page.width(), rowHeight),
                          Qt::AlignHCenter | Qt::AlignVCenter,
-                         exchangeText(ExchangeText::PageNumber).arg(p + 1).arg(pages));
+                         uiText(UiText::PageNumber).arg(p + 1).arg(pages));
     }
     return pages;
 }

@@ -4,17 +4,19 @@
 #include "exchange/CsvWriter.h"
 #include "exchange/DatabaseDiff.h"
 #include "fdu/FduDocument.h"
+#include "settings/Language.h"
 #include "window/ApplyOrderDialog.h"
 #include "window/CompareDialog.h"
 #include "window/DBGrid.h"
-#include "window/ExchangeTexts.h"
 #include "window/Icons.h"
 #include "window/PageTextTable.h"
 #include "window/TablePrinter.h"
 #include "window/TfrmMain.h"
+#include "window/UiTextBinding.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -25,14 +27,19 @@
 #include <QToolBar>
 
 #include <memory>
+#include <optional>
 
 namespace mivora {
 
 namespace {
 
-QAction* exchangeAction(QObject* parent, const char* objectName, ExchangeText text) {
-    auto* action = new QAction(exchangeText(text), parent);
+QAction* exchangeAction(QObject* parent, const char* objectName, UiText caption,
+                        std::optional<UiText> hint = std::nullopt) {
+    auto* action = new QAction(parent);
     action->setObjectName(QLatin1String(objectName));
+    bindUiText(action, caption);
+    if (hint)
+        bindUiText(action, *hint, UiTextRole::Hint);
     return action;
 }
 
@@ -59,25 +66,24 @@ struct OtherFile {
 }  // namespace
 
 void TfrmMain::buildExchangeItems() {
-    exportItem_ = exchangeAction(this, "ExportItem", ExchangeText::ExportItem);
-    exportItem_->setToolTip(exchangeText(ExchangeText::ExportHint));
+    exportItem_ = exchangeAction(this, "ExportItem", UiText::ExportItem, UiText::ExportHint);
     exportItem_->setIcon(themedIcon("document-export", "saveas"));
     connect(exportItem_, &QAction::triggered, this, &TfrmMain::ExportItemClick);
 
-    printItem_ = exchangeAction(this, "PrintItem", ExchangeText::PrintItem);
-    printItem_->setToolTip(exchangeText(ExchangeText::PrintHint));
+    printItem_ = exchangeAction(this, "PrintItem", UiText::PrintItem, UiText::PrintHint);
     printItem_->setIcon(themedIcon("document-print", "save"));
     printItem_->setShortcut(QKeySequence::Print);
     connect(printItem_, &QAction::triggered, this, &TfrmMain::PrintItemClick);
 
     auto* compareMenu = new QMenu(this);
     compareMenu->setObjectName(QStringLiteral("CompareSubmenuItemMenu"));
-    compareSubmenu_ = exchangeAction(this, "CompareSubmenuItem", ExchangeText::CompareMenu);
+    compareSubmenu_ =
+        exchangeAction(this, "CompareSubmenuItem", UiText::CompareMenu, UiText::CompareHint);
     compareSubmenu_->setIcon(themedIcon("edit-find", "view"));
     compareSubmenu_->setMenu(compareMenu);
-    compareItem_ = exchangeAction(this, "CompareItem", ExchangeText::CompareItem);
-    compareSavedItem_ = exchangeAction(this, "CompareSavedItem", ExchangeText::CompareSavedItem);
-    applyOrderItem_ = exchangeAction(this, "ApplyOrderItem", ExchangeText::ApplyOrderItem);
+    compareItem_ = exchangeAction(this, "CompareItem", UiText::CompareItem);
+    compareSavedItem_ = exchangeAction(this, "CompareSavedItem", UiText::CompareSavedItem);
+    applyOrderItem_ = exchangeAction(this, "ApplyOrderItem", UiText::ApplyOrderItem);
     connect(compareItem_, &QAction::triggered, this, &TfrmMain::CompareItemClick);
     connect(compareSavedItem_, &QAction::triggered, this, &TfrmMain::CompareSavedItemClick);
     connect(applyOrderItem_, &QAction::triggered, this, &TfrmMain::ApplyOrderItemClick);
@@ -111,8 +117,8 @@ void TfrmMain::ExportItemClick() {
     if (!dm_ || !fileOpen_ || !shown)
         return;
     commitOpenEditors();
-    const QString suggested = QFileInfo(QString::fromStdString(fdu_.FileName)).completeBaseName() +
-                              QStringLiteral(".csv");
+    const QFileInfo open(QString::fromStdString(fdu_.FileName));
+    const QString suggested = open.dir().filePath(open.completeBaseName() + QStringLiteral(".csv"));
     const QString fileName = dialogs_->exportFileName(this, suggested);
     if (fileName.isEmpty())
         return;
@@ -122,7 +128,7 @@ void TfrmMain::ExportItemClick() {
         file.write(csv.data(), static_cast<qint64>(csv.size())) !=
             static_cast<qint64>(csv.size()) ||
         !file.commit())
-        reportError(exchangeText(ExchangeText::CannotWrite).arg(fileName) + QStringLiteral(": ") +
+        reportError(uiText(UiText::CannotWrite).arg(fileName) + QStringLiteral(": ") +
                     file.errorString());
 }
 
@@ -149,7 +155,7 @@ void TfrmMain::PrintItemClick() {
 void TfrmMain::CompareItemClick() {
     if (!dm_ || !fileOpen_)
         return;
-    const QString fileName = dialogs_->openFileName(this);
+    const QString fileName = dialogs_->openFileName(this, dialogFolder());
     if (!fileName.isEmpty())
         compareWith(fileName);
 }
@@ -159,7 +165,7 @@ void TfrmMain::CompareSavedItemClick() {
         return;
     const QString fileName = QString::fromStdString(fdu_.FileName);
     if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
-        dialogs_->showInformation(this, exchangeText(ExchangeText::NotSavedYet));
+        dialogs_->showInformation(this, uiText(UiText::NotSavedYet));
         return;
     }
     compareWith(fileName);
@@ -213,7 +219,7 @@ bool TfrmMain::showService(qint64 code) {
 void TfrmMain::ApplyOrderItemClick() {
     if (!dm_ || !fileOpen_ || !editor_)
         return;
-    const QString fileName = dialogs_->openFileName(this);
+    const QString fileName = dialogs_->openFileName(this, dialogFolder());
     if (fileName.isEmpty())
         return;
     commitOpenEditors();

@@ -13,13 +13,12 @@ public:
     enum class Answer { Save, Discard, Cancel, Yes, No };
 
     virtual ~UserDialogs() = default;
-    // Empty: cancelled.
-    virtual QString openFileName(QWidget* parent) = 0;
-    virtual QString saveFileName(QWidget* parent) = 0;
+    // Empty: cancelled. The dialogs start in startFolder; Save As proposes proposedPath.
+    virtual QString openFileName(QWidget* parent, const QString& startFolder) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& proposedPath) = 0;
     // Where an export goes; the save dialog's answer unless a dialog of its own is given.
-    virtual QString exportFileName(QWidget* parent, const QString& suggested) {
-        (void)suggested;
-        return saveFileName(parent);
+    virtual QString exportFileName(QWidget* parent, const QString& proposedPath) {
+        return saveFileName(parent, proposedPath);
     }
     // Save, Discard or Cancel.
     virtual Answer askToSave(QWidget* parent, const QString& question) = 0;
@@ -30,12 +29,16 @@ public:
     virtual void showInformation(QWidget* parent, const QString& message) = 0;
 };
 
-// Qt's dialogs and message boxes.
+// The title of the program's message boxes: the program's name, whatever the platform
+// adds to window titles.
+inline constexpr char kMessageTitle[] = "Mivora";
+
+// Qt's dialogs and message boxes, with the texts of the current language.
 class StandardDialogs : public UserDialogs {
 public:
-    QString openFileName(QWidget* parent) override;
-    QString saveFileName(QWidget* parent) override;
-    QString exportFileName(QWidget* parent, const QString& suggested) override;
+    QString openFileName(QWidget* parent, const QString& startFolder) override;
+    QString saveFileName(QWidget* parent, const QString& proposedPath) override;
+    QString exportFileName(QWidget* parent, const QString& proposedPath) override;
     Answer askToSave(QWidget* parent, const QString& question) override;
     Answer confirm(QWidget* parent, const QString& question) override;
     void showError(QWidget* parent, const QString& message) override;

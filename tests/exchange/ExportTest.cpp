@@ -67,17 +67,13 @@ TEST_F(ExportTest, ServicesAreTvFirstThenRadioInListOrder) {
 }
 
 TEST_F(ExportTest, TimersSpeakEnglishAndShowTheTypeByName) {
-    const char* source = std::getenv("MIVORA_SOURCE_DIR");
-    if (!source)
-        GTEST_SKIP() << "MIVORA_SOURCE_DIR is not set";
-    const auto english = englishTexts({QString::fromUtf8(source) + "/Language"});
-    ASSERT_TRUE(english.has_value());
+    const EnglishTexts english = englishTexts();
     TDM_V2x dm;
-    dm.DataModuleCreate(english->timerNames);
+    dm.DataModuleCreate(english.timerNames);
     CFdu fdu;
     ASSERT_TRUE(loadFduBytes(dm, fdu, demoFile(), "demo.fdu").loaded());
 
-    const TextTable table = exportTextTable(exportRows(dm, ExportPage::Timers, english->titleOf));
+    const TextTable table = exportTextTable(exportRows(dm, ExportPage::Timers, english.titleOf));
     EXPECT_EQ(table.titles,
               (std::vector<std::string>{"Mode", "Start date", "Start time", "Duration", "End time",
                                         "Weekdays", "Channel", "Type"}));
