@@ -14,6 +14,19 @@ using Change = ChangeRecorder::Change;
 
 namespace {
 
+// Takes the row at index src out of the order and puts it back before the row that
+// stood at place to (1-based; the count + 1 is the end). Returns its new index.
+template <typename Rows>
+std::size_t moveInOrder(Rows& order, std::size_t src, int to) {
+    auto moving = std::move(order[src]);
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(src));
+    std::size_t dst = static_cast<std::size_t>(to - 1);
+    if (dst > src)
+        --dst;
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(dst), std::move(moving));
+    return dst;
+}
+
 // Every opening of every table starts a new generation of ids, so an id
 // never names a row of another file or another table.
 std::atomic<std::uint64_t> nextGeneration{1};
@@ -835,13 +848,8 @@ bool Table::moveRecord(int from, int to) {
         return true;  // lands where it stood
     const std::size_t src = static_cast<std::size_t>(from - 1);
     const int visibleFrom = visibleIndexOf(order_[src].get());
-    std::unique_ptr<Row> moving = std::move(order_[src]);
-    Row* raw = moving.get();
-    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(src));
-    std::size_t dst = static_cast<std::size_t>(to - 1);
-    if (dst > src)
-        --dst;
-    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(dst), std::move(moving));
+    Row* raw = order_[src].get();
+    const std::size_t dst = moveInOrder(order_, src, to);
     for (std::size_t i = 0; i < order_.size(); ++i) {
         order_[i]->pos = i;
         order_[i]->seq = i;
@@ -872,13 +880,8 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
         if (from == to || from < 1 || from > count || to < 1 || to > count + 1 || to == from + 1)
             continue;
         const std::size_t src = static_cast<std::size_t>(from - 1);
-        std::unique_ptr<Row> moving = std::move(order_[src]);
-        Row* raw = moving.get();
-        order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(src));
-        std::size_t dst = static_cast<std::size_t>(to - 1);
-        if (dst > src)
-            --dst;
-        order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(dst), std::move(moving));
+        Row* raw = order_[src].get();
+        const std::size_t dst = moveInOrder(order_, src, to);
         record({Change::Moved, raw->id, nullptr, nullptr, from, static_cast<int>(dst) + 1, dst});
         ++moved;
     }
