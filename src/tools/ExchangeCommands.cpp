@@ -10,7 +10,9 @@
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 
-#include <fstream>
+#include <QSaveFile>
+
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -96,10 +98,12 @@ bool writeOutput(const std::optional<std::string>& path, const std::string& text
         std::cout << text;
         return static_cast<bool>(std::cout);
     }
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
+    // Written beside the target and renamed over it, so a failed write leaves OUT as it was.
+    QSaveFile out(QString::fromStdString(*path));
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !out.commit()) {
         std::cerr << "mivora-fdu: cannot write " << *path << "\n";
         return false;
     }
