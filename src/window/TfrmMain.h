@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/TableObserver.h"
 #include "database/WindowFields.h"
 #include "editor/EditorGrid.h"
 #include "fdu/CFdu.h"
@@ -137,8 +138,8 @@ public slots:
 
 public:
     // Shows the page of the service's type and makes the service current; false when
-    // there is no such service.
-    bool showService(qint64 code);
+    // the row is gone (deleted, or the list was opened again).
+    bool showService(RowId row);
 
 private:
     void buildExchangeItems();

@@ -28,6 +28,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace mivora {
 
@@ -186,18 +187,25 @@ void TfrmMain::compareWith(const QString& otherFile) {
     // One comparison at a time; it stays open beside the window.
     if (auto* previous = findChild<CompareDialog*>(QStringLiteral("CompareDialog")))
         previous->deleteLater();
+    // Rows, not Codes: a Code may name another service once the list is opened again.
+    std::unordered_map<qint64, RowId> rows;
+    for (const DiffEntry& entry : diff.entries)
+        if (entry.subject == DiffSubject::Service && entry.newCode)
+            rows.emplace(*entry.newCode, dm_->ServiceTable.rowIdByCode(*entry.newCode));
     auto* dialog = new CompareDialog(diff, otherFile, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &CompareDialog::serviceChosen, this, &TfrmMain::showService);
+    connect(dialog, &CompareDialog::serviceChosen, this, [this, rows](qint64 code) {
+        if (auto it = rows.find(code); it != rows.end())
+            showService(it->second);
+    });
     dialog->show();
 }
 
-bool TfrmMain::showService(qint64 code) {
+bool TfrmMain::showService(RowId row) {
     if (!dm_ || !editor_)
         return false;
     Table& services = dm_->ServiceTable;
-    const RowId row = services.rowIdByCode(code);
-    if (row == kNoRow)
+    if (row == kNoRow || !services.containsRow(row))
         return false;
     const Value type = services.valueOf(row, *dm_->ServiceTableTypCh);
     const int page = type == Value(0) ? MainEditor::kRadioPage : MainEditor::kTvPage;

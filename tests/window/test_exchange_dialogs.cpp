@@ -151,6 +151,15 @@ private slots:
                            cellCentre(renamedView, 0, 2));
         QCOMPARE(dm.ServiceTable.currentRowId(), renamed);
         QCOMPARE(s.find<QTabWidget>("PageControl1")->currentIndex(), 0);
+        // Once the list is opened again the dialog's rows name nothing.
+        s.dialogs().answers.push_back(UserDialogs::Answer::Discard);
+        QVERIFY(s.window().OpenFduFile(list_));
+        const RowId current = dm.ServiceTable.currentRowId();
+        QTest::mouseClick(renamedView->viewport(), Qt::LeftButton, {},
+                          cellCentre(renamedView, 0, 2));
+        QTest::mouseDClick(renamedView->viewport(), Qt::LeftButton, {},
+                           cellCentre(renamedView, 0, 2));
+        QCOMPARE(dm.ServiceTable.currentRowId(), current);
 
         // Sorting by a column title: the moved list by place, both ways.
         clickTab(tabs, 3);
