@@ -106,21 +106,26 @@ ExportRows exportRows(const TDM_V2x& dm, ExportPage page, const TitleOf& titleOf
         case ExportPage::Satellites:
             rows.table = &dm.SatelliteTable;
             fields = shownFields(dm.SatelliteTable);
+            rows.places = allPlaces(dm.SatelliteTable);
             break;
         case ExportPage::Lnbs:
             rows.table = &dm.LnbTable;
             fields = shownFields(dm.LnbTable);
+            rows.places = allPlaces(dm.LnbTable);
             break;
         case ExportPage::Transponders:
             rows.table = &dm.TrTable;
             fields = shownFields(dm.TrTable);
+            rows.places = allPlaces(dm.TrTable);
             break;
         case ExportPage::Groups:
             rows.table = &dm.GroupFavTable;
             fields = namedFields(dm.GroupFavTable, {"N", "Name"});
+            rows.places = allPlaces(dm.GroupFavTable);
             break;
         case ExportPage::Favourites: {
             rows.table = &dm.FavTable;
+            rows.groupColumn = true;
             fields = namedFields(dm.FavTable, {"N", "SeviceName", "SatName"});
             // Group by group, TV before radio within a group, each in row order.
             const Table& groups = dm.GroupFavTable;
@@ -143,11 +148,9 @@ ExportRows exportRows(const TDM_V2x& dm, ExportPage page, const TitleOf& titleOf
             rows.table = &dm.AlarmTable;
             fields = namedFields(dm.AlarmTable, {"alarmModeName", "SDate", "STime", "LongTime",
                                                  "ETime", "alarmDaysName", "SvcName", "alarmType"});
+            rows.places = allPlaces(dm.AlarmTable);
             break;
     }
-    if (rows.places.empty() && page != ExportPage::Services && page != ExportPage::Tv &&
-        page != ExportPage::Radio && page != ExportPage::Favourites)
-        rows.places = allPlaces(*rows.table);
     for (const Field* field : fields)
         rows.columns.push_back({&textFieldOfColumn(dm, *field), titleOf(*field)});
     return rows;
@@ -158,7 +161,7 @@ TextTable exportTextTable(const ExportRows& rows) {
         rows.columns, static_cast<int>(rows.places.size()), [&](int row, const Field& field) {
             return rows.table->valueAtPlace(rows.places[static_cast<std::size_t>(row)], field);
         });
-    if (!rows.groups.empty() || rows.table->name() == "FavTable") {
+    if (rows.groupColumn) {
         table.titles.insert(table.titles.begin(), "Group");
         for (std::size_t row = 0; row < table.rows.size(); ++row)
             table.rows[row].insert(table.rows[row].begin(), rows.groups[row]);

@@ -43,6 +43,7 @@ struct ExportRows {
     std::vector<int> places;
     std::vector<TextColumn> columns;
     // Favourites: the group of each row, written as a first column "Group".
+    bool groupColumn = false;
     std::vector<std::string> groups;
 };
 
