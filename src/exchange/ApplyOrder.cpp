@@ -5,6 +5,7 @@
 #include "editor/MainEditor.h"
 #include "exchange/MovePlan.h"
 #include "exchange/ServiceMatching.h"
+#include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 
 #include <algorithm>
@@ -33,8 +34,9 @@ UnmatchedService unmatched(const Snapshot& db, const Snapshot::Service& svc) {
 std::size_t reorder(Table& table, const Field& codeField, const std::vector<std::int64_t>& target) {
     std::vector<std::int64_t> order;
     order.reserve(target.size());
-    for (int place = 1; place <= table.totalCount(); ++place)
-        order.push_back(table.valueAtPlace(place, codeField).asInteger());
+    forEachStoredRow(table, [&](int, const std::vector<Value>& row) {
+        order.push_back(storedValue(row, codeField).asInteger());
+    });
     if (order == target)
         return 0;
     return static_cast<std::size_t>(table.moveRecords(movePlan(order, target)));
@@ -115,10 +117,11 @@ private:
         // Favourite rows by service and group.
         Table& favourites = dm_.FavTable;
         std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::int64_t>> rowsOf;
-        for (int place = 1; place <= favourites.totalCount(); ++place)
-            rowsOf[{favourites.valueAtPlace(place, *dm_.FavTableService_Code).asInteger(),
-                    favourites.valueAtPlace(place, *dm_.FavTableGroupFav_Code).asInteger()}]
-                .push_back(favourites.valueAtPlace(place, *dm_.FavTableCode).asInteger());
+        forEachStoredRow(favourites, [&](int, const std::vector<Value>& row) {
+            rowsOf[{storedValue(row, *dm_.FavTableService_Code).asInteger(),
+                    storedValue(row, *dm_.FavTableGroupFav_Code).asInteger()}]
+                .push_back(storedValue(row, *dm_.FavTableCode).asInteger());
+        });
 
         Table& services = dm_.ServiceTable;
         for (std::size_t n = 0; n < cur_.services.size(); ++n) {
@@ -181,18 +184,18 @@ private:
     void orderFavourites() {
         const Table& services = dm_.ServiceTable;
         std::unordered_map<std::int64_t, std::tuple<int, int>> serviceKey;
+        serviceKey.reserve(static_cast<std::size_t>(services.totalCount()));
         int tv = 0, radio = 0, other = 0;
-        for (int place = 1; place <= services.totalCount(); ++place) {
-            const Value typCh = services.valueAtPlace(place, *dm_.ServiceTableTypCh);
-            const std::int64_t code =
-                services.valueAtPlace(place, *dm_.ServiceTableCode).asInteger();
+        forEachStoredRow(services, [&](int, const std::vector<Value>& row) {
+            const Value& typCh = storedValue(row, *dm_.ServiceTableTypCh);
+            const std::int64_t code = storedValue(row, *dm_.ServiceTableCode).asInteger();
             if (typCh == Value(1))
                 serviceKey[code] = {0, ++tv};
             else if (typCh == Value(0))
                 serviceKey[code] = {1, ++radio};
             else
                 serviceKey[code] = {2, ++other};
-        }
+        });
         const Table& groups = dm_.GroupFavTable;
         std::unordered_map<std::int64_t, std::int64_t> groupNumber;
         for (int place = 1; place <= groups.totalCount(); ++place)
@@ -201,26 +204,27 @@ private:
 
         Table& favourites = dm_.FavTable;
         struct Row {
-            std::tuple<int, int, int, std::int64_t, int> key;
+            std::tuple<int, int, std::int64_t, int> key;  // type, list place, group, place
             std::int64_t code;
             std::int64_t group;
         };
         std::vector<Row> rows;
-        for (int place = 1; place <= favourites.totalCount(); ++place) {
-            const std::int64_t service =
-                favourites.valueAtPlace(place, *dm_.FavTableService_Code).asInteger();
-            const std::int64_t group =
-                favourites.valueAtPlace(place, *dm_.FavTableGroupFav_Code).asInteger();
-            auto key = serviceKey.find(service);
+        rows.reserve(static_cast<std::size_t>(favourites.totalCount()));
+        forEachStoredRow(favourites, [&](int place, const std::vector<Value>& row) {
+            const std::int64_t group = storedValue(row, *dm_.FavTableGroupFav_Code).asInteger();
+            const std::int64_t code = storedValue(row, *dm_.FavTableCode).asInteger();
+            auto key = serviceKey.find(storedValue(row, *dm_.FavTableService_Code).asInteger());
             auto number = groupNumber.find(group);
-            // Rows whose service is gone keep their order at the end.
-            const auto [type, listPlace] =
-                key == serviceKey.end() ? std::tuple<int, int>{3, 0} : key->second;
-            rows.push_back({{type, listPlace, 0,
-                             number == groupNumber.end() ? kGroupBits + 1 : number->second, place},
-                            favourites.valueAtPlace(place, *dm_.FavTableCode).asInteger(),
-                            group});
-        }
+            if (key == serviceKey.end()) {
+                // Rows whose service is gone keep their order at the end.
+                rows.push_back({{3, 0, 0, place}, code, group});
+                return;
+            }
+            const std::int64_t n =
+                number == groupNumber.end() ? std::int64_t{kGroupBits} + 1 : number->second;
+            rows.push_back(
+                {{std::get<0>(key->second), std::get<1>(key->second), n, place}, code, group});
+        });
         std::sort(rows.begin(), rows.end(),
                   [](const Row& a, const Row& b) { return a.key < b.key; });
         std::vector<std::int64_t> target;

@@ -2,6 +2,7 @@
 
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
+#include "exchange/StoredRows.h"
 
 namespace mivora {
 
@@ -22,12 +23,12 @@ std::vector<const Field*> fieldsOf(const Table& table, const std::vector<const c
     return fields;
 }
 
-std::vector<Value> valuesAt(const Table& table, int place,
+std::vector<Value> valuesOf(const std::vector<Value>& row,
                             const std::vector<const Field*>& fields) {
     std::vector<Value> values;
     values.reserve(fields.size());
     for (const Field* field : fields)
-        values.push_back(table.valueAtPlace(place, *field));
+        values.push_back(storedValue(row, *field));
     return values;
 }
 
@@ -43,31 +44,31 @@ DatabaseSnapshot DatabaseSnapshot::read(const TDM_V2x& dm) {
     const Table& sats = dm.SatelliteTable;
     const auto satFields = fieldsOf(sats, kSatelliteFields);
     snapshot.satellites.reserve(static_cast<std::size_t>(sats.totalCount()));
-    for (int place = 1; place <= sats.totalCount(); ++place) {
+    forEachStoredRow(sats, [&](int place, const std::vector<Value>& row) {
         Satellite sat;
-        sat.code = sats.valueAtPlace(place, *dm.SatelliteTableCode).asInteger();
+        sat.code = storedValue(row, *dm.SatelliteTableCode).asInteger();
         sat.place = place;
-        sat.name = sats.valueAtPlace(place, *dm.SatelliteTableName).asText();
-        sat.usals = sats.valueAtPlace(place, *dm.SatelliteTableUSALS).asFloat();
-        sat.compared = valuesAt(sats, place, satFields);
+        sat.name = storedValue(row, *dm.SatelliteTableName).asText();
+        sat.usals = storedValue(row, *dm.SatelliteTableUSALS).asFloat();
+        sat.compared = valuesOf(row, satFields);
         snapshot.satelliteByCode.emplace(sat.code, snapshot.satellites.size());
         snapshot.satellites.push_back(std::move(sat));
-    }
+    });
 
     const Table& tps = dm.TrTable;
     const auto tpFields = fieldsOf(tps, kTransponderFields);
     snapshot.transponders.reserve(static_cast<std::size_t>(tps.totalCount()));
-    for (int place = 1; place <= tps.totalCount(); ++place) {
+    forEachStoredRow(tps, [&](int place, const std::vector<Value>& row) {
         Transponder tp;
-        tp.code = tps.valueAtPlace(place, *dm.TrTableCode).asInteger();
+        tp.code = storedValue(row, *dm.TrTableCode).asInteger();
         tp.place = place;
-        tp.satCode = integerOr(tps.valueAtPlace(place, *dm.TrTableSatIdx), -1);
-        tp.freq = tps.valueAtPlace(place, *dm.TrTableFreq).asInteger();
-        tp.polar = tps.valueAtPlace(place, *dm.TrTablePolar).asInteger();
-        tp.compared = valuesAt(tps, place, tpFields);
+        tp.satCode = integerOr(storedValue(row, *dm.TrTableSatIdx), -1);
+        tp.freq = storedValue(row, *dm.TrTableFreq).asInteger();
+        tp.polar = storedValue(row, *dm.TrTablePolar).asInteger();
+        tp.compared = valuesOf(row, tpFields);
         snapshot.transponderByCode.emplace(tp.code, snapshot.transponders.size());
         snapshot.transponders.push_back(std::move(tp));
-    }
+    });
 
     const Table& svcs = dm.ServiceTable;
     const auto svcFields = fieldsOf(svcs, kServiceFields);
@@ -76,35 +77,32 @@ DatabaseSnapshot DatabaseSnapshot::read(const TDM_V2x& dm) {
     const Field& cas = svcs.field("IsCas");
     int tvCount = 0, radioCount = 0, otherCount = 0;
     snapshot.services.reserve(static_cast<std::size_t>(svcs.totalCount()));
-    for (int place = 1; place <= svcs.totalCount(); ++place) {
+    forEachStoredRow(svcs, [&](int place, const std::vector<Value>& row) {
         Service svc;
-        svc.code = svcs.valueAtPlace(place, *dm.ServiceTableCode).asInteger();
+        svc.code = storedValue(row, *dm.ServiceTableCode).asInteger();
         svc.place = place;
-        const Value typCh = svcs.valueAtPlace(place, *dm.ServiceTableTypCh);
-        svc.typCh = typCh.isNull() ? -1 : (typCh.asInteger() == 1 ? 1 : 0);
-        if (!typCh.isNull() && typCh.asInteger() != 0 && typCh.asInteger() != 1)
-            svc.typCh = -1;
+        const Value& typCh = storedValue(row, *dm.ServiceTableTypCh);
+        svc.typCh = typCh == Value(1) ? 1 : typCh == Value(0) ? 0 : -1;
         svc.listPlace = svc.typCh == 1 ? ++tvCount : svc.typCh == 0 ? ++radioCount : ++otherCount;
-        svc.name = svcs.valueAtPlace(place, *dm.ServiceTableName).asText();
-        svc.svcId = svcs.valueAtPlace(place, *dm.ServiceTableSvcId).asInteger();
-        svc.tpCode = integerOr(svcs.valueAtPlace(place, *dm.ServiceTableTpIdx), -1);
-        svc.satCode = integerOr(svcs.valueAtPlace(place, *dm.ServiceTableSatIdx), -1);
-        svc.favIdx = static_cast<std::uint32_t>(
-            svcs.valueAtPlace(place, *dm.ServiceTableFavIdx).asInteger());
-        svc.skip = svcs.valueAtPlace(place, skip).asBoolean();
-        svc.lock = svcs.valueAtPlace(place, lock).asBoolean();
-        svc.cas = svcs.valueAtPlace(place, cas).asBoolean();
-        svc.compared = valuesAt(svcs, place, svcFields);
+        svc.name = storedValue(row, *dm.ServiceTableName).asText();
+        svc.svcId = storedValue(row, *dm.ServiceTableSvcId).asInteger();
+        svc.tpCode = integerOr(storedValue(row, *dm.ServiceTableTpIdx), -1);
+        svc.satCode = integerOr(storedValue(row, *dm.ServiceTableSatIdx), -1);
+        svc.favIdx =
+            static_cast<std::uint32_t>(storedValue(row, *dm.ServiceTableFavIdx).asInteger());
+        svc.skip = storedValue(row, skip).asBoolean();
+        svc.lock = storedValue(row, lock).asBoolean();
+        svc.cas = storedValue(row, cas).asBoolean();
+        svc.compared = valuesOf(row, svcFields);
         snapshot.services.push_back(std::move(svc));
-    }
+    });
 
-    const Table& groups = dm.GroupFavTable;
-    for (int place = 1; place <= groups.totalCount(); ++place) {
-        const std::int64_t n = groups.valueAtPlace(place, *dm.GroupFavTableN).asInteger();
+    forEachStoredRow(dm.GroupFavTable, [&](int, const std::vector<Value>& row) {
+        const std::int64_t n = storedValue(row, *dm.GroupFavTableN).asInteger();
         if (n >= 1 && n <= 16)
             snapshot.groupNames[static_cast<std::size_t>(n - 1)] =
-                groups.valueAtPlace(place, *dm.GroupFavTableName).asText();
-    }
+                storedValue(row, *dm.GroupFavTableName).asText();
+    });
     return snapshot;
 }
 
