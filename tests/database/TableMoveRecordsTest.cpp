@@ -40,13 +40,19 @@ struct Numbered {
     }
 };
 
-TEST(TableMoveRecords, AgreesWithMovesOneByOne) {
+class TableMoveRecords : public ::testing::TestWithParam<int> {};
+
+TEST_P(TableMoveRecords, AgreesWithMovesOneByOne) {
+    const int rows = GetParam();
     std::mt19937 random(5);
     std::vector<std::pair<int, int>> moves;
     // Valid moves, moves that land where they stood, and places outside the table.
-    for (int i = 0; i < 200; ++i)
-        moves.emplace_back(static_cast<int>(random() % 32), static_cast<int>(random() % 33));
-    Numbered single(30), bulk(30);
+    // Every other move goes to the front, so that the first rows pile up there.
+    for (int i = 0; i < 3 * rows; ++i)
+        moves.emplace_back(
+            static_cast<int>(random() % static_cast<unsigned>(rows + 2)),
+            i % 2 ? 1 : static_cast<int>(random() % static_cast<unsigned>(rows + 3)));
+    Numbered single(rows), bulk(rows);
     single.journal.beginCommand("one by one");
     int movedSingly = 0;
     for (const auto& [from, to] : moves)
@@ -63,7 +69,10 @@ TEST(TableMoveRecords, AgreesWithMovesOneByOne) {
     EXPECT_EQ(bulk.table.recNo(), single.table.recNo());
 }
 
-TEST(TableMoveRecords, ASortedTableMovesNothing) {
+// One block, and many that split as rows gather at the front.
+INSTANTIATE_TEST_SUITE_P(Sizes, TableMoveRecords, ::testing::Values(30, 1500));
+
+TEST(TableMoveRecordsSorted, ASortedTableMovesNothing) {
     Numbered numbers(5);
     numbers.table.setSortFields("Code");
     numbers.table.setSortDescending(true);
