@@ -23,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindowStateChangeEvent>
 
 #include <exception>
@@ -257,6 +258,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
         setWindowTitle(QLatin1String(kStartCaption));
+    refreshHistory();
 }
 
 QString TfrmMain::windowCaption() const {
@@ -332,6 +334,8 @@ bool TfrmMain::runGuarded(const std::function<void()>& work) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
+    showDeleteNotice();
+    refreshHistory();
     return done;
 }
 
@@ -425,13 +429,17 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     dm.setModified(false);
     dm.AttachTables();
     flushFieldTexts();
-
+    if (firstStart_) {
+        firstStart_ = false;
+        fitLeftPanelsToContents();
+    }
     if (!result.findings.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
     }
+    refreshHistory();
     return true;
 }
 
@@ -459,6 +467,7 @@ bool TfrmMain::SaveItemClick() {
         return false;
     }
     dm.setModified(false);
+    refreshHistory();
     return true;
 }
 
