@@ -227,6 +227,7 @@ namespace mivora {
     TEXT(StepRenumberChannels,          Constants, "StepRenumberChannels",          "Renumber channels") \
     TEXT(StepRenumberFavourites,        Constants, "StepRenumberFavourites",        "Renumber favourites") \
     TEXT(StepRebuildFavourites,         Constants, "StepRebuildFavourites",         "Rebuild favourite groups") \
+    TEXT(StepApplyOrder,        Constants, "StepApplyOrder",  "Apply the order of a reference file") \
     TEXT(StepAddTimer,                  Constants, "StepAddTimer",                  "Add timer %1") \
     TEXT(StepSwitchTimerOff,            Constants, "StepSwitchTimerOff",            "Switch timer %1 off") \
     TEXT(StepSetWeekday,                Constants, "StepSetWeekday",                "Set weekdays of timer %1") \

@@ -227,6 +227,8 @@ private slots:
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CloseButton")),
                           Qt::LeftButton);
 
+        QCOMPARE(s.find<QAction>("UndoItem")->toolTip(),
+                 QStringLiteral("Undo Apply the order of a reference file"));
         QVERIFY(s.dm().undo());
         s.window().PageControl1Change();
         QCOMPARE(s.column(tv, "Name"), before);
