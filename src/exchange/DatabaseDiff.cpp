@@ -49,21 +49,35 @@ public:
 
 private:
     void satellites() {
-        for (std::size_t o = 0; o < old_.satellites.size(); ++o)
-            if (!m_.satelliteOfOld[o])
-                add(satellite(old_.satellites[o], DiffKind::Removed, true));
-        for (std::size_t n = 0; n < new_.satellites.size(); ++n) {
-            const auto& sat = new_.satellites[n];
-            if (!m_.satelliteOfNew[n]) {
-                add(satellite(sat, DiffKind::Added, false));
+        rowsAddedRemovedChanged(old_.satellites, new_.satellites, m_.satelliteOfOld,
+                                m_.satelliteOfNew, newDm_.SatelliteTable,
+                                Snapshot::kSatelliteFields,
+                                [this](const Snapshot::Satellite& sat, DiffKind kind, bool old) {
+                                    return satellite(sat, kind, old);
+                                });
+    }
+
+    // Rows only the old side has, rows only the new side has, and paired rows
+    // whose compared fields differ.
+    template <typename Row, typename Describe>
+    void rowsAddedRemovedChanged(const std::vector<Row>& olds, const std::vector<Row>& news,
+                                 const std::vector<std::optional<std::size_t>>& ofOld,
+                                 const std::vector<std::optional<std::size_t>>& ofNew,
+                                 const Table& table, const std::vector<const char*>& fieldNames,
+                                 Describe describe) {
+        for (std::size_t o = 0; o < olds.size(); ++o)
+            if (!ofOld[o])
+                add(describe(olds[o], DiffKind::Removed, true));
+        for (std::size_t n = 0; n < news.size(); ++n) {
+            if (!ofNew[n]) {
+                add(describe(news[n], DiffKind::Added, false));
                 continue;
             }
-            const auto& before = old_.satellites[*m_.satelliteOfNew[n]];
-            auto fields = changedFields(newDm_.SatelliteTable, Snapshot::kSatelliteFields,
-                                        before.compared, sat.compared);
+            const Row& before = olds[*ofNew[n]];
+            auto fields = changedFields(table, fieldNames, before.compared, news[n].compared);
             if (fields.empty())
                 continue;
-            DiffEntry entry = satellite(sat, DiffKind::Changed, false);
+            DiffEntry entry = describe(news[n], DiffKind::Changed, false);
             entry.oldCode = before.code;
             entry.oldPlace = before.place;
             entry.fields = std::move(fields);
@@ -82,26 +96,11 @@ private:
     }
 
     void transponders() {
-        for (std::size_t o = 0; o < old_.transponders.size(); ++o)
-            if (!m_.transponderOfOld[o])
-                add(transponder(old_, old_.transponders[o], DiffKind::Removed, true));
-        for (std::size_t n = 0; n < new_.transponders.size(); ++n) {
-            const auto& tp = new_.transponders[n];
-            if (!m_.transponderOfNew[n]) {
-                add(transponder(new_, tp, DiffKind::Added, false));
-                continue;
-            }
-            const auto& before = old_.transponders[*m_.transponderOfNew[n]];
-            auto fields = changedFields(newDm_.TrTable, Snapshot::kTransponderFields,
-                                        before.compared, tp.compared);
-            if (fields.empty())
-                continue;
-            DiffEntry entry = transponder(new_, tp, DiffKind::Changed, false);
-            entry.oldCode = before.code;
-            entry.oldPlace = before.place;
-            entry.fields = std::move(fields);
-            add(std::move(entry));
-        }
+        rowsAddedRemovedChanged(old_.transponders, new_.transponders, m_.transponderOfOld,
+                                m_.transponderOfNew, newDm_.TrTable, Snapshot::kTransponderFields,
+                                [this](const Snapshot::Transponder& tp, DiffKind kind, bool old) {
+                                    return transponder(old ? old_ : new_, tp, kind, old);
+                                });
     }
 
     DiffEntry transponder(const Snapshot& db, const Snapshot::Transponder& tp, DiffKind kind,
