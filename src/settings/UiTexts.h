@@ -317,14 +317,20 @@ struct UiTextEntry {
     std::string_view english;  // ASCII
 };
 
-inline constexpr std::array kUiTexts{
+// Counted rather than deduced: clang folds a deduced array of more than 256
+// entries beyond its nesting limit.
+inline constexpr std::size_t kUiTextCount = 0
+#define MIVORA_UI_TEXT_ONE(id, section, key, english) +1
+    MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ONE)
+#undef MIVORA_UI_TEXT_ONE
+    ;
+
+inline constexpr std::array<UiTextEntry, kUiTextCount> kUiTexts{{
 #define MIVORA_UI_TEXT_ENTRY(id, section, key, english) \
     UiTextEntry{UiText::id, UiTextSection::section, key, english},
     MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ENTRY)
 #undef MIVORA_UI_TEXT_ENTRY
-};
-
-inline constexpr std::size_t kUiTextCount = kUiTexts.size();
+}};
 
 constexpr const UiTextEntry& uiTextEntry(UiText id) {
     return kUiTexts[static_cast<std::size_t>(id)];
