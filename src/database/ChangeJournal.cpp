@@ -113,7 +113,7 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
 }
 
 void ChangeJournal::openCommand(std::string name) {
-    open_ = Command{};  // clang 14 cannot emplace a nested aggregate with member defaults
+    open_ = Command{};  // clang 14 cannot emplace() this aggregate from inside the class
     open_->name = std::move(name);
     openStates_.clear();
     if (suspended_ > 0)

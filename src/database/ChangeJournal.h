@@ -84,6 +84,11 @@ public:
             return std::nullopt;
         return clean_;
     }
+    // Puts back a saved point taken from cleanPosition (after writing a copy elsewhere).
+    void restoreCleanPosition(std::optional<std::size_t> position) {
+        forcedModified_ = !position;
+        clean_ = position ? *position : kNoCleanPoint;
+    }
 
     // --- commands. Nested commands join the outermost one.
     static constexpr std::size_t kCommandsKept = 1000;

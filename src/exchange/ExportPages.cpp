@@ -174,7 +174,7 @@ nlohmann::ordered_json exportJson(const ExportRows& rows) {
     for (int place : rows.places) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (const auto& field : rows.table->fields())
-            object[field->name()] = valueJson(*field, rows.table->valueAtPlace(place, *field));
+            object[field->name()] = fieldValueJson(*field, rows.table->valueAtPlace(place, *field));
         out.push_back(std::move(object));
     }
     return out;

@@ -851,14 +851,16 @@ void TfrmMain::SaveInFleshItemClick(const QString& driveRoot) {
     const QString target = flashTargetFileName(driveRoot, today_ ? today_() : QDate::currentDate());
     if (target.isEmpty())
         return;
-    // The copy is not a save of the opened file: its changes stay marked as unsaved.
-    const bool unsaved = hasUnsavedChanges();
+    // The copy is not a save of the opened file: the saved point stays where it was, so
+    // that its changes stay unsaved and undoing them still comes back to it.
+    ChangeJournal& journal = dm_->journal();
+    const std::optional<std::size_t> savedPoint = journal.cleanPosition();
     const std::string opened = fdu_.FileName;
     fdu_.FileName = target.toStdString();
     const bool saved = SaveItemClick();
     fdu_.FileName = opened;
-    if (unsaved)
-        dm_->setModified(true);
+    journal.restoreCleanPosition(savedPoint);
+    refreshHistory();
     if (saved)
         dialogs_->showInformation(this, uiText(UiText::FileSavedIn, target));
 }
