@@ -39,6 +39,10 @@ public:
     void showError(QWidget*, const QString&) override {}
     void showWarning(QWidget*, const QString&) override {}
     void showInformation(QWidget*, const QString&) override {}
+    Answer askToRecover(QWidget*, const QString&, const RecoveryButtons&) override {
+        return Answer::Later;
+    }
+    int chooseBackup(QWidget*, const BackupList&) override { return -1; }
 };
 
 struct Files {

@@ -8,6 +8,7 @@ void ChangeJournal::recordChange(const Table& table, Change change,
     if (suspended_ > 0)
         return;
     modified_ = true;
+    ++revision_;
     if (depth_ == 0 || commands_.empty())
         return;
     Entry entry{&table, change, {}, {}, {}, place, toPlace};

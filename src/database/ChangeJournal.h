@@ -2,6 +2,7 @@
 
 #include "database/TableObserver.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
                       const std::vector<Value>& after, int place, int toPlace) override;
 
     bool isModified() const { return modified_; }
+    // Grows with every recorded change, so that a copy of the database can tell
+    // whether it is still current.
+    std::uint64_t revision() const { return revision_; }
     void setModified(bool modified) { modified_ = modified; }
 
     // Changes are kept only between beginCommand and the matching endCommand;
@@ -57,6 +61,7 @@ public:
 
 private:
     bool modified_ = false;
+    std::uint64_t revision_ = 0;
     int depth_ = 0;
     int suspended_ = 0;
     std::vector<Command> commands_;

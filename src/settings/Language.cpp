@@ -64,6 +64,7 @@ void LanguageTexts::apply(const IniFile& file) {
     captions.restore(file);
     labels.restore(file);
     constants.restore(file);
+    recovery.restore(file);
 }
 
 std::array<std::string, 5> timerNames(const TextStore& constants) {

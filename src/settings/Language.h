@@ -36,6 +36,7 @@ struct LanguageTexts {
     TextStore captions = makeCaptionStore();
     TextStore labels = makeLabelStore();
     TextStore constants = makeConstantStore();
+    TextStore recovery = makeRecoveryTextStore();
 
     // Captions, then labels, then timer names; texts the file does not give stay. A file
     // that cannot be read changes nothing and returns false.

@@ -40,6 +40,10 @@ void TextStore::restore(const IniFile& file) {
     for (Item& entry : items_) {
         if (const auto value = file.value(section_, keyOf(entry.name))) {
             entry.text = ini::trimmed(*value);
+            // A caption of a hundred kilobytes takes gigabytes to lay out.
+            if (entry.text.size() > kLongestText) {
+                entry.text.resize(kLongestText);
+            }
         }
     }
 }
@@ -85,6 +89,7 @@ TextStore makeCaptionStore() {
                          item("DBCheckBoxEh_5", "Пят."),
                          item("DBCheckBoxEh_6", "Суб."),
                          item("DBCheckBoxEh_7", "Вск."),
+                         item("RestoreBackupItem", "Восстановить из копии..."),
                      });
 }
 
@@ -110,6 +115,29 @@ TextStore makeConstantStore() {
                          item("AlarmMode3", "Еженедельно"),
                          item("AlarmType1", "Просмотр"),
                          item("AlarmType2", "Запись"),
+                     });
+}
+
+TextStore makeRecoveryTextStore() {
+    // Messages of the program are English unless a language file says otherwise.
+    return TextStore("Recovery", "",
+                     {
+                         item("RecoverQuestion", "Recover unsaved changes to %1 from %2?"),
+                         item("RecoverButton", "Recover"),
+                         item("DiscardButton", "Discard"),
+                         item("LaterButton", "Later"),
+                         item("RestoreBackupTitle", "Backups of %1"),
+                         item("BackupDate", "Date"),
+                         item("BackupSize", "Size"),
+                         item("BackupSatellites", "Satellites"),
+                         item("BackupTransponders", "Transponders"),
+                         item("BackupChannels", "Channels"),
+                         item("BackupUnreadable", "cannot be read"),
+                         item("NoBackups", "No backups of %1 are kept."),
+                         item("NoFileOpen", "Open a file first: backups are listed by its name."),
+                         item("BackupFailed",
+                              "No backup of %1 could be written to %2 (%3), so the file was "
+                              "not replaced."),
                      });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ public:
         std::string name;
         std::string text;
     };
+
+    // Texts read from a file are cut to this many characters (single-byte text).
+    static constexpr std::size_t kLongestText = 256;
 
     TextStore(std::string section, std::string keySuffix, std::vector<Item> builtInItems);
 
@@ -42,5 +46,7 @@ TextStore makeLabelStore();
 // The timer names: section "Constants", keys "AlarmMode1".."AlarmMode3",
 // "AlarmType1", "AlarmType2".
 TextStore makeConstantStore();
+// The texts of backups and recovery: section "Recovery".
+TextStore makeRecoveryTextStore();
 
 }  // namespace mivora

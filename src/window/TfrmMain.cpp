@@ -3,6 +3,9 @@
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "fdu/FduDocument.h"
+#include "recovery/AutoRecovery.h"
+#include "recovery/Backups.h"
+#include "recovery/RecoveryFiles.h"
 #include "window/DBGrid.h"
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
@@ -59,6 +62,8 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
+    // A write still running finishes before the data it came from goes.
+    autoRecovery_.reset();
     // The grids' models and the editor hang on the data module: they go first.
     for (GridEntry& entry : grids_)
         delete entry.grid;
@@ -82,6 +87,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildContextMenus();
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
+    startAutoRecovery();
 }
 
 void TfrmMain::setDialogs(UserDialogs* dialogs) {
@@ -185,6 +191,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The changes are saved or given up: nothing is left to recover.
+    if (autoRecovery_)
+        autoRecovery_->discard();
     saveSettingsOnClose();
     if (trayIcon_)
         trayIcon_->hide();
@@ -323,10 +332,15 @@ void TfrmMain::TBXItem1Click() {
 }
 
 bool TfrmMain::OpenFduFile(const QString& fileName) {
+    return openDatabase(fileName, QString());
+}
+
+bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) {
     if (!dm_)
         return false;
     if (!settleUnsavedChanges())
         return false;
+    lastFileName_ = QFileInfo(asFileName.isEmpty() ? fileName : asFileName).absoluteFilePath();
     TDM_V2x& dm = *dm_;
     discardOpenEditors();
     showPageSilently(0);
@@ -343,6 +357,8 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     }
     const bool loaded = result.loaded();
     if (loaded) {
+        if (!asFileName.isEmpty())
+            fdu_.FileName = asFileName.toStdString();
         setWindowTitle(windowCaption());
         setFileState(true);
         editor_->reapplySorts();
@@ -352,9 +368,15 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
         dm.ReopenTables();
         setFileState(false);
     }
-    dm.setModified(false);
+    dm.setModified(loaded && !asFileName.isEmpty());
     dm.AttachTables();
     flushFieldTexts();
+    // What was unsaved before is saved or given up by now.
+    if (autoRecovery_) {
+        autoRecovery_->discard();
+        if (dm.isModified())
+            autoRecovery_->bulkChange();
+    }
 
     if (!loaded) {
         setFileState(false);
@@ -387,6 +409,14 @@ bool TfrmMain::SaveItemClick() {
     commitOpenEditors();
     if (!postPendingEdits())
         return false;
+    const QString target = QString::fromStdString(fdu_.FileName);
+    QString backupError;
+    if (!backups_->beforeOverwrite(target, backupError)) {
+        reportError(recoveryText("BackupFailed")
+                        .arg(QDir::toNativeSeparators(target),
+                             QDir::toNativeSeparators(backups_->folder()), backupError));
+        return false;
+    }
     uncheckFilterSilently();
     showPageSilently(0);
     dm.DetachTables();
@@ -408,6 +438,9 @@ bool TfrmMain::SaveItemClick() {
         return false;
     }
     dm.setModified(false);
+    backups_->saved(target);
+    if (autoRecovery_ && !savingCopy_)
+        autoRecovery_->discard();
     return true;
 }
 

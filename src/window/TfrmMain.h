@@ -32,8 +32,11 @@ class QToolBar;
 
 namespace mivora {
 
+class AutoRecovery;
+class BackupSession;
 class DBGrid;
 class MainEditor;
+class RecoveryStore;
 class SpinEditItem;
 class TableModel;
 class TDM_V2x;
@@ -92,6 +95,8 @@ public slots:
 
     // --- file commands
     bool OpenFduFile(const QString& fileName);
+    // OpenFduFile; a non-empty asFileName becomes the file name, with the database unsaved.
+    bool openDatabase(const QString& fileName, const QString& asFileName);
     void TBXItem1Click();    // Open
     bool SaveItemClick();    // Save
     void SaveAsItemClick();  // Save As
@@ -223,6 +228,31 @@ private:
     std::unique_ptr<DriveLister> driveLister_;
     std::function<QDate()> today_;
     // --- end of settings block
+
+    // --- backups and recovery files (TfrmMainRecovery.cpp)
+public:
+    void RestoreBackupItemClick();  // "Restore backup..." in the menu of Open
+    // Offers the recovery files that earlier runs left, newest first.
+    void offerRecoveries();
+    BackupSession& backups() const { return *backups_; }
+    RecoveryStore& recoveryStore() const { return *recoveryStore_; }
+    AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
+
+private:
+    void createRecovery();
+    void startAutoRecovery();
+    QString recoveryText(const char* name) const;
+
+    std::unique_ptr<BackupSession> backups_;
+    std::unique_ptr<RecoveryStore> recoveryStore_;
+    std::unique_ptr<AutoRecovery> autoRecovery_;
+    QMenu* openMenu_ = nullptr;
+    QAction* restoreBackupItem_ = nullptr;  // RestoreBackupItem
+    // The removable-drive copy saves a copy, not the open file.
+    bool savingCopy_ = false;
+    // The file last asked for, so that a file that no longer opens can be restored.
+    QString lastFileName_;
+    // --- end of backups block
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -22,7 +22,7 @@ QString shippedLanguage(const char* name) {
 
 TEST(Language, BuiltInTextsAreTheRussianOnes) {
     const LanguageTexts texts;
-    EXPECT_EQ(texts.captions.items().size(), 38u);
+    EXPECT_EQ(texts.captions.items().size(), 39u);
     EXPECT_EQ(texts.labels.items().size(), 8u);
     EXPECT_EQ(texts.captions.text("TBXItem1"), "\xCE\xF2\xEA\xF0\xFB\xF2\xFC");  // Открыть
     EXPECT_EQ(texts.captions.text("TBXLabelItem10"), test::windows1251(" Позиция"));

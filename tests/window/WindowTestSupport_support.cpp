@@ -23,6 +23,16 @@ UserDialogs::Answer ScriptedDialogs::confirm(QWidget*, const QString& question) 
     return answer;
 }
 
+UserDialogs::Answer ScriptedDialogs::askToRecover(QWidget*, const QString& question,
+                                                  const RecoveryButtons&) {
+    questions << question;
+    if (recoveryAnswers.empty())
+        return Answer::Later;
+    const Answer answer = recoveryAnswers.front();
+    recoveryAnswers.pop_front();
+    return answer;
+}
+
 namespace {
 
 StartupOptions withArguments(QStringList arguments) {
@@ -36,7 +46,7 @@ StartupOptions withArguments(QStringList arguments) {
 WindowSession::WindowSession(QStringList arguments)
     : WindowSession(withArguments(std::move(arguments))) {}
 
-WindowSession::WindowSession(StartupOptions options) {
+WindowSession::WindowSession(StartupOptions options, const QString& stateHome) {
     // The window writes its file association and may write settings under these.
     QStandardPaths::setTestModeEnabled(true);
     for (auto& [name, value] : savedEnvironment_)
@@ -45,6 +55,8 @@ WindowSession::WindowSession(StartupOptions options) {
     qputenv("HOME", home_.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit());
+    // A test that plays a later run of the editor names the state folder of the earlier one.
+    qputenv("XDG_STATE_HOME", (stateHome.isEmpty() ? stateHome_.path() : stateHome).toLocal8Bit());
     if (options.exeDir.isEmpty())
         options.exeDir = exeDir_.path();
     // As the program starts: the window first, then the data module with the timer names
