@@ -31,7 +31,10 @@ void copyRows(const Table& from, Table& to) {
 
 }  // namespace
 
-DatabaseCopy copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
+std::optional<DatabaseCopy> copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
+    for (const Table* table : dm.tables())
+        if (table->isEditing())
+            return std::nullopt;
     DatabaseCopy copy;
     copy.dm = std::make_unique<TDM_V2x>();
     copy.dm->DataModuleCreate();

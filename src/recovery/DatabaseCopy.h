@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 namespace mivora {
 
@@ -21,7 +22,7 @@ struct DatabaseCopy {
     std::unique_ptr<CFdu> fdu;
 };
 
-// Posted rows only: a record still being edited stays out of the copy.
-DatabaseCopy copyDatabase(TDM_V2x& dm, const CFdu& fdu);
+// Nothing while a record is being edited or inserted: it is not the user's yet.
+std::optional<DatabaseCopy> copyDatabase(TDM_V2x& dm, const CFdu& fdu);
 
 }  // namespace mivora

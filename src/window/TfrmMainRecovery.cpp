@@ -52,10 +52,10 @@ void TfrmMain::startAutoRecovery() {
     };
     source.snapshot = [this]() -> std::optional<AutoRecovery::Snapshot> {
         // A record half typed in is not the user's yet; the next try takes it.
-        for (Table* table : dm_->tables())
-            if (table->isEditing())
-                return std::nullopt;
-        auto copy = std::make_shared<DatabaseCopy>(copyDatabase(*dm_, fdu_));
+        std::optional<DatabaseCopy> taken = copyDatabase(*dm_, fdu_);
+        if (!taken)
+            return std::nullopt;
+        auto copy = std::make_shared<DatabaseCopy>(std::move(*taken));
         AutoRecovery::Snapshot snapshot;
         snapshot.path = QString::fromStdString(fdu_.FileName);
         snapshot.bytes = [copy] {
