@@ -94,7 +94,8 @@ TEST(SaveTarget, ALinkIsFollowedAndTheFileKeepsModeAndHardLinks) {
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_nlink, 2u);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"link.fdu", "list.fdu", "second-name.fdu"}));
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"link.fdu", "list.fdu", "second-name.fdu"}));
 
     // Once a single name is left, a save replaces the file and still keeps its mode.
     ASSERT_EQ(::unlink(hardlink.c_str()), 0);
