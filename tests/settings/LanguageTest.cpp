@@ -96,6 +96,19 @@ TEST(Language, FileGivingSomeCaptionsChangesOnlyThose) {
     EXPECT_EQ(timerNames(texts.constants)[0], builtIn.constants.text("AlarmMode1"));
 }
 
+TEST(Language, TextsAreCutToAScreenfulOnReading) {
+    LanguageTexts texts;
+    IniFile file;
+    const std::string huge(100 * 1024, 'W');
+    file.loadFromBytes("[TfrmMain]\nFilterItem_Caption=" + huge + "\n[DM_V2x]\n" +
+                       "AlarmTableSTime_DisplayLabel=" + huge +
+                       "\n[Constants]\nAlarmMode1=" + huge + "\n");
+    texts.apply(file);
+    EXPECT_EQ(texts.captions.text("FilterItem"), std::string(TextStore::kLongestText, 'W'));
+    EXPECT_EQ(texts.labels.text("AlarmTableSTime").size(), TextStore::kLongestText);
+    EXPECT_EQ(timerNames(texts.constants)[0].size(), TextStore::kLongestText);
+}
+
 TEST(Language, UnreadableFileLeavesTheCurrentTexts) {
     QTemporaryDir dir;
     LanguageTexts texts;
