@@ -47,6 +47,8 @@ public:
     // Tests: waits until no write is running.
     void waitForWrites();
     int writesDone() const { return writesDone_; }
+    // The recovery file holds the newest changes (or none are unsaved).
+    bool isCurrent() const { return !inFlight_ && !somethingNew(); }
 
 signals:
     void writeFailed(const QString& reason);

@@ -3,6 +3,7 @@
 // favourites and groups. Each handler hands over to MainEditor.
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
+#include "recovery/AutoRecovery.h"
 #include "window/DBGrid.h"
 #include "window/TextCodec.h"
 #include "window/TfrmMain.h"
@@ -43,6 +44,9 @@ void TfrmMain::runEditCommand(Command&& command, bool commitEditors) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
+    // A command may change thousands of rows: they are kept at once, not in five seconds.
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
 }
 
 void TfrmMain::buildContextMenus() {
