@@ -399,6 +399,9 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
     }
+    // Changes to this file that an earlier run could not save, put off with "Later".
+    if (asFileName.isEmpty() && recoveriesOffered_)
+        offerRecoveries(lastFileName_);
     return true;
 }
 

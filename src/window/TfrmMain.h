@@ -232,8 +232,9 @@ private:
     // --- backups and recovery files (TfrmMainRecovery.cpp)
 public:
     void RestoreBackupItemClick();  // "Restore backup..." in the menu of Open
-    // Offers the recovery files that earlier runs left, newest first.
-    void offerRecoveries();
+    // Offers the recovery files that earlier runs left, newest first; only those of
+    // onlyFor when it is given.
+    void offerRecoveries(const QString& onlyFor = {});
     BackupSession& backups() const { return *backups_; }
     RecoveryStore& recoveryStore() const { return *recoveryStore_; }
     AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
@@ -252,6 +253,8 @@ private:
     bool savingCopy_ = false;
     // The file last asked for, so that a file that no longer opens can be restored.
     QString lastFileName_;
+    // Start-up offers every recovery file once; later opens offer those of their file.
+    bool recoveriesOffered_ = false;
     // --- end of backups block
 
 protected:

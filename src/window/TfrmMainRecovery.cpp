@@ -69,10 +69,13 @@ void TfrmMain::startAutoRecovery() {
     autoRecovery_ = std::make_unique<AutoRecovery>(*recoveryStore_, std::move(source));
 }
 
-void TfrmMain::offerRecoveries() {
+void TfrmMain::offerRecoveries(const QString& onlyFor) {
     if (!recoveryStore_ || !dm_)
         return;
+    recoveriesOffered_ = true;
     for (const RecoveryEntry& entry : recoveryStore_->pending()) {
+        if (!onlyFor.isEmpty() && QFileInfo(entry.originalPath).absoluteFilePath() != onlyFor)
+            continue;
         const QString question =
             recoveryText("RecoverQuestion")
                 .arg(QDir::toNativeSeparators(entry.originalPath), shownTime(entry.saved));

@@ -264,6 +264,14 @@ private slots:
                                          QStringLiteral(" from ")),
                      qPrintable(question));
             QVERIFY(question.endsWith(QLatin1Char('?')));
+            // Opening that file asks again; another file does not.
+            later.dialogs().openName = freshCopy(QStringLiteral("unrelated.fdu"));
+            later.window().TBXItem1Click();
+            QCOMPARE(later.dialogs().questions.size(), 1);
+            later.dialogs().openName = file;
+            later.window().TBXItem1Click();
+            QCOMPARE(later.dialogs().questions.size(), 2);
+            QVERIFY(!later.dm().isModified());
         }
         WindowSession next(StartupOptions{}, stateHome.path());
         next.dialogs().recoveryAnswers = {UserDialogs::Answer::Recover};
