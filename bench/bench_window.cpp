@@ -10,7 +10,6 @@
 #include "fdu/FduDocument.h"
 #include "window/DBGrid.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 #include "window/TfrmMain.h"
 #include "window/ValueText.h"
 
@@ -253,9 +252,9 @@ void dragLastToFirst(benchmark::State& state, const QString& file) {
         // Press on the last row, release on the first, as a drag ends.
         const int last = tv->model()->rowCount() - 1;
         tv->tableModel()->moveCursorTo(last);
-        session.window->SVC_TVGridEhMouseDown();
+        emit tv->pressed();
         tv->tableModel()->moveCursorTo(0);
-        session.window->SVC_TVGridEhMouseUp();
+        emit tv->released();
         settle();
         state.PauseTiming();
         // Back to where it was.

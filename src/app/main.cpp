@@ -26,7 +26,8 @@ int main(int argc, char* argv[]) {
         window->setDataModule(*dm);
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Mivora"), QString::fromUtf8(error.what()));
-        return 0;
+        // Scripts and desktop launchers see that the editor did not start.
+        return 1;
     }
     window->show();
     const int status = QApplication::exec();

@@ -1,41 +1,345 @@
 #include "database/ChangeJournal.h"
 
+#include "database/Table.h"
+
+#include <algorithm>
+
 namespace mivora {
 
-void ChangeJournal::recordChange(const Table& table, Change change,
-                                 const std::vector<Value>& before, const std::vector<Value>& after,
-                                 int place, int toPlace) {
-    if (suspended_ > 0)
+namespace {
+
+std::size_t bytesOf(const std::vector<Value>& values) {
+    std::size_t bytes = values.capacity() * sizeof(Value);
+    for (const Value& v : values)
+        if (v.isText())
+            bytes += v.asText().size();
+    return bytes;
+}
+
+std::size_t bytesOf(const ChangeJournal::Entry& entry) {
+    std::size_t bytes = sizeof(entry) + bytesOf(entry.before) + bytesOf(entry.after);
+    bytes += entry.fields.capacity() * sizeof(ChangeJournal::FieldChange);
+    return bytes;
+}
+
+// The name of a change made outside a named command.
+std::string nameOf(const ChangeJournal::Entry& entry) {
+    switch (entry.change) {
+        case ChangeRecorder::Change::Updated:
+            if (!entry.fields.empty() && entry.table)
+                return "Edit " +
+                       entry.table->fields()[static_cast<std::size_t>(entry.fields[0].field)]
+                           ->name();
+            return "Edit";
+        case ChangeRecorder::Change::Inserted:
+            return "Add record";
+        case ChangeRecorder::Change::Removed:
+            return "Delete record";
+        case ChangeRecorder::Change::Moved:
+            return "Move record";
+        case ChangeRecorder::Change::Emptied:
+            break;
+    }
+    return "Change";
+}
+
+class ReplayGuard {
+public:
+    explicit ReplayGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ReplayGuard() { flag_ = false; }
+    ReplayGuard(const ReplayGuard&) = delete;
+    ReplayGuard& operator=(const ReplayGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+int ChangeJournal::addStateHook(StateHook hook) {
+    const int id = nextHook_++;
+    hooks_[id] = std::move(hook);
+    return id;
+}
+
+void ChangeJournal::removeStateHook(int id) {
+    hooks_.erase(id);
+}
+
+std::vector<std::int64_t> ChangeJournal::captureState(int hook) const {
+    auto it = hooks_.find(hook);
+    if (it == hooks_.end() || !it->second.capture)
+        return {};
+    return it->second.capture();
+}
+
+void ChangeJournal::recordChange(Table& table, const RowChange& change) {
+    if (suspended_ > 0 || replaying_)
         return;
-    modified_ = true;
     ++revision_;
-    if (depth_ == 0 || commands_.empty())
+    if (change.change == Change::Emptied) {
+        // Every recorded row of the table is gone: no command can be undone.
+        commands_.clear();
+        position_ = 0;
+        bytes_ = 0;
+        clean_ = kNoCleanPoint;
+        if (open_)
+            open_->entries.clear();
         return;
-    Entry entry{&table, change, {}, {}, {}, place, toPlace};
-    if (change == Change::Updated) {
+    }
+    Entry entry{&table, change.change, change.row,     {},        {},
+                {},     change.place,  change.toPlace, change.seq};
+    if (change.change == Change::Updated) {
+        if (!change.before || !change.after)
+            return;
+        const auto& before = *change.before;
+        const auto& after = *change.after;
         for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
             if (!(before[i] == after[i]))
                 entry.fields.push_back({static_cast<int>(i), before[i], after[i]});
-    } else if (change != Change::Moved) {
-        entry.before = before;
-        entry.after = after;
+        if (entry.fields.empty())
+            return;
+    } else if (change.change == Change::Inserted && change.after) {
+        entry.after = *change.after;
+    } else if (change.change == Change::Removed && change.before) {
+        entry.before = *change.before;
     }
-    commands_.back().entries.push_back(std::move(entry));
+    const bool alone = !open_;
+    if (alone)
+        openCommand("");
+    open_->bytes += bytesOf(entry);
+    open_->entries.push_back(std::move(entry));
+    if (alone)
+        closeCommand();
+}
+
+void ChangeJournal::openCommand(std::string name) {
+    open_.emplace();
+    open_->name = std::move(name);
+    openStates_.clear();
+    if (suspended_ > 0)
+        return;
+    for (const auto& [id, hook] : hooks_)
+        if (hook.capture)
+            openStates_.emplace_back(id, hook.capture());
+}
+
+void ChangeJournal::closeCommand() {
+    if (!open_)
+        return;
+    Command command = std::move(*open_);
+    open_.reset();
+    if (suspended_ == 0) {
+        for (auto& [id, before] : openStates_) {
+            std::vector<std::int64_t> after = captureState(id);
+            if (after != before)
+                command.states.push_back({id, std::move(before), std::move(after)});
+        }
+    }
+    openStates_.clear();
+    if (command.entries.empty() && command.states.empty())
+        return;
+    if (command.name.empty())
+        command.name = command.entries.empty() ? "Change" : nameOf(command.entries.front());
+    dropRedo();
+    bytes_ += command.bytes;
+    commands_.push_back(std::move(command));
+    ++position_;
+    trim();
+}
+
+void ChangeJournal::dropRedo() {
+    if (position_ >= commands_.size())
+        return;
+    for (std::size_t i = position_; i < commands_.size(); ++i)
+        bytes_ -= commands_[i].bytes;
+    commands_.erase(commands_.begin() + static_cast<std::ptrdiff_t>(position_), commands_.end());
+    if (clean_ != kNoCleanPoint && clean_ > position_)
+        clean_ = kNoCleanPoint;
+}
+
+void ChangeJournal::trim() {
+    std::size_t drop = 0;
+    std::size_t bytes = bytes_;
+    while (commands_.size() - drop > 1 &&
+           (commands_.size() - drop > kCommandsKept || bytes > kBytesKept)) {
+        bytes -= commands_[drop].bytes;
+        ++drop;
+    }
+    if (drop == 0)
+        return;
+    commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(drop));
+    bytes_ = bytes;
+    position_ -= std::min(position_, drop);
+    // The state before a dropped command cannot be reached again.
+    if (clean_ != kNoCleanPoint)
+        clean_ = clean_ < drop ? kNoCleanPoint : clean_ - drop;
+}
+
+void ChangeJournal::beginOperation() {
+    beginCommand("");
+}
+
+void ChangeJournal::endOperation() {
+    endCommand();
 }
 
 void ChangeJournal::beginCommand(const std::string& name) {
-    if (depth_++ == 0) {
-        if (commands_.size() >= kCommandsKept)
-            commands_.erase(commands_.begin());
-        commands_.push_back({name, {}});
-    }
+    if (depth_++ == 0 && !replaying_)
+        openCommand(name);
 }
 
 void ChangeJournal::endCommand() {
     if (depth_ == 0)
         return;
-    if (--depth_ == 0 && !commands_.empty() && commands_.back().entries.empty())
-        commands_.pop_back();
+    if (--depth_ == 0)
+        closeCommand();
+}
+
+void ChangeJournal::describeCommand(std::string displayName, Table* table, RowId row) {
+    Command* command = open_ ? &*open_ : position_ > 0 ? &commands_[position_ - 1] : nullptr;
+    if (!command)
+        return;
+    command->displayName = std::move(displayName);
+    command->table = table;
+    command->row = row;
+}
+
+bool ChangeJournal::isModified() const {
+    return forcedModified_ || (open_ && !open_->entries.empty()) || position_ != clean_;
+}
+
+void ChangeJournal::setModified(bool modified) {
+    if (modified) {
+        forcedModified_ = true;
+        return;
+    }
+    forcedModified_ = false;
+    clean_ = position_;
+}
+
+std::vector<std::string> ChangeJournal::commandNames() const {
+    std::vector<std::string> names;
+    names.reserve(commands_.size());
+    for (const Command& command : commands_)
+        names.push_back(command.shownName());
+    return names;
+}
+
+void ChangeJournal::clearCommands() {
+    const bool modified = isModified();
+    commands_.clear();
+    position_ = 0;
+    bytes_ = 0;
+    forcedModified_ = false;
+    clean_ = modified ? kNoCleanPoint : 0;
+}
+
+void ChangeJournal::clear() {
+    commands_.clear();
+    position_ = 0;
+    bytes_ = 0;
+    forcedModified_ = false;
+    clean_ = 0;
+}
+
+void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
+    Table& table = *entry.table;
+    switch (entry.change) {
+        case Change::Inserted:
+            if (forward)
+                table.restoreRow(entry.row, entry.after, entry.place, entry.seq);
+            else
+                table.dropRow(entry.row);
+            break;
+        case Change::Removed:
+            if (forward)
+                table.dropRow(entry.row);
+            else
+                table.restoreRow(entry.row, entry.before, entry.place, entry.seq);
+            break;
+        case Change::Updated: {
+            const std::vector<Value>* stored = table.storedValues(entry.row);
+            if (!stored)
+                break;
+            std::vector<Value> values = *stored;
+            for (const FieldChange& change : entry.fields)
+                if (static_cast<std::size_t>(change.field) < values.size())
+                    values[static_cast<std::size_t>(change.field)] =
+                        forward ? change.after : change.before;
+            table.replaceValues(entry.row, std::move(values));
+            break;
+        }
+        case Change::Moved:
+            table.moveRowToPlace(entry.row, forward ? entry.toPlace : entry.place);
+            break;
+        case Change::Emptied:
+            break;
+    }
+}
+
+const ChangeJournal::Command* ChangeJournal::undo() {
+    if (!canUndo())
+        return nullptr;
+    ++revision_;
+    const Command& command = commands_[position_ - 1];
+    {
+        ReplayGuard guard(replaying_);
+        for (auto it = command.entries.rbegin(); it != command.entries.rend(); ++it)
+            applyEntry(*it, false);
+        for (auto it = command.states.rbegin(); it != command.states.rend(); ++it) {
+            auto hook = hooks_.find(it->hook);
+            if (hook != hooks_.end() && hook->second.restore)
+                hook->second.restore(it->before);
+        }
+    }
+    --position_;
+    return &command;
+}
+
+const ChangeJournal::Command* ChangeJournal::redo() {
+    if (!canRedo())
+        return nullptr;
+    ++revision_;
+    const Command& command = commands_[position_];
+    {
+        ReplayGuard guard(replaying_);
+        for (const Entry& entry : command.entries)
+            applyEntry(entry, true);
+        for (const StateChange& state : command.states) {
+            auto hook = hooks_.find(state.hook);
+            if (hook != hooks_.end() && hook->second.restore)
+                hook->second.restore(state.after);
+        }
+    }
+    ++position_;
+    return &command;
+}
+
+bool ChangeJournal::goTo(std::size_t position) {
+    if (position > commands_.size() || depth_ > 0)
+        return false;
+    while (position_ > position)
+        undo();
+    while (position_ < position)
+        redo();
+    return true;
+}
+
+void ChangeJournal::swapHistory(ChangeJournal& other,
+                                const std::function<Table*(Table*)>& counterpart) {
+    std::swap(commands_, other.commands_);
+    std::swap(position_, other.position_);
+    std::swap(clean_, other.clean_);
+    std::swap(forcedModified_, other.forcedModified_);
+    std::swap(bytes_, other.bytes_);
+    for (ChangeJournal* journal : {this, &other})
+        for (Command& command : journal->commands_) {
+            if (command.table)
+                command.table = counterpart(command.table);
+            for (Entry& entry : command.entries)
+                entry.table = counterpart(entry.table);
+        }
 }
 
 }  // namespace mivora

@@ -2,15 +2,22 @@
 
 #include "database/TableObserver.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mivora {
 
-// Listens to every row change of the database's tables: keeps the
-// unsaved-changes mark and records the changes of one command as a group,
-// which is what undoing a whole command needs.
+// Listens to every row change of the database's tables and keeps them as
+// commands that can be undone and done again. A command is what one named
+// operation of the editor changed; a change outside one (a cell edit in a
+// grid) becomes a command of its own. The database is unchanged exactly when
+// the command index stands at the clean mark set by the last Open or Save.
 class ChangeJournal : public ChangeRecorder {
 public:
     struct FieldChange {
@@ -21,50 +28,122 @@ public:
     // An update keeps only the fields it changed; an insert or removal keeps
     // the whole row (in after or before).
     struct Entry {
-        const Table* table;
+        Table* table;
         Change change;
+        RowId row;
         std::vector<Value> before;
         std::vector<Value> after;
         std::vector<FieldChange> fields;
         int place;
         int toPlace;
+        std::uint64_t seq;
+    };
+    // State outside the tables (counters) as a state hook captured it.
+    struct StateChange {
+        int hook;
+        std::vector<std::int64_t> before;
+        std::vector<std::int64_t> after;
     };
     struct Command {
         std::string name;
+        // What the window shows ("Delete satellite Hot Bird 13.0E"); the name when empty.
+        std::string displayName;
+        // The row the command acted on, to make it current after an undo or redo.
+        Table* table = nullptr;
+        RowId row = kNoRow;
         std::vector<Entry> entries;
+        std::vector<StateChange> states;
+        std::size_t bytes = 0;
+        const std::string& shownName() const { return displayName.empty() ? name : displayName; }
     };
 
-    void recordChange(const Table& table, Change change, const std::vector<Value>& before,
-                      const std::vector<Value>& after, int place, int toPlace) override;
+    // State of the program outside the tables that commands change: captured
+    // when a command begins and ends, and put back by undo and redo.
+    struct StateHook {
+        std::function<std::vector<std::int64_t>()> capture;
+        std::function<void(const std::vector<std::int64_t>&)> restore;
+    };
+    int addStateHook(StateHook hook);
+    void removeStateHook(int id);
 
-    bool isModified() const { return modified_; }
-    // Grows with every recorded change, so that a copy of the database can tell
-    // whether it is still current.
+    void recordChange(Table& table, const RowChange& change) override;
+    void beginOperation() override;
+    void endOperation() override;
+
+    // --- the unsaved-changes mark
+    bool isModified() const;
+    // Grows with every change of the tables, undo and redo included, so that a copy of
+    // the database can tell whether it is still current.
     std::uint64_t revision() const { return revision_; }
-    void setModified(bool modified) { modified_ = modified; }
+    // false: the state now is the saved one (the clean mark moves here);
+    // true: it differs from the saved one until the next clean mark.
+    void setModified(bool modified);
+    void markClean() { setModified(false); }
 
-    // Changes are kept only between beginCommand and the matching endCommand;
-    // nested commands join the outermost one. Only the newest commands are kept.
-    static constexpr std::size_t kCommandsKept = 20;
+    // --- commands. Nested commands join the outermost one.
+    static constexpr std::size_t kCommandsKept = 1000;
+    static constexpr std::size_t kBytesKept = 64u << 20;
     void beginCommand(const std::string& name);
     void endCommand();
     bool inCommand() const { return depth_ > 0; }
+    // Describes the command being recorded (or, outside one, the newest).
+    void describeCommand(std::string displayName, Table* table = nullptr, RowId row = kNoRow);
+    // Commands done (before position()) and undone (from it on), oldest first.
     const std::vector<Command>& commands() const { return commands_; }
-    void clearCommands() { commands_.clear(); }
+    std::size_t position() const { return position_; }
+    std::vector<std::string> commandNames() const;
+    // Forgets every command; the unsaved-changes mark stays as it is.
+    void clearCommands();
+    // A new file: no commands, and unchanged.
+    void clear();
 
-    // While suspended (loading a file) nothing marks the database changed.
+    bool canUndo() const { return position_ > 0 && depth_ == 0; }
+    bool canRedo() const { return position_ < commands_.size() && depth_ == 0; }
+    std::string undoName() const { return canUndo() ? commands_[position_ - 1].shownName() : ""; }
+    std::string redoName() const { return canRedo() ? commands_[position_].shownName() : ""; }
+    // Undoes or does again one whole command; the command, or null when there was none.
+    const Command* undo();
+    const Command* redo();
+    // Undoes or redoes commands until `position` are done.
+    bool goTo(std::size_t position);
+    bool isReplaying() const { return replaying_; }
+
+    // While suspended (loading a file, renumbering at save) nothing is recorded
+    // and nothing marks the database changed.
     void suspend() { ++suspended_; }
     void resume() {
         if (suspended_ > 0)
             --suspended_;
     }
 
+    // Exchanges the recorded history with another journal (their databases
+    // exchanged their tables); `counterpart` maps a table of `other` to the
+    // table of this journal's database that took its rows, and back.
+    void swapHistory(ChangeJournal& other, const std::function<Table*(Table*)>& counterpart);
+
 private:
-    bool modified_ = false;
-    std::uint64_t revision_ = 0;
+    void openCommand(std::string name);
+    void closeCommand();
+    void dropRedo();
+    void trim();
+    std::vector<std::int64_t> captureState(int hook) const;
+    void applyEntry(const Entry& entry, bool forward);
+
+    static constexpr std::size_t kNoCleanPoint = static_cast<std::size_t>(-1);
+
     int depth_ = 0;
     int suspended_ = 0;
+    std::uint64_t revision_ = 0;
+    bool replaying_ = false;
+    bool forcedModified_ = false;
     std::vector<Command> commands_;
+    std::size_t position_ = 0;
+    std::size_t clean_ = 0;
+    std::optional<Command> open_;                                        // being recorded
+    std::vector<std::pair<int, std::vector<std::int64_t>>> openStates_;  // when it began
+    std::size_t bytes_ = 0;
+    std::map<int, StateHook> hooks_;
+    int nextHook_ = 1;
 };
 
 // Groups the changes of one command for as long as it lives.
@@ -76,6 +155,9 @@ public:
     ~CommandScope() { journal_.endCommand(); }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
+    void describe(std::string displayName, Table* table = nullptr, RowId row = kNoRow) {
+        journal_.describeCommand(std::move(displayName), table, row);
+    }
 
 private:
     ChangeJournal& journal_;

@@ -5,18 +5,6 @@ namespace mivora {
 
 namespace {
 
-// Codes index the side tables; a code far beyond any real file is not cached.
-constexpr std::int64_t kCacheCodeLimit = 1 << 24;
-
-template <typename T>
-void storeAt(std::vector<T>& cache, std::int64_t code, T value) {
-    if (code < 0 || code >= kCacheCodeLimit)
-        return;
-    if (static_cast<std::size_t>(code) >= cache.size())
-        cache.resize(static_cast<std::size_t>(code) + 1);
-    cache[static_cast<std::size_t>(code)] = std::move(value);
-}
-
 std::string textOf(const Value& v) {
     return v.isNull() ? std::string() : v.asText();
 }
@@ -55,7 +43,8 @@ void TDM_V2x::SatelliteTableAfterInsert(Table&) {
 }
 
 void TDM_V2x::SatelliteTableBeforePost(Table&) {
-    storeAt(SatNameCache, SatelliteTableCode->asInteger(), textOf(SatelliteTableName->value()));
+    storeCacheEntry(SatNameCache, SatelliteTableCode->asInteger(),
+                    textOf(SatelliteTableName->value()));
 }
 
 void TDM_V2x::SatelliteTableAfterScroll(Table& table) {
@@ -79,7 +68,7 @@ void TDM_V2x::TrTableAfterInsert(Table&) {
 }
 
 void TDM_V2x::TrTableBeforePost(Table&) {
-    storeAt(TpFreqCache, TrTableCode->asInteger(), TrTableFreq->asInteger());
+    storeCacheEntry(TpFreqCache, TrTableCode->asInteger(), TrTableFreq->asInteger());
 }
 
 void TDM_V2x::TrTableAfterScroll(Table& table) {

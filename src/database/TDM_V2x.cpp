@@ -429,4 +429,82 @@ std::int64_t TDM_V2x::currentCode(const Table& table) {
     return code->asInteger();
 }
 
+// A pending edit is a change of its own: it is posted so that undo takes it
+// back first. False when it could not be posted and was cancelled instead.
+bool TDM_V2x::settlePendingEdits() {
+    bool posted = true;
+    for (Table* table : tables()) {
+        if (!table->isEditing())
+            continue;
+        try {
+            table->post();
+        } catch (const DatabaseError&) {
+            table->cancel();
+            posted = false;
+        }
+    }
+    return posted;
+}
+
+void TDM_V2x::refreshCaches(const ChangeJournal::Command& command) {
+    for (const ChangeJournal::Entry& entry : command.entries) {
+        if (entry.table == &SatelliteTable && SatelliteTable.containsRow(entry.row)) {
+            const Value code = SatelliteTable.valueOf(entry.row, *SatelliteTableCode);
+            storeCacheEntry(SatNameCache, code.asInteger(),
+                            SatelliteTable.valueOf(entry.row, *SatelliteTableName).asText());
+        } else if (entry.table == &TrTable && TrTable.containsRow(entry.row)) {
+            const Value code = TrTable.valueOf(entry.row, *TrTableCode);
+            storeCacheEntry(TpFreqCache, code.asInteger(),
+                            TrTable.valueOf(entry.row, *TrTableFreq).asInteger());
+        }
+    }
+}
+
+const ChangeJournal::Command* TDM_V2x::undo() {
+    if (!settlePendingEdits())
+        return nullptr;  // the cancelled edit was the step taken back
+    const ChangeJournal::Command* command = journal_.undo();
+    if (command)
+        refreshCaches(*command);
+    return command;
+}
+
+const ChangeJournal::Command* TDM_V2x::redo() {
+    if (!settlePendingEdits())
+        return nullptr;
+    const ChangeJournal::Command* command = journal_.redo();
+    if (command)
+        refreshCaches(*command);
+    return command;
+}
+
+bool TDM_V2x::goToCommand(std::size_t position) {
+    settlePendingEdits();
+    if (position > journal_.commands().size())
+        return false;
+    while (journal_.position() > position)
+        undo();
+    while (journal_.position() < position)
+        redo();
+    return true;
+}
+
+void TDM_V2x::swapContents(TDM_V2x& other) {
+    auto mine = tables();
+    auto theirs = other.tables();
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        mine[i]->swapContents(*theirs[i]);
+    SatNameCache.swap(other.SatNameCache);
+    TpFreqCache.swap(other.TpFreqCache);
+    journal_.swapHistory(other.journal_, [&](Table* table) -> Table* {
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            if (table == mine[i])
+                return theirs[i];
+            if (table == theirs[i])
+                return mine[i];
+        }
+        return table;
+    });
+}
+
 }  // namespace mivora

@@ -14,6 +14,18 @@
 
 namespace mivora {
 
+// Codes index the side tables; a code far beyond any real file is not cached.
+inline constexpr std::int64_t kCacheCodeLimit = 1 << 24;
+
+template <typename T>
+void storeCacheEntry(std::vector<T>& cache, std::int64_t code, T value) {
+    if (code < 0 || code >= kCacheCodeLimit)
+        return;
+    if (static_cast<std::size_t>(code) >= cache.size())
+        cache.resize(static_cast<std::size_t>(code) + 1);
+    cache[static_cast<std::size_t>(code)] = std::move(value);
+}
+
 // The five timer names of the constant store, in store order. Windows-1251.
 struct TimerNames {
     std::string alarmMode1, alarmMode2, alarmMode3, alarmType1, alarmType2;
@@ -51,6 +63,22 @@ public:
     ChangeJournal& journal() { return journal_; }
     bool isModified() const { return journal_.isModified(); }
     void setModified(bool modified) { journal_.setModified(modified); }
+
+    // Undo and redo of whole commands. A pending edit is posted first (and so
+    // becomes the command undone); one that cannot be posted is cancelled
+    // instead. The caches follow the rows put back. State outside the tables
+    // takes part through journal().addStateHook.
+    const ChangeJournal::Command* undo();
+    const ChangeJournal::Command* redo();
+    bool goToCommand(std::size_t position);
+    bool canUndo() const { return journal_.canUndo(); }
+    bool canRedo() const { return journal_.canRedo(); }
+
+    // Exchanges the rows of all seven tables, the caches and the recorded
+    // history with another database, so that a file can be loaded into a
+    // fresh one and switched in only when the load succeeded. Views, filters,
+    // events and state hooks stay with each database; the views get a Reset.
+    void swapContents(TDM_V2x& other);
 
     // Code of the row the cursor stands on, 0 when the table has none.
     static std::int64_t currentCode(const Table& table);
@@ -186,6 +214,8 @@ private:
     void setStatusPanel(int panel, const Value& value);
     void setSpinEdit(WindowFields::SpinEdit edit, const std::string& text);
     void deleteAllWhere(Table& table, const std::string& filterText);
+    bool settlePendingEdits();
+    void refreshCaches(const ChangeJournal::Command& command);
 
     ChangeJournal journal_;
     WindowFields* windowFields_ = nullptr;

@@ -4,11 +4,64 @@
 #include "database/DatabaseError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 namespace mivora {
 
 using Kind = ViewChange::Kind;
+using Change = ChangeRecorder::Change;
+
+namespace {
+
+// Every opening of every table starts a new generation of ids, so an id
+// never names a row of another file or another table.
+std::atomic<std::uint64_t> nextGeneration{1};
+
+}  // namespace
+
+// Groups what one operation changes, in this table and through its rules in others.
+struct Table::OperationScope {
+    explicit OperationScope(ChangeRecorder* recorder) : recorder_(recorder) {
+        if (recorder_)
+            recorder_->beginOperation();
+    }
+    ~OperationScope() {
+        if (recorder_)
+            recorder_->endOperation();
+    }
+    OperationScope(const OperationScope&) = delete;
+    OperationScope& operator=(const OperationScope&) = delete;
+    ChangeRecorder* recorder_;
+};
+
+// ---------------------------------------------------------------- RowRange
+
+RowId RowRange::iterator::operator*() const {
+    return table_->order_[index_]->id;
+}
+
+RowRange::iterator& RowRange::iterator::operator++() {
+    ++index_;
+    skip();
+    return *this;
+}
+
+void RowRange::iterator::skip() {
+    const auto& order = table_->order_;
+    while (index_ < order.size() && (!order[index_] || (visibleOnly_ && !order[index_]->passes)))
+        ++index_;
+}
+
+RowRange::iterator RowRange::begin() const {
+    iterator it(table_, 0, visibleOnly_);
+    it.skip();
+    return it;
+}
+
+RowRange::iterator RowRange::end() const {
+    return iterator(table_, table_->order_.size(), visibleOnly_);
+}
 
 // ---------------------------------------------------------------- CalcRecord
 
@@ -77,6 +130,8 @@ void Table::open() {
     resolveLookups();
     state_ = TableState::Browse;
     nextCode_ = 0;
+    generation_ = nextGeneration.fetch_add(1);
+    idRows_.clear();
     eof_ = bof_ = true;
     try {
         filter_ = parseFilter(filterText_);
@@ -96,6 +151,7 @@ void Table::close() {
     current_ = nullptr;
     order_.clear();
     codeIndex_.clear();
+    idRows_.clear();
     for (auto& [fieldIndex, index] : filterIndexes_)
         index = FilterIndex();
     holes_ = 0;
@@ -104,7 +160,7 @@ void Table::close() {
     state_ = TableState::Inactive;
     eof_ = bof_ = true;
     if (hadRows)
-        record(ChangeRecorder::Change::Emptied, {}, {}, -1);
+        record({Change::Emptied});
     notifyViews({Kind::Reset});
 }
 
@@ -193,8 +249,88 @@ void Table::setCurrentValue(const Field& field, Value value) {
         field.onChange(const_cast<Field&>(field));
 }
 
-bool Table::passesFilter(const std::vector<Value>& values) const {
-    return !filterable_ || filter_.matches(values);
+bool Table::rowPasses(const Row& row) const {
+    if (filterable_ && !filter_.matches(row.values))
+        return false;
+    return !predicate_ || predicate_(*this, row.id);
+}
+
+// ---------------------------------------------------------------- identities
+
+RowId Table::newRowId() {
+    idRows_.push_back(nullptr);
+    return (generation_ << kIdSlotBits) | static_cast<RowId>(idRows_.size());
+}
+
+void Table::registerRow(Row* row) {
+    idRows_[(row->id & ((RowId(1) << kIdSlotBits) - 1)) - 1] = row;
+}
+
+Table::Row* Table::rowById(RowId id) const {
+    if (id == kNoRow || (id >> kIdSlotBits) != generation_)
+        return nullptr;
+    const RowId slot = id & ((RowId(1) << kIdSlotBits) - 1);
+    if (slot == 0 || slot > idRows_.size())
+        return nullptr;
+    return idRows_[slot - 1];
+}
+
+RowId Table::currentRowId() const {
+    if (state_ == TableState::Insert || !current_)
+        return kNoRow;
+    return current_->id;
+}
+
+RowId Table::rowIdAt(int visibleRow) const {
+    const Row* row = rowAtVisible(visibleRow);
+    return row ? row->id : kNoRow;
+}
+
+RowId Table::rowIdAtPlace(int place) const {
+    if (place < 1 || place > live_.total())
+        return kNoRow;
+    return order_[live_.findKth(place - 1)]->id;
+}
+
+int Table::placeOfRow(RowId id) const {
+    const Row* row = rowById(id);
+    return row ? live_.countThrough(row->pos) : -1;
+}
+
+int Table::visibleIndexOfRow(RowId id) const {
+    return visibleIndexOf(rowById(id));
+}
+
+RowId Table::rowIdByCode(std::int64_t code) const {
+    auto it = codeIndex_.find(code);
+    return it == codeIndex_.end() ? kNoRow : it->second->id;
+}
+
+bool Table::makeCurrent(RowId id) {
+    if (!rowById(id))
+        return false;
+    postIfEditing();
+    Row* row = rowById(id);  // the post may have hidden it
+    if (!row || !row->passes)
+        return false;
+    current_ = row;
+    eof_ = bof_ = false;
+    scrolled();
+    return true;
+}
+
+Value Table::valueOf(RowId id, const Field& f) const {
+    const Row* row = rowById(id);
+    if (!row)
+        return {};
+    if (row == current_ && state_ == TableState::Edit)
+        return valueOfRow(buffer_, f);
+    return valueOfRow(row->values, f);
+}
+
+const std::vector<Value>* Table::storedValues(RowId id) const {
+    const Row* row = rowById(id);
+    return row ? &row->values : nullptr;
 }
 
 // ---------------------------------------------------------------- records
@@ -250,6 +386,7 @@ void Table::cancel() {
 void Table::post() {
     if (!isEditing())
         return;
+    OperationScope operation(recorder_);
     if (beforePost)
         beforePost(*this);
     if (!isEditing())
@@ -269,31 +406,16 @@ void Table::post() {
     if (state_ == TableState::Insert) {
         auto row = std::make_unique<Row>();
         row->values = std::move(buffer_);
-        row->passes = passesFilter(row->values);
+        row->id = newRowId();
         Row* raw = row.get();
+        registerRow(raw);
+        raw->passes = rowPasses(*raw);
+        std::size_t at = order_.size();
         if (insertBefore_) {
             compact();
-            const std::size_t at = insertBefore_->pos;
-            raw->seq = insertBefore_->seq;
-            order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
-            // Keep the row order keys increasing from the new row on.
-            for (std::size_t i = at; i < order_.size(); ++i) {
-                order_[i]->pos = i;
-                if (i > at && !sorted_)
-                    order_[i]->seq = order_[i - 1]->seq + 1;
-            }
-            if (!sorted_)
-                nextSeq_ = order_.back()->seq + 1;
-            else
-                raw->seq = nextSeq_++;
-            rebuildTrees();
-        } else {
-            raw->seq = nextSeq_++;
-            raw->pos = order_.size();
-            order_.push_back(std::move(row));
-            live_.pushBack(true);
-            visible_.pushBack(raw->passes);
+            at = insertBefore_->pos;
         }
+        insertRowAt(std::move(row), at, nullptr);
         if (hasCode) {
             codeIndex_[code] = raw;
             nextCode_ = std::max(nextCode_, code + 1);
@@ -303,7 +425,7 @@ void Table::post() {
         insertBefore_ = nullptr;
         state_ = TableState::Browse;
         current_ = raw;
-        record(ChangeRecorder::Change::Inserted, {}, raw->values, recNo());
+        record({Change::Inserted, raw->id, nullptr, &raw->values, recNo(), -1, raw->seq});
         if (raw->passes) {
             notifyViews({Kind::RowInserted, visibleIndexOf(raw)});
             notifyViews({Kind::CurrentChanged, visibleIndexOf(raw)});
@@ -332,6 +454,7 @@ void Table::deleteRecord() {
         return;
     if (state_ == TableState::Edit)
         cancel();
+    OperationScope operation(recorder_);
     Row* target = current_;
     const std::int64_t targetCode =
         codeIndexField_ >= 0 ? target->values[static_cast<std::size_t>(codeIndexField_)].asInteger()
@@ -367,18 +490,58 @@ void Table::removeRow(Row* row) {
     unindexRow(row, row->values);
     std::vector<Value> before = std::move(row->values);
     const std::size_t pos = row->pos;
+    const RowId id = row->id;
+    const std::uint64_t seq = row->seq;
     if (current_ == row)
         current_ = nullptr;
+    idRows_[(id & ((RowId(1) << kIdSlotBits) - 1)) - 1] = nullptr;
     live_.set(pos, false);
     visible_.set(pos, false);
     order_[pos].reset();
     ++holes_;
-    record(ChangeRecorder::Change::Removed, before, {}, place);
+    record({Change::Removed, id, &before, nullptr, place, -1, seq});
     if (wasVisible)
         notifyViews({Kind::RowRemoved, index});
 }
 
 // ---------------------------------------------------------------- order upkeep
+
+// Puts the row at index `at` of the current order (the end: appended). In row
+// order it comes before the row it displaces; a sorted table gives it
+// sortedSeq, or the next key.
+void Table::insertRowAt(std::unique_ptr<Row> row, std::size_t at, const std::uint64_t* sortedSeq) {
+    Row* raw = row.get();
+    if (at >= order_.size()) {
+        if (sorted_ && sortedSeq) {
+            raw->seq = *sortedSeq;
+            nextSeq_ = std::max(nextSeq_, raw->seq + 1);
+        } else {
+            raw->seq = nextSeq_++;
+        }
+        raw->pos = order_.size();
+        order_.push_back(std::move(row));
+        live_.pushBack(true);
+        visible_.pushBack(raw->passes);
+        return;
+    }
+    raw->seq = order_[at]->seq;
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+    // Keep the row order keys increasing from the new row on.
+    for (std::size_t i = at; i < order_.size(); ++i) {
+        order_[i]->pos = i;
+        if (i > at && !sorted_)
+            order_[i]->seq = order_[i - 1]->seq + 1;
+    }
+    if (!sorted_) {
+        nextSeq_ = order_.back()->seq + 1;
+    } else if (sortedSeq) {
+        raw->seq = *sortedSeq;
+        nextSeq_ = std::max(nextSeq_, raw->seq + 1);
+    } else {
+        raw->seq = nextSeq_++;
+    }
+    rebuildTrees();
+}
 
 void Table::rebuildTrees() {
     std::vector<char> live(order_.size()), visible(order_.size());
@@ -561,20 +724,37 @@ void Table::setFilter(const std::string& text) {
     postIfEditing();
     filterText_ = text;
     filter_ = std::move(parsed);
-    if (!filterable_ || !applyFilterFromIndex()) {
-        std::vector<char> visible(order_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            if (!order_[i])
-                continue;
-            order_[i]->passes = passesFilter(order_[i]->values);
-            visible[i] = order_[i]->passes ? 1 : 0;
-        }
-        visible_.assign(visible);
-    }
+    reapplyFilter();
     notifyViews({Kind::Reset});
     current_ = firstVisible();
     bof_ = true;
     eof_ = current_ == nullptr;
+    scrolled();
+}
+
+void Table::reapplyFilter() {
+    if (filterable_ && applyFilterFromIndex())
+        return;
+    std::vector<char> visible(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (!order_[i])
+            continue;
+        order_[i]->passes = rowPasses(*order_[i]);
+        visible[i] = order_[i]->passes ? 1 : 0;
+    }
+    visible_.assign(visible);
+}
+
+void Table::setRowPredicate(RowPredicate predicate) {
+    postIfEditing();
+    predicate_ = std::move(predicate);
+    reapplyFilter();
+    notifyViews({Kind::Reset});
+    // The current row stays where the new filter keeps it.
+    if (!current_ || !current_->passes) {
+        current_ = firstVisible();
+        eof_ = bof_ = current_ == nullptr;
+    }
     scrolled();
 }
 
@@ -644,6 +824,7 @@ bool Table::moveRecord(int from, int to) {
     if (!isOpen() || sorted_)
         return false;
     postIfEditing();
+    OperationScope operation(recorder_);
     compact();
     const int count = static_cast<int>(order_.size());
     if (from == to || from < 1 || from > count || to < 1 || to > count + 1)
@@ -666,7 +847,7 @@ bool Table::moveRecord(int from, int to) {
     nextSeq_ = order_.size();
     rebuildTrees();
     const int place = static_cast<int>(dst) + 1;
-    record(ChangeRecorder::Change::Moved, raw->values, raw->values, from, place);
+    record({Change::Moved, raw->id, nullptr, nullptr, from, place, raw->seq});
     if (visibleFrom >= 0) {
         const int visibleTo = visibleIndexOf(raw);
         if (visibleTo != visibleFrom)
@@ -680,18 +861,11 @@ bool Table::moveRecord(int from, int to) {
 // ---------------------------------------------------------------- bookmarks
 
 Bookmark Table::bookmark() const {
-    if (!current_ || codeIndexField_ < 0)
-        return {};
-    const Value& code = current_->values[static_cast<std::size_t>(codeIndexField_)];
-    if (code.isNull())
-        return {};
-    return {code.asInteger()};
+    return {current_ ? current_->id : kNoRow};
 }
 
 bool Table::gotoBookmark(const Bookmark& bookmark) {
-    if (!bookmark.isValid() || codeIndexField_ < 0)
-        return false;
-    return locate(*fields_[static_cast<std::size_t>(codeIndexField_)], Value(*bookmark.code));
+    return makeCurrent(bookmark.row);
 }
 
 // ---------------------------------------------------------------- views
@@ -716,10 +890,9 @@ void Table::notifyViews(const ViewChange& change) {
         source->notify(change);
 }
 
-void Table::record(ChangeRecorder::Change change, const std::vector<Value>& before,
-                   const std::vector<Value>& after, int place, int toPlace) {
+void Table::record(const ChangeRecorder::RowChange& change) {
     if (recorder_)
-        recorder_->recordChange(*this, change, before, after, place, toPlace);
+        recorder_->recordChange(*this, change);
 }
 
 void Table::addDataSource(DataSource* source) {
@@ -800,6 +973,7 @@ bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value
     Value coerced = f.coerce(value);
     if (row->values[static_cast<std::size_t>(f.index())] == coerced)
         return true;  // nothing changes, so nothing is copied or told
+    OperationScope operation(recorder_);
     std::vector<Value> before = row->values;
     row->values[static_cast<std::size_t>(f.index())] = std::move(coerced);
     rowValuesChanged(row, before);
@@ -822,9 +996,10 @@ void Table::rowValuesChanged(Row* row, const std::vector<Value>& before) {
         }
     }
     reindexRow(row, before);
-    record(ChangeRecorder::Change::Updated, before, row->values, live_.countThrough(row->pos));
+    record({Change::Updated, row->id, &before, &row->values, live_.countThrough(row->pos), -1,
+            row->seq});
     const bool passedBefore = row->passes;
-    row->passes = passesFilter(row->values);
+    row->passes = rowPasses(*row);
     if (passedBefore && row->passes) {
         notifyViews({Kind::RowUpdated, visibleIndexOf(row)});
     } else if (passedBefore) {
@@ -920,13 +1095,203 @@ bool Table::applyFilterFromIndex() {
         }
         if (bucket != index.buckets.end()) {
             for (Row* row : bucket->second) {
-                row->passes = filter_.matches(row->values);
+                row->passes = rowPasses(*row);
                 visible_.set(row->pos, row->passes);
             }
         }
         return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------- loading
+
+void Table::reserve(std::size_t rows) {
+    order_.reserve(rows);
+    idRows_.reserve(rows);
+    codeIndex_.reserve(rows);
+}
+
+RowId Table::appendLoaded(std::vector<Value> values) {
+    if (!isOpen())
+        throw DatabaseError(name_ + " is not open");
+    if (values.size() != fields_.size())
+        throw DatabaseError(name_ + ": a loaded row needs a value for every field");
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = fields_[i]->isStored() ? fields_[i]->coerce(std::move(values[i])) : Value();
+    std::optional<std::int64_t> code;
+    if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
+        code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();
+        if (codeIndex_.count(*code))
+            throw DatabaseError(name_ + ": a record with Code " + std::to_string(*code) +
+                                " already exists");
+    }
+    auto row = std::make_unique<Row>();
+    row->values = std::move(values);
+    row->id = newRowId();
+    Row* raw = row.get();
+    registerRow(raw);
+    raw->passes = rowPasses(*raw);
+    insertRowAt(std::move(row), order_.size(), nullptr);
+    if (code) {
+        codeIndex_[*code] = raw;
+        nextCode_ = std::max(nextCode_, *code + 1);
+    }
+    indexRow(raw);
+    record({Change::Inserted, raw->id, nullptr, &raw->values, live_.total(), -1, raw->seq});
+    return raw->id;
+}
+
+// ---------------------------------------------------------------- switching contents
+
+void Table::swapContents(Table& other) {
+    if (&other == this)
+        return;
+    if (other.fields_.size() != fields_.size())
+        throw DatabaseError(name_ + " and " + other.name_ + " do not have the same fields");
+    postIfEditing();
+    other.postIfEditing();
+    std::swap(state_, other.state_);
+    order_.swap(other.order_);
+    std::swap(live_, other.live_);
+    std::swap(visible_, other.visible_);
+    std::swap(holes_, other.holes_);
+    codeIndex_.swap(other.codeIndex_);
+    std::swap(nextCode_, other.nextCode_);
+    std::swap(nextSeq_, other.nextSeq_);
+    std::swap(current_, other.current_);
+    std::swap(eof_, other.eof_);
+    std::swap(bof_, other.bof_);
+    std::swap(sorted_, other.sorted_);
+    std::swap(generation_, other.generation_);
+    idRows_.swap(other.idRows_);
+    filterIndexes_.swap(other.filterIndexes_);
+    for (Table* table : {this, &other}) {
+        if (!table->isOpen())
+            continue;
+        // Each keeps its own filter, which now judges the other's rows.
+        table->reapplyFilter();
+        if (table->current_ && !table->current_->passes)
+            table->placeCursorNear(table->current_->pos);
+        table->eof_ = table->bof_ = table->current_ == nullptr;
+        table->notifyViews({Kind::Reset});
+    }
+}
+
+// ---------------------------------------------------------------- replaying changes
+
+void Table::cancelForReplay() {
+    if (isEditing())
+        cancel();
+}
+
+bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint64_t seq) {
+    if (!isOpen() || values.size() != fields_.size() || (id >> kIdSlotBits) != generation_)
+        return false;
+    const RowId slot = id & ((RowId(1) << kIdSlotBits) - 1);
+    if (slot == 0 || slot > idRows_.size() || idRows_[slot - 1])
+        return false;
+    std::optional<std::int64_t> code;
+    if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
+        code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();
+        if (codeIndex_.count(*code))
+            return false;
+    }
+    cancelForReplay();
+    compact();
+    auto row = std::make_unique<Row>();
+    row->values = std::move(values);
+    row->id = id;
+    Row* raw = row.get();
+    registerRow(raw);
+    raw->passes = rowPasses(*raw);
+    const std::size_t at =
+        static_cast<std::size_t>(std::clamp(place - 1, 0, static_cast<int>(order_.size())));
+    insertRowAt(std::move(row), at, &seq);
+    if (code) {
+        codeIndex_[*code] = raw;
+        nextCode_ = std::max(nextCode_, *code + 1);
+    }
+    indexRow(raw);
+    record(
+        {Change::Inserted, id, nullptr, &raw->values, live_.countThrough(raw->pos), -1, raw->seq});
+    if (raw->passes)
+        notifyViews({Kind::RowInserted, visibleIndexOf(raw)});
+    if (!current_ && raw->passes) {
+        current_ = raw;
+        eof_ = bof_ = false;
+        scrolled();
+    } else {
+        notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
+    }
+    return true;
+}
+
+bool Table::dropRow(RowId id) {
+    Row* row = rowById(id);
+    if (!row)
+        return false;
+    cancelForReplay();
+    const bool wasCurrent = row == current_;
+    const std::size_t pos = row->pos;
+    removeRow(row);
+    if (wasCurrent) {
+        placeCursorNear(pos);
+        scrolled();
+    } else {
+        maybeCompact();
+        notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
+    }
+    return true;
+}
+
+bool Table::replaceValues(RowId id, std::vector<Value> values) {
+    Row* row = rowById(id);
+    if (!row || values.size() != fields_.size())
+        return false;
+    if (codeIndexField_ >= 0) {
+        const Value& code = values[static_cast<std::size_t>(codeIndexField_)];
+        auto it = code.isNull() ? codeIndex_.end() : codeIndex_.find(code.asInteger());
+        if (it != codeIndex_.end() && it->second != row)
+            return false;
+    }
+    cancelForReplay();
+    std::vector<Value> before = std::move(row->values);
+    row->values = std::move(values);
+    rowValuesChanged(row, before);
+    return true;
+}
+
+bool Table::moveRowToPlace(RowId id, int place) {
+    Row* row = rowById(id);
+    if (!row)
+        return false;
+    cancelForReplay();
+    if (!sorted_) {
+        const int from = live_.countThrough(row->pos);
+        if (place == from)
+            return true;
+        return moveRecord(from, place < from ? place : place + 1);
+    }
+    // A sorted table shows the same order; only the row order underneath changes.
+    std::vector<Row*> byRowOrder;
+    byRowOrder.reserve(static_cast<std::size_t>(live_.total()));
+    for (const auto& r : order_)
+        if (r)
+            byRowOrder.push_back(r.get());
+    std::stable_sort(byRowOrder.begin(), byRowOrder.end(),
+                     [](const Row* a, const Row* b) { return a->seq < b->seq; });
+    auto it = std::find(byRowOrder.begin(), byRowOrder.end(), row);
+    const int from = static_cast<int>(it - byRowOrder.begin()) + 1;
+    byRowOrder.erase(it);
+    const std::size_t to =
+        static_cast<std::size_t>(std::clamp(place - 1, 0, static_cast<int>(byRowOrder.size())));
+    byRowOrder.insert(byRowOrder.begin() + static_cast<std::ptrdiff_t>(to), row);
+    for (std::size_t i = 0; i < byRowOrder.size(); ++i)
+        byRowOrder[i]->seq = i;
+    nextSeq_ = byRowOrder.size();
+    record({Change::Moved, id, nullptr, nullptr, from, static_cast<int>(to) + 1, row->seq});
+    return true;
 }
 
 }  // namespace mivora

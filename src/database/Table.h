@@ -22,13 +22,44 @@ class DataSource;
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
-// The place of a record to come back to.
+// The record to come back to, by its identity.
 struct Bookmark {
-    std::optional<std::int64_t> code;
-    bool isValid() const { return code.has_value(); }
+    RowId row = kNoRow;
+    bool isValid() const { return row != kNoRow; }
 };
 
 class Table;
+
+// The ids of a table's rows in the current order, all of them or those the
+// filter passes; reading them moves nothing.
+class RowRange {
+public:
+    class iterator {
+    public:
+        using value_type = RowId;
+        using difference_type = std::ptrdiff_t;
+        RowId operator*() const;
+        iterator& operator++();
+        bool operator==(const iterator& other) const { return index_ == other.index_; }
+
+    private:
+        friend class RowRange;
+        iterator(const Table* table, std::size_t index, bool visibleOnly)
+            : table_(table), index_(index), visibleOnly_(visibleOnly) {}
+        void skip();
+        const Table* table_;
+        std::size_t index_;
+        bool visibleOnly_;
+    };
+    iterator begin() const;
+    iterator end() const;
+
+private:
+    friend class Table;
+    RowRange(const Table* table, bool visibleOnly) : table_(table), visibleOnly_(visibleOnly) {}
+    const Table* table_;
+    bool visibleOnly_;
+};
 
 // One row as the calculation handler sees it: stored and lookup values can be
 // read, calculated fields are set.
@@ -152,6 +183,53 @@ public:
     // cursor, for rules that must reach a record the filter hides.
     bool setValueByCode(std::int64_t code, const Field& field, const Value& value);
 
+    // --- rows by identity. A row being inserted has no id until it is posted.
+    RowId currentRowId() const;
+    RowId rowIdAt(int visibleRow) const;    // kNoRow outside the visible rows
+    RowId rowIdAtPlace(int place) const;    // 1-based over all rows; kNoRow outside
+    int placeOfRow(RowId id) const;         // 1-based; -1 when the row is gone
+    int visibleIndexOfRow(RowId id) const;  // -1 when gone or hidden
+    bool containsRow(RowId id) const { return rowById(id) != nullptr; }
+    RowId rowIdByCode(std::int64_t code) const;
+    // Makes the row current as a user's move does (a pending edit is posted
+    // first); false when the row is gone or hidden.
+    bool makeCurrent(RowId id);
+    // Any field (stored, lookup, calculated) of the row, without moving the
+    // cursor; the row being edited shows its pending values. Null when gone.
+    Value valueOf(RowId id, const Field& field) const;
+    // The stored values of the row, or null when it is gone.
+    const std::vector<Value>* storedValues(RowId id) const;
+    RowRange rows() const { return RowRange(this, false); }
+    RowRange visibleRows() const { return RowRange(this, true); }
+
+    // --- a filter of the caller's beside the filter text: a row is visible
+    // when both pass. It is asked again for every inserted or changed row.
+    using RowPredicate = std::function<bool(const Table&, RowId)>;
+    void setRowPredicate(RowPredicate predicate);
+    void clearRowPredicate() { setRowPredicate(nullptr); }
+    bool hasRowPredicate() const { return static_cast<bool>(predicate_); }
+
+    // --- loading: rows with their stored values, without the insert state,
+    // events or notifications of views (detach them, or reset them after).
+    // The Code given is kept and numbering continues after the largest.
+    // Throws DatabaseError when the Code is taken. The cursor does not move.
+    void reserve(std::size_t rows);
+    RowId appendLoaded(std::vector<Value> values);
+
+    // Exchanges every row, with the cursor, the row order and the ids, with
+    // another table of the same fields; each keeps its definition, filter,
+    // views and events. The views of both get a Reset. Pending edits are posted first.
+    void swapContents(Table& other);
+
+    // --- replaying recorded changes (the undo journal). They run no events
+    // and are not recorded again by a journal that is replaying; the views are
+    // told as for the original change. A pending edit of the table is cancelled.
+    bool restoreRow(RowId id, std::vector<Value> values, int place, std::uint64_t seq);
+    bool dropRow(RowId id);
+    bool replaceValues(RowId id, std::vector<Value> values);
+    // Moves the row so that it stands at the 1-based place (in the row order).
+    bool moveRowToPlace(RowId id, int place);
+
     // --- events
     std::function<void(Table&)> afterInsert;
     std::function<void(Table&)> beforePost;
@@ -172,17 +250,26 @@ public:
 
 private:
     friend class CalcRecord;
+    friend class RowRange;
     struct Row {
         std::vector<Value> values;
         std::uint64_t seq = 0;  // row order key
         std::size_t pos = 0;    // index in order_
+        RowId id = kNoRow;
         bool passes = true;
     };
+
+    Row* rowById(RowId id) const;
+    RowId newRowId();
+    void registerRow(Row* row);
+    bool rowPasses(const Row& row) const;
+    void insertRowAt(std::unique_ptr<Row> row, std::size_t at, const std::uint64_t* sortedSeq);
+    void reapplyFilter();
+    void cancelForReplay();
 
     Row* rowAtVisible(int visibleRow) const;
     Value valueOfRow(const std::vector<Value>& stored, const Field& field) const;
     Value calculated(const std::vector<Value>& stored, const Field& field) const;
-    bool passesFilter(const std::vector<Value>& values) const;
     void postIfEditing();
     void beginNew(bool append);
     void scrolled();
@@ -197,8 +284,8 @@ private:
     void rebuildTrees();
     void placeCursorNear(std::size_t pos);
     void notifyViews(const ViewChange& change);
-    void record(ChangeRecorder::Change change, const std::vector<Value>& before,
-                const std::vector<Value>& after, int place, int toPlace = -1);
+    void record(const ChangeRecorder::RowChange& change);
+    struct OperationScope;
     void resolveLookups();
     void rowValuesChanged(Row* row, const std::vector<Value>& before);
     void indexRow(Row* row);
@@ -229,8 +316,15 @@ private:
     std::vector<Value> buffer_;
     Row* insertBefore_ = nullptr;  // insert state: null = append
 
+    // Ids: the high bits name this table's contents since they were opened,
+    // the low bits index idRows_.
+    static constexpr int kIdSlotBits = 40;
+    std::uint64_t generation_ = 0;
+    std::vector<Row*> idRows_;
+
     std::string filterText_;
     FilterExpression filter_;
+    RowPredicate predicate_;
     std::string sortFields_;
     bool sortDescending_ = false;
     bool sorted_ = false;

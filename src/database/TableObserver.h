@@ -2,11 +2,17 @@
 
 #include "database/Value.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace mivora {
 
 class Table;
+
+// A row's identity: it never changes while the row lives, is never given to
+// another row, and is neither the row's place nor its Code.
+using RowId = std::uint64_t;
+inline constexpr RowId kNoRow = 0;
 
 // What a view of a table needs to follow it. Rows are counted among the
 // visible rows (those the filter passes) in the table's current order.
@@ -27,15 +33,27 @@ struct ViewChange {
 };
 
 // The one place every row change of a table passes through: the database's
-// unsaved-changes mark and the grouping of a command's changes listen here.
+// unsaved-changes mark and the undo journal listen here.
 class ChangeRecorder {
 public:
     enum class Change { Inserted, Updated, Removed, Moved, Emptied };
+    struct RowChange {
+        Change change;
+        RowId row = kNoRow;
+        // The stored values (null where they do not apply).
+        const std::vector<Value>* before = nullptr;
+        const std::vector<Value>* after = nullptr;
+        // 1-based places in the current order; for a move, from and the place after it.
+        int place = -1;
+        int toPlace = -1;
+        std::uint64_t seq = 0;  // the row's key in the row order
+    };
     virtual ~ChangeRecorder() = default;
-    // before/after are the stored values (empty where they do not apply);
-    // place is the row's 1-based place in the current order.
-    virtual void recordChange(const Table& table, Change change, const std::vector<Value>& before,
-                              const std::vector<Value>& after, int place, int toPlace) = 0;
+    virtual void recordChange(Table& table, const RowChange& change) = 0;
+    // Around one operation of a table (a post, a delete with what its rules
+    // do, a move), so that its changes stay together.
+    virtual void beginOperation() {}
+    virtual void endOperation() {}
 };
 
 }  // namespace mivora

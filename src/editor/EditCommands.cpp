@@ -39,6 +39,7 @@ void MainEditor::TBXItem12Click() {
     // Of the page's type, so that it shows in the list it was added to.
     dm_.ServiceTableTypCh->setValue(typeOfShownPage());
     dm_.ServiceTable.post();
+    renumberChannels();
 }
 
 void MainEditor::TBXItem18Click() {
@@ -56,6 +57,8 @@ void MainEditor::TBXItem2Click() {
         return;
     CommandScope command(dm_.journal(), "Delete channel");
     dm_.ServiceTable.deleteRecord();
+    renumberChannels();
+    renumberFavouriteNumbers();
 }
 
 void MainEditor::TBXItem5Click() {
@@ -115,6 +118,8 @@ void MainEditor::deleteServicesWhere(const std::string& filterText) {
     const std::string favouriteFilter = dm_.FavTable.filter();
     dm_.DeleteServicesWhere(filterText);
     dm_.FavTable.setFilter(favouriteFilter);
+    renumberChannels();
+    renumberFavouriteNumbers();
 }
 
 }  // namespace mivora

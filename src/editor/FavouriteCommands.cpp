@@ -2,6 +2,7 @@
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
 
+#include <map>
 #include <unordered_map>
 
 namespace mivora {
@@ -81,6 +82,7 @@ void MainEditor::addFavourite(std::int64_t groupCode) {
     services.edit();
     dm_.ServiceTableFavIdx->setValue(static_cast<std::int64_t>(bits | mask));
     services.post();
+    renumberFavouriteNumbers();
 }
 
 void MainEditor::TBXItem6Click() {
@@ -96,6 +98,7 @@ void MainEditor::TBXItem6Click() {
     if (isCounterIndex(groupCode))
         --favCount_[static_cast<std::size_t>(groupCode)];
     favourites.deleteRecord();  // its rule clears the group's bit in the service
+    renumberFavouriteNumbers();
 }
 
 void MainEditor::UPItemClick() {
@@ -137,6 +140,8 @@ void MainEditor::moveFavourite(bool up) {
     // The moved favourite stays current, so that the next click moves it on.
     favourites.locate(*dm_.FavTableCode, favouriteCode);
     services.locate(*dm_.ServiceTableCode, serviceCode);
+    rowMoved(services);
+    rowMoved(favourites);
 }
 
 bool MainEditor::dragFavourite() {
@@ -167,7 +172,30 @@ bool MainEditor::dragFavourite() {
         favourites.locate(*dm_.FavTableCode, movedCode);
     if (!movedServiceCode.isNull())
         services.locate(*dm_.ServiceTableCode, movedServiceCode);
+    rowMoved(services);
+    rowMoved(favourites);
     return true;
+}
+
+void MainEditor::renumberFavouriteNumbers() {
+    Table& favourites = dm_.FavTable;
+    if (favourites.isEditing())
+        favourites.post();
+    // Each group's TV and radio favourites count apart, as the shown lists do.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> lastNumber;
+    std::vector<std::pair<std::int64_t, std::int64_t>> changes;
+    const int total = favourites.totalCount();
+    for (int place = 1; place <= total; ++place) {
+        const Value group = favourites.valueAtPlace(place, *dm_.FavTableGroupFav_Code);
+        const Value type = favourites.valueAtPlace(place, *dm_.FavTableTypCh);
+        const std::int64_t number = ++lastNumber[{group.isNull() ? -1 : group.asInteger(),
+                                                  type.isNull() ? -1 : type.asInteger()}];
+        if (favourites.valueAtPlace(place, *dm_.FavTableN) != Value(number))
+            changes.emplace_back(favourites.valueAtPlace(place, *dm_.FavTableCode).asInteger(),
+                                 number);
+    }
+    for (const auto& [code, n] : changes)
+        favourites.setValueByCode(code, *dm_.FavTableN, n);
 }
 
 void MainEditor::RenumberFavourites() {

@@ -18,9 +18,17 @@ std::string codeText(const Table& table) {
 MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields) : dm_(dm), relay_(dm) {
     relay_.setTarget(windowFields);
     dm_.setWindowFields(&relay_);
+    // The favourite counters are part of what undo puts back.
+    favCountHook_ = dm_.journal().addStateHook(
+        {[this] { return std::vector<std::int64_t>(favCount_.begin(), favCount_.end()); },
+         [this](const std::vector<std::int64_t>& counts) {
+             for (std::size_t i = 0; i < counts.size() && i < favCount_.size(); ++i)
+                 favCount_[i] = static_cast<int>(counts[i]);
+         }});
 }
 
 MainEditor::~MainEditor() {
+    dm_.journal().removeStateHook(favCountHook_);
     dm_.setWindowFields(nullptr);
 }
 
@@ -91,10 +99,14 @@ void MainEditor::PageControl1Change() {
 
 void MainEditor::FilterItemClick(bool checked) {
     filterChecked_ = checked;
-    if (checked)
+    if (checked) {
         ApplySatelliteFilter();
-    else
-        dm_.ClearFilters();
+        return;
+    }
+    dm_.ClearFilters();
+    // The channel pages keep to their type whatever the filter does.
+    if (activePage_ == kTvPage || activePage_ == kRadioPage)
+        PageControl1Change();
 }
 
 void MainEditor::ApplySatelliteFilter() {

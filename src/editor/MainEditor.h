@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -109,6 +110,12 @@ public:
     bool isRowBold(Grid grid, int visibleRow) const;
 
     // --- positions and moves (places are 1-based over all rows)
+    // Told after every move, with the moved row current, so that the window can keep it
+    // in sight; every command that moves rows ends with rowMoved.
+    void setRowMovedListener(std::function<void(Table&)> listener) {
+        rowMovedListener_ = std::move(listener);
+    }
+    void rowMoved(Table& table);
     // Moves the current row to the place; false when nothing moved.
     bool MoveToPosition(Table& table, int place);
     // The channel position fields: the current service's place among the
@@ -116,11 +123,19 @@ public:
     int currentServiceTypePlace() const;
     // Moves the current service to that place among the services of its type.
     bool moveServiceToTypePlace(std::int64_t placeAmongType);
+    // The channel numbers the next save writes: N = the place among the services of the
+    // same type (TV or radio) in the table's current order. Run after every add, delete
+    // and move of services, so that N never waits for the save.
+    void renumberChannels();
+    // The favourites of each group get N = 1, 2, 3 ... in row order, TV and radio apart,
+    // after every add and delete; the moves renumber the shown list themselves.
+    void renumberFavouriteNumbers();
     // A release after a drag: the row pressed at fromPlace goes to the place
     // of the current row, and stays current.
     bool MoveDraggedRecord(Table& table, int fromPlace);
-    // Change handlers of the position fields (every keystroke) and their
-    // spin buttons. A text that is not a whole number moves nothing.
+    // Change handlers of the position fields (the typed number, once the user is done
+    // typing) and their spin buttons. A text that is not a whole number moves nothing; a
+    // typed number beyond the list moves the row to the last place.
     void TBXSpinEditItem1Change(const std::string& text);  // TV and radio fields
     void TBXSpinEditItem3Change(const std::string& text);  // satellite
     void TBXSpinEditItem4Change(const std::string& text);  // transponder
@@ -167,8 +182,10 @@ private:
     int typeOfShownPage() const;
     void deleteServicesWhere(const std::string& filterText);
     bool moveInRowOrder(Table& table, int from, int place);
+    void moveTypedToPosition(Table& table, std::int64_t place);
     bool dragFavourite();
     void moveFavourite(bool up);
+
     void addFavourite(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);
     GridSortMarkers& markersOf(Grid grid);
@@ -177,6 +194,7 @@ private:
     WindowFieldsRelay relay_;
     std::array<int, 16> ownFavCount_{};
     FavouriteCounters favCount_{ownFavCount_};
+    int favCountHook_ = 0;
 
     int activePage_ = kTvPage;
     int favouritesPage_ = 0;
@@ -187,6 +205,7 @@ private:
     const Table* pressedTable_ = nullptr;  // the table of the last press, until its release
 
     std::map<Grid, GridSortMarkers> sortMarkers_;
+    std::function<void(Table&)> rowMovedListener_;
 };
 
 }  // namespace mivora

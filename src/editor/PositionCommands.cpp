@@ -3,6 +3,7 @@
 #include "editor/ServiceTypePlaces.h"
 #include "editor/WholeNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,6 +38,13 @@ bool MainEditor::moveInRowOrder(Table& table, int from, int place) {
     return table.moveRecord(from, place < from ? place : place + 1);
 }
 
+void MainEditor::rowMoved(Table& table) {
+    if (&table == &dm_.ServiceTable)
+        renumberChannels();
+    if (rowMovedListener_)
+        rowMovedListener_(table);
+}
+
 bool MainEditor::MoveToPosition(Table& table, int place) {
     if (table.isEditing())
         table.post();
@@ -48,7 +56,36 @@ bool MainEditor::MoveToPosition(Table& table, int place) {
     const bool moved = moveInRowOrder(table, table.recNo(), place);
     table.refresh();
     table.locate(codeField, code);
+    if (moved)
+        rowMoved(table);
     return moved;
+}
+
+void MainEditor::renumberChannels() {
+    Table& services = dm_.ServiceTable;
+    if (services.isEditing())
+        services.post();
+    const Field& typCh = *dm_.ServiceTableTypCh;
+    const Field& n = *dm_.ServiceTableN;
+    const Field& code = *dm_.ServiceTableCode;
+    // Numbered as the writers number them: radio (TypCh 0) apart, every other type with
+    // the TV services, in the order the table shows.
+    std::int64_t tv = 0;
+    std::int64_t radio = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> changes;
+    const int total = services.totalCount();
+    for (int place = 1; place <= total; ++place) {
+        const Value type = services.valueAtPlace(place, typCh);
+        const bool isRadio = !type.isNull() && type.asInteger() == 0;
+        const std::int64_t number = isRadio ? ++radio : ++tv;
+        if (services.valueAtPlace(place, n) != Value(number))
+            changes.emplace_back(services.valueAtPlace(place, code).asInteger(), number);
+    }
+    if (changes.empty())
+        return;
+    CommandScope command(dm_.journal(), "Renumber channels");
+    for (const auto& [rowCode, number] : changes)
+        services.setValueByCode(rowCode, n, number);
 }
 
 int MainEditor::currentServiceTypePlace() const {
@@ -60,6 +97,8 @@ bool MainEditor::moveServiceToTypePlace(std::int64_t placeAmongType) {
     if (services.isEditing())
         services.post();
     if (!services.hasCurrent())
+        return false;
+    if (placeAmongType < 1)
         return false;
     // The service goes before (moving up) or after (moving down) the service
     // of its type that stands at that place now; MoveToPosition's rule does
@@ -85,6 +124,7 @@ bool MainEditor::MoveDraggedRecord(Table& table, int fromPlace) {
     // now stands where the pointer was let go.
     if (!movedCode.isNull())
         table.locate(codeField, movedCode);
+    rowMoved(table);
     return true;
 }
 
@@ -92,22 +132,37 @@ void MainEditor::TBXSpinEditItem1Change(const std::string& text) {
     if (text.empty())
         return;
     relay_.showServiceFieldText(text);
-    if (const std::optional<std::int64_t> place = parseWholeNumber(text))
-        moveServiceToTypePlace(*place);
+    const std::optional<std::int64_t> place = parseWholeNumber(text);
+    if (!place || !dm_.ServiceTable.hasCurrent())
+        return;
+    const int count = serviceTypeCount(dm_, dm_.ServiceTableTypCh->value());
+    if (!moveServiceToTypePlace(std::min<std::int64_t>(*place, count)))
+        refreshServicePositionFields();
 }
 
 void MainEditor::TBXSpinEditItem3Change(const std::string& text) {
     if (text.empty())
         return;
     if (const std::optional<std::int64_t> place = parseWholeNumber(text))
-        MoveToPosition(dm_.SatelliteTable, clampedPlace(*place));
+        moveTypedToPosition(dm_.SatelliteTable, *place);
 }
 
 void MainEditor::TBXSpinEditItem4Change(const std::string& text) {
     if (text.empty())
         return;
     if (const std::optional<std::int64_t> place = parseWholeNumber(text))
-        MoveToPosition(dm_.TrTable, clampedPlace(*place));
+        moveTypedToPosition(dm_.TrTable, *place);
+}
+
+void MainEditor::moveTypedToPosition(Table& table, std::int64_t place) {
+    const int last = table.totalCount();
+    if (MoveToPosition(table, clampedPlace(std::min<std::int64_t>(place, last))) ||
+        !table.hasCurrent())
+        return;
+    // The field shows the row's place again, not a number that moved nothing.
+    const auto field = &table == &dm_.SatelliteTable ? WindowFields::SpinEdit::TBXSpinEditItem3
+                                                     : WindowFields::SpinEdit::TBXSpinEditItem4;
+    relay_.setSpinEditText(field, std::to_string(table.recNo()));
 }
 
 void MainEditor::TBXSpinEditItem1Step(double newValue) {

@@ -37,9 +37,8 @@ FduLoadResult runLoad(TDM_V2x& dm, CFdu& fdu, const std::function<FduLoadResult(
     dm.journal().suspend();
     FduLoadResult result = guarded<FduLoadResult>(dm, load);
     dm.journal().resume();
-    dm.setModified(false);
     // Commands recorded for the previous file name rows that are gone.
-    dm.journal().clearCommands();
+    dm.journal().clear();
     return result;
 }
 
@@ -56,21 +55,28 @@ FduSaveResult runSave(TDM_V2x& dm, CFdu& fdu, const std::function<FduSaveResult(
     // Reset zeroes the favourite counters too: the first favourite added to a
     // group after a save is numbered 1 again until a move renumbers the list.
     fdu.Reset();
-    const bool wasModified = dm.isModified();
     // Renumbering on save is no change of the user's.
     dm.journal().suspend();
     FduSaveResult result = guarded<FduSaveResult>(dm, save);
     dm.journal().resume();
-    dm.setModified(result.saved() ? false : wasModified);
+    // The history stays; the state saved becomes the clean one.
+    if (result.saved())
+        dm.journal().markClean();
     return result;
 }
 
 }  // namespace
 
 void postPendingEdits(TDM_V2x& dm) {
-    for (Table* table : dm.tables())
-        if (table->isEditing())
+    // LNBs and groups are only posted from edit state: a record being inserted there is
+    // not the receiver's.
+    for (Table* table : {&dm.SatelliteTable, &dm.LnbTable, &dm.TrTable, &dm.ServiceTable,
+                         &dm.GroupFavTable, &dm.FavTable, &dm.AlarmTable}) {
+        const bool editOnly = table == &dm.LnbTable || table == &dm.GroupFavTable;
+        if (table->state() == TableState::Edit ||
+            (!editOnly && table->state() == TableState::Insert))
             table->post();
+    }
 }
 
 FduLoadResult loadFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path) {

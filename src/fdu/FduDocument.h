@@ -26,7 +26,8 @@ FduLoadResult loadFduBytes(TDM_V2x& dm, CFdu& fdu, std::span<const std::uint8_t>
 FduSaveResult saveFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path);
 FduSaveResult saveFduBytes(TDM_V2x& dm, CFdu& fdu, std::vector<std::uint8_t>& bytes);
 
-// Posts the record still being edited or inserted in each of the seven tables.
+// Posts the record still being edited or inserted in each of the seven tables, in
+// table order; a record being inserted into LnbTable or GroupFavTable stays pending.
 void postPendingEdits(TDM_V2x& dm);
 
 }  // namespace mivora

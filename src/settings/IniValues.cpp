@@ -1,16 +1,10 @@
 #include "settings/IniValues.h"
 
-#include <QList>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include <charconv>
 
 namespace mivora::ini {
 
 namespace {
-
-constexpr char kCodec[] = "windows-1251";
 
 bool isBlank(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
@@ -112,26 +106,6 @@ std::string formatIntegerList(const std::vector<int>& values) {
         text += std::to_string(values[i]);
     }
     return text;
-}
-
-QString toUnicode(std::string_view windows1251) {
-    QStringDecoder decoder(kCodec);
-    return decoder.decode(QByteArrayView(windows1251.data(), qsizetype(windows1251.size())));
-}
-
-std::string fromUnicode(const QString& text) {
-    QStringEncoder encoder(kCodec);
-    std::string bytes;
-    bytes.reserve(std::size_t(text.size()));
-    // Encoded one character at a time so that a character without a Windows-1251 byte
-    // becomes "?" and is not confused with the converter's substitution byte.
-    for (const uint ucs4 : text.toUcs4()) {
-        const char32_t codePoint = ucs4;
-        const QByteArray encoded = encoder.encode(QString::fromUcs4(&codePoint, 1));
-        const bool substituted = encoded.size() == 1 && encoded[0] == 0x1A && codePoint != 0x1A;
-        bytes += (encoded.size() == 1 && !substituted) ? encoded[0] : '?';
-    }
-    return bytes;
 }
 
 }  // namespace mivora::ini

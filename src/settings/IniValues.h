@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,9 +37,5 @@ std::string formatBoolean(bool value);
 // Comma-separated integers; an entry that is not a number is empty.
 std::vector<std::optional<int>> parseIntegerList(std::string_view text);
 std::string formatIntegerList(const std::vector<int>& values);
-
-// Windows-1251 bytes to Unicode and back; characters Windows-1251 lacks become "?".
-QString toUnicode(std::string_view windows1251);
-std::string fromUnicode(const QString& text);
 
 }  // namespace mivora::ini

@@ -1,5 +1,6 @@
 #include "settings/TextStore.h"
 
+#include "database/Cp1251.h"
 #include "settings/IniFile.h"
 #include "settings/IniValues.h"
 
@@ -12,7 +13,7 @@ namespace mivora {
 namespace {
 
 TextStore::Item item(const char* name, const char* utf8Text) {
-    return {name, ini::fromUnicode(QString::fromUtf8(utf8Text))};
+    return {name, toCp1251(QString::fromUtf8(utf8Text))};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "settings/WindowSettings.h"
 
+#include "database/Cp1251.h"
 #include "settings/IniFile.h"
 #include "settings/IniValues.h"
 
@@ -298,7 +299,7 @@ void readStoredProperties(const IniFile& file, WindowSettings& settings) {
         }
     }
     if (const auto text = file.value(kSettingsSection, kLanguageKey)) {
-        settings.currentLanguage = ini::toUnicode(ini::trimmed(*text));
+        settings.currentLanguage = fromCp1251(ini::trimmed(*text));
     }
 }
 
@@ -315,7 +316,7 @@ void writeStoredProperties(IniFile& file, const WindowSettings& settings) {
         }
         file.writeString(kSettingsSection, propertyKey(item), text);
     }
-    file.writeString(kSettingsSection, kLanguageKey, ini::fromUnicode(settings.currentLanguage));
+    file.writeString(kSettingsSection, kLanguageKey, toCp1251(settings.currentLanguage));
 }
 
 void readStoredValues(const IniFile& file, WindowSettings& settings) {

@@ -165,6 +165,21 @@ void DBGrid::showCurrentRow(int row) {
     indicator_->viewport()->update();
 }
 
+void DBGrid::revealCurrentRow() {
+    if (!tableModel_)
+        return;
+    const int row = tableModel_->currentRow();
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    QScopedValueRollback guard(syncing_, true);
+    const QModelIndex target = model()->index(row, defaultColumn());
+    if (currentIndex().row() != row || !selectionModel()->isRowSelected(row, {}))
+        selectionModel()->setCurrentIndex(
+            target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(target, QAbstractItemView::EnsureVisible);
+    indicator_->viewport()->update();
+}
+
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     indicator_->viewport()->update();

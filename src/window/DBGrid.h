@@ -37,6 +37,9 @@ public:
     // An open cell editor is closed without writing.
     void discardOpenEditor();
     void fitColumns();
+    // Selects the table's current row and scrolls it into view, also while a mouse
+    // button is held (after a drag).
+    void revealCurrentRow();
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
     void keyboardSearch(const QString& search) override;
 

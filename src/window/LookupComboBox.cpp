@@ -1,7 +1,7 @@
 #include "window/LookupComboBox.h"
 
+#include "database/Cp1251.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -11,13 +11,27 @@ SpinEditItem::SpinEditItem(const QString& objectName, QWidget* parent) : QAbstra
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
     setAccelerated(false);
+    typingPause_.setSingleShot(true);
+    typingPause_.setInterval(kTypingPauseMs);
+    connect(&typingPause_, &QTimer::timeout, this, &SpinEditItem::commitTypedText);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &SpinEditItem::commitTypedText);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         bool ok = false;
         const double v = QLocale::c().toDouble(text.trimmed(), &ok);
         if (ok)
             shownValue_ = v;
+        typedPending_ = true;
+        typingPause_.start();
         emit textEdited(text);
     });
+}
+
+void SpinEditItem::commitTypedText() {
+    typingPause_.stop();
+    if (!typedPending_)
+        return;
+    typedPending_ = false;
+    emit textCommitted(text());
 }
 
 QString SpinEditItem::text() const {
@@ -29,6 +43,9 @@ void SpinEditItem::setText(const QString& text) {
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
     if (ok)
         shownValue_ = v;
+    // What the program shows replaces what was typed and not yet taken.
+    typedPending_ = false;
+    typingPause_.stop();
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
 }
@@ -42,7 +59,7 @@ void SpinEditItem::stepBy(int steps) {
     bool ok = false;
     const double shown = QLocale::c().toDouble(text().trimmed(), &ok);
     const double value = (ok ? shown : shownValue_) + steps;
-    setText(QString::number(value, 'g', 15));
+    setText(QString::number(value, 'g', 15));  // a typed text not yet taken is dropped
     emit stepped(value);
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QTimer>
 
 namespace mivora {
 
 // A position field: any text may be typed (the handlers decide what a text means), the
 // spin buttons step the number shown by one without a bound, and text set by the program
-// raises no signal.
+// raises no signal. A typed text takes effect once the user is done with it: on Enter, on
+// leaving the field, or after a pause in typing, so that the digits of one number never
+// act one by one.
 class SpinEditItem : public QAbstractSpinBox {
     Q_OBJECT
 
 public:
+    static constexpr int kTypingPauseMs = 700;
+
     explicit SpinEditItem(const QString& objectName, QWidget* parent = nullptr);
 
     QString text() const;
@@ -29,6 +34,8 @@ public:
 signals:
     // The user changed the text: once per keystroke.
     void textEdited(const QString& text);
+    // The user is done typing this text (Enter, leaving the field, or a pause).
+    void textCommitted(const QString& text);
     // A spin button produced this value.
     void stepped(double value);
 
@@ -36,6 +43,10 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
+    void commitTypedText();
+
+    QTimer typingPause_;
+    bool typedPending_ = false;
     double shownValue_ = 0;
     int minimum_ = 0;
     int maximum_ = 0;

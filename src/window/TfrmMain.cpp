@@ -1,5 +1,6 @@
 #include "window/TfrmMain.h"
 
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "fdu/FduDocument.h"
@@ -10,7 +11,6 @@
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +29,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <exception>
+#include <functional>
 
 namespace mivora {
 
@@ -64,6 +65,10 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
 TfrmMain::~TfrmMain() {
     // A write still running finishes before the data it came from goes.
     autoRecovery_.reset();
+    // A position field losing the focus as it goes must not act on what is left.
+    for (SpinEditItem* field : {tvPosition_, radioPosition_, satPosition_, tpPosition_})
+        if (field)
+            field->blockSignals(true);
     // The grids' models and the editor hang on the data module: they go first.
     for (GridEntry& entry : grids_)
         delete entry.grid;
@@ -76,6 +81,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     dm_ = &dm;
     editor_ = std::make_unique<MainEditor>(dm, this);
     editor_->setFavCount(FavouriteCounters(fdu_.FavCount));
+    editor_->setRowMovedListener([this](Table& table) { revealCurrentRow(table); });
     buildGrids();
     buildSatellitePanel();
     buildLnbPanel();
@@ -304,23 +310,22 @@ void TfrmMain::discardOpenEditors() {
         entry.grid->discardOpenEditor();
 }
 
-bool TfrmMain::postPendingEdits() {
-    TDM_V2x& dm = *dm_;
+bool TfrmMain::runGuarded(const std::function<void()>& work) {
+    bool done = true;
     try {
-        // LNBs and groups are only posted from edit state: a record being inserted there
-        // is not the receiver's.
-        for (Table* table : {&dm.SatelliteTable, &dm.LnbTable, &dm.TrTable, &dm.ServiceTable,
-                             &dm.GroupFavTable, &dm.FavTable, &dm.AlarmTable}) {
-            const bool editOnly = table == &dm.LnbTable || table == &dm.GroupFavTable;
-            if (table->state() == TableState::Edit ||
-                (!editOnly && table->state() == TableState::Insert))
-                table->post();
-        }
+        work();
     } catch (const std::exception& error) {
+        done = false;
         reportError(QString::fromUtf8(error.what()));
-        return false;
     }
-    return true;
+    flushFieldTexts();
+    return done;
+}
+
+void TfrmMain::revealCurrentRow(Table& table) {
+    for (const GridEntry& entry : grids_)
+        if (&entry.model->table() == &table && entry.grid->isVisible())
+            entry.grid->revealCurrentRow();
 }
 
 // ---------------------------------------------------------------- file commands
@@ -350,12 +355,9 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
     // that the grids are filled once.
     dm.DetachTables();
     FduLoadResult result;
-    try {
-        result = loadFduFile(dm, fdu_, fileName.toStdString());
-    } catch (const std::exception& error) {
-        result.error = error.what();
-    }
-    const bool loaded = result.loaded();
+    // An error that ends the load early has been shown by the guard already.
+    const bool ran = runGuarded([&] { result = loadFduFile(dm, fdu_, fileName.toStdString()); });
+    const bool loaded = ran && result.loaded();
     if (loaded) {
         if (!asFileName.isEmpty())
             fdu_.FileName = asFileName.toStdString();
@@ -380,6 +382,8 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
 
     if (!loaded) {
         setFileState(false);
+        if (!ran)
+            return false;
         QString message = utf8(result.error);
         if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
@@ -410,7 +414,7 @@ bool TfrmMain::SaveItemClick() {
         return false;
     TDM_V2x& dm = *dm_;
     commitOpenEditors();
-    if (!postPendingEdits())
+    if (!runGuarded([&] { postPendingEdits(dm); }))
         return false;
     const QString target = QString::fromStdString(fdu_.FileName);
     QString backupError;
@@ -424,11 +428,7 @@ bool TfrmMain::SaveItemClick() {
     showPageSilently(0);
     dm.DetachTables();
     FduSaveResult result;
-    try {
-        result = saveFduFile(dm, fdu_, fdu_.FileName);
-    } catch (const std::exception& error) {
-        result.error = error.what();
-    }
+    runGuarded([&] { result = saveFduFile(dm, fdu_, fdu_.FileName); });
     // The views come back as after a save either way, so the TV page shows TV channels.
     PageControl1Change();
     dm.AttachTables();

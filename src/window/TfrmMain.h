@@ -114,18 +114,6 @@ public slots:
     void glPageControl2Change();
     void TpDBGridTitleClick(mivora::DBGrid* grid, int column);
 
-    // --- press, release and key release in the grids
-    void SatDBGridMouseDown();
-    void SatDBGridMouseUp();
-    void SatDBGridKeyUp();
-    void TpDBGridMouseDown();
-    void TpDBGridMouseUp();
-    void TpDBGridKeyUp();
-    void SVC_TVGridEhMouseDown();
-    void SVC_TVGridEhMouseUp();
-    void DBGridEh6MouseDown();
-    void DBGridEh6KeyUp();
-
     // --- row appearance: whether a grid row is drawn bold
     bool SatDBGridGetCellParams(int row) const;
     bool LNBDBGridGetCellParams(int row) const;
@@ -162,9 +150,6 @@ public slots:
     void UPItemClick();
     void DownItemClick();
     void TBXItem6Click();  // delete favourite
-    void DBGridEh9MouseDown();
-    void DBGridEh9MouseUp();
-    void DBGridEh6MouseUp();
     void RenumberFavourites();
     void RebuildFavouriteBits();
 
@@ -174,6 +159,10 @@ private:
     void setEditCommandsEnabled(bool enabled);
     template <typename Command>
     void runEditCommand(Command&& command, bool commitEditors = true);
+    // Every handler runs its work through here: an error of the tables ends the work
+    // with a message instead of escaping into Qt, and the fields the rules wrote are
+    // shown afterwards. False when the work failed.
+    bool runGuarded(const std::function<void()>& work);
 
     QMenu* satPopupMenu_ = nullptr;  // SatPopupMenu
     QMenu* tpPopupMenu_ = nullptr;   // TpPopupMenu
@@ -291,10 +280,12 @@ private:
     void gridKey(Grid grid, GridKey key);
     void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
+    // After a move: the moved row, now current, is selected and scrolled into view in
+    // every grid of its table.
+    void revealCurrentRow(Table& table);
 
     // --- file commands (TfrmMain.cpp)
     void setFileState(bool fileOpen);
-    bool postPendingEdits();
     void commitOpenEditors();
     void discardOpenEditors();
     // Asks the unsaved-changes question; false when the user cancels or a save fails.

@@ -1,17 +1,15 @@
 // The window's editing commands: the context menus of the satellite, transponder, channel
 // and favourites grids, the favourite-group submenu, Up and Down, and the drags of the
 // favourites and groups. Each handler hands over to MainEditor.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "recovery/AutoRecovery.h"
 #include "window/DBGrid.h"
-#include "window/TextCodec.h"
 #include "window/TfrmMain.h"
 
 #include <QAction>
 #include <QMenu>
-
-#include <exception>
 
 namespace mivora {
 
@@ -38,12 +36,7 @@ void TfrmMain::runEditCommand(Command&& command, bool commitEditors) {
     // A cell still being typed in belongs to the record before the command sees it.
     if (commitEditors)
         commitOpenEditors();
-    try {
-        command();
-    } catch (const std::exception& error) {
-        reportError(QString::fromUtf8(error.what()));
-    }
-    flushFieldTexts();
+    runGuarded(command);
     // A command may change thousands of rows: they are kept at once, not in five seconds.
     if (autoRecovery_)
         autoRecovery_->bulkChange();
@@ -210,19 +203,6 @@ void TfrmMain::DownItemClick() {
 
 void TfrmMain::TBXItem6Click() {
     runEditCommand([this] { editor_->TBXItem6Click(); });
-}
-
-// The press and release handlers run after the grid's cursor followed the pointer.
-void TfrmMain::DBGridEh9MouseDown() {
-    runEditCommand([this] { editor_->DBGridEh9MouseDown(); }, false);
-}
-
-void TfrmMain::DBGridEh9MouseUp() {
-    runEditCommand([this] { editor_->DBGridEh9MouseUp(); }, false);
-}
-
-void TfrmMain::DBGridEh6MouseUp() {
-    runEditCommand([this] { editor_->DBGridEh6MouseUp(); }, false);
 }
 
 void TfrmMain::RenumberFavourites() {

@@ -8,7 +8,6 @@
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
-#include "window/TextCodec.h"
 #include "window/TfrmMain.h"
 
 #include <QAction>
@@ -328,8 +327,17 @@ void TfrmMain::buildGrids() {
     DBGrid* sat = addGrid(Grid::SatDBGrid, dm.SatelliteTable, shownColumns(dm.SatelliteTable));
     DBGrid* lnb = addGrid(Grid::LNBDBGrid, dm.LnbTable, shownColumns(dm.LnbTable));
     DBGrid* tp = addGrid(Grid::TpDBGrid, dm.TrTable, shownColumns(dm.TrTable));
-    DBGrid* tv = addGrid(Grid::SVC_TVGridEh, dm.ServiceTable, shownColumns(dm.ServiceTable));
-    DBGrid* radio = addGrid(Grid::SVC_Rd_Grid, dm.ServiceTable, shownColumns(dm.ServiceTable));
+    // Channel numbers follow the order (the editor renumbers after every change): the
+    // position fields and drags move a channel, its N is not typed.
+    const auto channelColumns = [&dm] {
+        std::vector<DBGridColumn> columns = shownColumns(dm.ServiceTable);
+        for (DBGridColumn& column : columns)
+            if (column.field == dm.ServiceTableN)
+                column.readOnly = true;
+        return columns;
+    };
+    DBGrid* tv = addGrid(Grid::SVC_TVGridEh, dm.ServiceTable, channelColumns());
+    DBGrid* radio = addGrid(Grid::SVC_Rd_Grid, dm.ServiceTable, channelColumns());
 
     std::vector<DBGridColumn> groups = namedColumns(dm.GroupFavTable, {"N", "Name"});
     groups[0].readOnly = true;
@@ -342,6 +350,7 @@ void TfrmMain::buildGrids() {
         std::vector<DBGridColumn> favourites =
             namedColumns(dm.FavTable, {"N", "SeviceName", "SatName"});
         favourites[0].width = nWidth;
+        favourites[0].readOnly = true;
         favourites[1].width = nameWidth;
         favourites[1].readOnly = true;
         favourites[2].readOnly = true;
@@ -421,7 +430,7 @@ void TfrmMain::buildSatellitePanel() {
     satellitePanel_->setWidget(panelContent(satellitePanel_, {bar}, grid(Grid::SatDBGrid)));
     satellitePanel_->widget()->setBackgroundRole(QPalette::Button);
     satellitePanel_->widget()->setAutoFillBackground(true);
-    connect(satPosition_, &SpinEditItem::textEdited, this, &TfrmMain::TBXSpinEditItem3Change);
+    connect(satPosition_, &SpinEditItem::textCommitted, this, &TfrmMain::TBXSpinEditItem3Change);
     connect(satPosition_, &SpinEditItem::stepped, this, &TfrmMain::TBXSpinEditItem3Step);
 }
 
@@ -455,7 +464,7 @@ void TfrmMain::buildTransponderPanel() {
     toolbarLabel(bar, "TBXLabelItem11", ru(" Позиция"));
     tpPosition_ = toolbarSpinEdit(bar, "TBXSpinEditItem4");
     transponderPanel_->setWidget(panelContent(transponderPanel_, {bar}, grid(Grid::TpDBGrid)));
-    connect(tpPosition_, &SpinEditItem::textEdited, this, &TfrmMain::TBXSpinEditItem4Change);
+    connect(tpPosition_, &SpinEditItem::textCommitted, this, &TfrmMain::TBXSpinEditItem4Change);
     connect(tpPosition_, &SpinEditItem::stepped, this, &TfrmMain::TBXSpinEditItem4Step);
 }
 
@@ -512,7 +521,7 @@ void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
     layout->addWidget(second);
     layout->addWidget(grid(radio ? Grid::SVC_Rd_Grid : Grid::SVC_TVGridEh), 1);
     (radio ? radioPosition_ : tvPosition_) = position;
-    connect(position, &SpinEditItem::textEdited, this, &TfrmMain::TBXSpinEditItem1Change);
+    connect(position, &SpinEditItem::textCommitted, this, &TfrmMain::TBXSpinEditItem1Change);
     connect(position, &SpinEditItem::stepped, this, &TfrmMain::TBXSpinEditItem1Step);
 }
 
@@ -596,6 +605,11 @@ void TfrmMain::buildTimerPage() {
     weekdayPanel_->setMinimumWidth(
         weekdayPanel_->fontMetrics().horizontalAdvance(ru("Дни недели")) + 40);
     timerDockHost_->addDockWidget(Qt::RightDockWidgetArea, weekdayPanel_);
+    // Shown again (floated, docked back): the boxes may have missed cursor moves.
+    connect(weekdayPanel_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && dm_)
+            refreshWeekdayBoxes();
+    });
 
     alarmPopupMenu_ = new QMenu(this);
     alarmPopupMenu_->setObjectName(QStringLiteral("AlarmPopupMenu"));

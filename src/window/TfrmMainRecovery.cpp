@@ -1,4 +1,5 @@
 // Backups before a save replaces a file, and recovery files of unsaved changes.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/FduDocument.h"
 #include "recovery/AutoRecovery.h"
@@ -30,7 +31,7 @@ QString shownTime(const QDateTime& time) {
 }  // namespace
 
 QString TfrmMain::recoveryText(const char* name) const {
-    return ini::toUnicode(language_.recovery.text(name));
+    return fromCp1251(language_.recovery.text(name));
 }
 
 void TfrmMain::createRecovery() {

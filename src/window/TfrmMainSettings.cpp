@@ -1,6 +1,7 @@
 // The window's remembered state: placement, panels and column layouts in the settings
 // file, the texts of the current language, the file association, and the dated copy on a
 // removable drive.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "settings/FileAssociation.h"
 #include "settings/FlashTarget.h"
@@ -191,7 +192,7 @@ std::vector<StoredGridColumn> storedColumnsOf(const DBGrid& grid,
 // ---------------------------------------------------------------- start-up and shutdown
 
 void TfrmMain::FormCreate() {
-    try {
+    runGuarded([&] {
         // 1. ExeDir; the settings file beside the executable, or in the user's folder
         // when that one cannot be written.
         const QString executable = QCoreApplication::applicationFilePath();
@@ -219,9 +220,7 @@ void TfrmMain::FormCreate() {
         const QString error = registerFileAssociation(executable);
         if (!error.isEmpty())
             reportError(error);
-    } catch (const std::exception& error) {
-        reportError(QString::fromUtf8(error.what()));
-    }
+    });
 }
 
 void TfrmMain::restoreSettingsOnShow() {
@@ -684,7 +683,7 @@ void TfrmMain::ApplyLanguage() {
     captions.restore(file);
     for (const TextStore::Item& item : captions.items())
         if (given(captions, item))
-            setCaption(utf8(item.name), ini::toUnicode(item.text));
+            setCaption(utf8(item.name), fromCp1251(item.text));
 
     TextStore& labels = language_.labels;
     labels.restore(file);

@@ -11,31 +11,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 
-#include <exception>
-
 namespace mivora {
-
-namespace {
-
-// Runs an editor call; a refusal of the tables is shown, never thrown through Qt.
-template <typename Call>
-void guarded(TfrmMain& window, Call&& call, const std::function<void(const QString&)>& report) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        report(QString::fromUtf8(error.what()));
-    }
-    (void)window;
-}
-
-}  // namespace
-
-#define MIVORA_GUARDED(expr)                                                     \
-    do {                                                                         \
-        guarded(                                                                 \
-            *this, [&] { expr; }, [this](const QString& m) { reportError(m); }); \
-        flushFieldTexts();                                                       \
-    } while (false)
 
 void TfrmMain::connectGrid(const GridEntry& entry) {
     const Grid id = entry.id;
@@ -44,54 +20,12 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
         const int visible = model.visibleRowOf(row);
         return visible >= 0 && editor_->isRowBold(id, visible);
     };
-    connect(g, &DBGrid::pressed, this, [this, id] {
-        switch (id) {
-            case Grid::SatDBGrid:
-                return SatDBGridMouseDown();
-            case Grid::TpDBGrid:
-                return TpDBGridMouseDown();
-            case Grid::SVC_TVGridEh:
-            case Grid::SVC_Rd_Grid:
-                return SVC_TVGridEhMouseDown();
-            case Grid::DBGridEh6:
-                return DBGridEh6MouseDown();
-            case Grid::DBGridEh9:
-            case Grid::DBGridEh7:
-                return DBGridEh9MouseDown();
-            default:
-                return;
-        }
-    });
-    connect(g, &DBGrid::released, this, [this, id] {
-        switch (id) {
-            case Grid::SatDBGrid:
-                return SatDBGridMouseUp();
-            case Grid::TpDBGrid:
-                return TpDBGridMouseUp();
-            case Grid::SVC_TVGridEh:
-            case Grid::SVC_Rd_Grid:
-                return SVC_TVGridEhMouseUp();
-            case Grid::DBGridEh6:
-                return DBGridEh6MouseUp();
-            case Grid::DBGridEh9:
-            case Grid::DBGridEh7:
-                return DBGridEh9MouseUp();
-            default:
-                return;
-        }
-    });
-    connect(g, &DBGrid::keyReleased, this, [this, id] {
-        switch (id) {
-            case Grid::SatDBGrid:
-                return SatDBGridKeyUp();
-            case Grid::TpDBGrid:
-                return TpDBGridKeyUp();
-            case Grid::DBGridEh6:
-                return DBGridEh6KeyUp();
-            default:
-                return;
-        }
-    });
+    connect(g, &DBGrid::pressed, this,
+            [this, id] { runGuarded([&] { editor_->gridMouseDown(id); }); });
+    connect(g, &DBGrid::released, this,
+            [this, id] { runGuarded([&] { editor_->gridMouseUp(id); }); });
+    connect(g, &DBGrid::keyReleased, this,
+            [this, id] { runGuarded([&] { editor_->gridKeyUp(id); }); });
     if (MainEditor::isSortable(id))
         connect(g, &DBGrid::titleClicked, this,
                 [this, g](int column) { TpDBGridTitleClick(g, column); });
@@ -109,7 +43,7 @@ void TfrmMain::gridKey(Grid id, GridKey key) {
     if (const auto question = editor_->questionBeforeKey(id, key))
         if (dialogs_->confirm(this, QString::fromStdString(*question)) != UserDialogs::Answer::Yes)
             return;
-    MIVORA_GUARDED(editor_->gridKeyPressed(id, key));
+    runGuarded([&] { editor_->gridKeyPressed(id, key); });
     if (DBGrid* g = grid(id))
         g->setFocus();
 }
@@ -120,34 +54,37 @@ void TfrmMain::PageControl1Change() {
     if (!editor_)
         return;
     editor_->setActivePage(pageControl1_->currentIndex());
-    MIVORA_GUARDED(editor_->PageControl1Change());
+    runGuarded([&] { editor_->PageControl1Change(); });
+    // Rules that ran while the page was hidden (a load) did not fill the boxes.
+    if (editor_->activePage() == MainEditor::kTimersPage)
+        refreshWeekdayBoxes();
 }
 
 void TfrmMain::FilterItemClick() {
     if (!editor_)
         return;
     editor_->setFilterChecked(filterItem_->isChecked());
-    MIVORA_GUARDED(editor_->FilterItemClick(filterItem_->isChecked()));
+    runGuarded([&] { editor_->FilterItemClick(filterItem_->isChecked()); });
 }
 
 void TfrmMain::ApplySatelliteFilter() {
     if (editor_)
-        MIVORA_GUARDED(editor_->ApplySatelliteFilter());
+        runGuarded([&] { editor_->ApplySatelliteFilter(); });
 }
 
 void TfrmMain::ApplyTransponderFilter() {
     if (editor_)
-        MIVORA_GUARDED(editor_->ApplyTransponderFilter());
+        runGuarded([&] { editor_->ApplyTransponderFilter(); });
 }
 
 void TfrmMain::ApplyFavouriteFilter() {
     if (editor_)
-        MIVORA_GUARDED(editor_->ApplyFavouriteFilter());
+        runGuarded([&] { editor_->ApplyFavouriteFilter(); });
 }
 
 void TfrmMain::glPageControl2Change() {
     if (editor_)
-        MIVORA_GUARDED(editor_->glPageControl2Change(glPageControl2_->currentIndex()));
+        runGuarded([&] { editor_->glPageControl2Change(glPageControl2_->currentIndex()); });
 }
 
 void TfrmMain::TpDBGridTitleClick(DBGrid* g, int column) {
@@ -158,7 +95,7 @@ void TfrmMain::TpDBGridTitleClick(DBGrid* g, int column) {
     if (!id || !field || !MainEditor::isSortable(*id))
         return;
     g->commitOpenEditor();
-    MIVORA_GUARDED(editor_->TpDBGridTitleClick(*id, field->name()));
+    runGuarded([&] { editor_->TpDBGridTitleClick(*id, field->name()); });
     showSortMarkers(*id);
 }
 
@@ -187,47 +124,7 @@ std::vector<std::string> TfrmMain::sortMarkedColumns(Grid id) const {
     return editor_ ? editor_->markedColumns(id) : std::vector<std::string>();
 }
 
-// ---------------------------------------------------------------- grid handlers
-
-void TfrmMain::SatDBGridMouseDown() {
-    MIVORA_GUARDED(editor_->SatDBGridMouseDown());
-}
-
-void TfrmMain::SatDBGridMouseUp() {
-    MIVORA_GUARDED(editor_->SatDBGridMouseUp());
-}
-
-void TfrmMain::SatDBGridKeyUp() {
-    MIVORA_GUARDED(editor_->SatDBGridKeyUp());
-}
-
-void TfrmMain::TpDBGridMouseDown() {
-    MIVORA_GUARDED(editor_->TpDBGridMouseDown());
-}
-
-void TfrmMain::TpDBGridMouseUp() {
-    MIVORA_GUARDED(editor_->TpDBGridMouseUp());
-}
-
-void TfrmMain::TpDBGridKeyUp() {
-    MIVORA_GUARDED(editor_->TpDBGridKeyUp());
-}
-
-void TfrmMain::SVC_TVGridEhMouseDown() {
-    MIVORA_GUARDED(editor_->SVC_TVGridEhMouseDown());
-}
-
-void TfrmMain::SVC_TVGridEhMouseUp() {
-    MIVORA_GUARDED(editor_->SVC_TVGridEhMouseUp());
-}
-
-void TfrmMain::DBGridEh6MouseDown() {
-    MIVORA_GUARDED(editor_->DBGridEh6MouseDown());
-}
-
-void TfrmMain::DBGridEh6KeyUp() {
-    MIVORA_GUARDED(editor_->DBGridEh6KeyUp());
-}
+// ---------------------------------------------------------------- row appearance
 
 bool TfrmMain::SatDBGridGetCellParams(int row) const {
     return editor_ && editor_->isRowBold(Grid::SatDBGrid, row);
@@ -248,37 +145,49 @@ bool TfrmMain::SVC_TVGridEhGetCellParams(int row) const {
 // ---------------------------------------------------------------- positions
 
 void TfrmMain::TBXSpinEditItem1Change(const QString& text) {
-    MIVORA_GUARDED(editor_->TBXSpinEditItem1Change(text.toStdString()));
+    if (!editor_)
+        return;
+    runGuarded([&] { editor_->TBXSpinEditItem1Change(text.toStdString()); });
 }
 
 void TfrmMain::TBXSpinEditItem3Change(const QString& text) {
-    MIVORA_GUARDED(editor_->TBXSpinEditItem3Change(text.toStdString()));
+    if (!editor_)
+        return;
+    runGuarded([&] { editor_->TBXSpinEditItem3Change(text.toStdString()); });
 }
 
 void TfrmMain::TBXSpinEditItem4Change(const QString& text) {
-    MIVORA_GUARDED(editor_->TBXSpinEditItem4Change(text.toStdString()));
+    if (!editor_)
+        return;
+    runGuarded([&] { editor_->TBXSpinEditItem4Change(text.toStdString()); });
 }
 
 void TfrmMain::TBXSpinEditItem1Step(double value) {
-    MIVORA_GUARDED(editor_->TBXSpinEditItem1Step(value));
+    if (!editor_)
+        return;
+    runGuarded([&] { editor_->TBXSpinEditItem1Step(value); });
 }
 
 void TfrmMain::TBXSpinEditItem3Step(double value) {
-    MIVORA_GUARDED(editor_->TBXSpinEditItem3Step(value));
+    if (!editor_)
+        return;
+    runGuarded([&] { editor_->TBXSpinEditItem3Step(value); });
 }
 
 void TfrmMain::TBXSpinEditItem4Step(double value) {
-    MIVORA_GUARDED(editor_->TBXSpinEditItem4Step(value));
+    if (!editor_)
+        return;
+    runGuarded([&] { editor_->TBXSpinEditItem4Step(value); });
 }
 
 // ---------------------------------------------------------------- timers
 
 void TfrmMain::TBXItem20Click() {
-    MIVORA_GUARDED(editor_->TBXItem20Click());
+    runGuarded([&] { editor_->TBXItem20Click(); });
 }
 
 void TfrmMain::TBXItem21Click() {
-    MIVORA_GUARDED(editor_->TBXItem21Click());
+    runGuarded([&] { editor_->TBXItem21Click(); });
 }
 
 void TfrmMain::DBCheckBoxEh_1Click() {
@@ -289,7 +198,7 @@ void TfrmMain::DBCheckBoxEh_1Click() {
     const int day = name.right(1).toInt();
     if (!name.startsWith(QLatin1String("DBCheckBoxEh_")) || day < 1 || day > 7)
         return;
-    MIVORA_GUARDED(editor_->DBCheckBoxEh_1Click(day, box->isChecked()));
+    runGuarded([&] { editor_->DBCheckBoxEh_1Click(day, box->isChecked()); });
     refreshWeekdayBoxes();
 }
 

@@ -1,7 +1,7 @@
 #include "window/ValueText.h"
 
+#include "database/Cp1251.h"
 #include "database/TimeValues.h"
-#include "window/TextCodec.h"
 
 #include <QDate>
 #include <QLocale>

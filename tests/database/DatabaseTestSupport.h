@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace mivora::testing {
@@ -42,6 +43,20 @@ public:
 private:
     DataSource& source_;
 };
+
+// Code, Kind and a five-character Name, filterable.
+inline void defineSmallTable(Table& table) {
+    for (auto [name, type, size] :
+         {std::tuple{"Code", FieldType::AutoIncrement, 0},
+          std::tuple{"Kind", FieldType::Integer, 0}, std::tuple{"Name", FieldType::Text, 5}}) {
+        FieldDef def;
+        def.name = name;
+        def.type = type;
+        def.size = size;
+        table.addField(def);
+    }
+    table.setFilterable(true);
+}
 
 inline void addSatellite(TDM_V2x& dm, const std::string& name) {
     dm.SatelliteTable.append();

@@ -101,6 +101,12 @@ TEST_F(EditCommandsTest, ChannelDeleteLeavesWhatTheRuleByRuleDeleteLeaves) {
     std::array<int, 16> referenceCount{};
     buildSample({reference, referenceCount});
     reference.DeleteServicesWhere("SatIdx=1");
+    {
+        // The command renumbers what is left, as the next save would.
+        MainEditor referenceEditor(reference);
+        referenceEditor.renumberChannels();
+        referenceEditor.renumberFavouriteNumbers();
+    }
 
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 1);
     editor.TBXItem4Click();
@@ -207,13 +213,14 @@ TEST_F(EditCommandsTest, ClearLnbAndDeleteChannel) {
     editor.TBXItem18Click();
     EXPECT_EQ(dm.SatelliteTableLnb_Index->asInteger(), 255);
 
-    // S0tv, S2tv and S3tv are the favourites of group 2, numbered 1 to 3.
+    // S0tv, S2tv and S3tv are the favourites of group 2, numbered 1 to 3: the list and
+    // the channel numbers close the gap at once.
     editor.PageControl1Change(0);
     ASSERT_TRUE(locateByName(dm.ServiceTable, "S2tv"));
     editor.TBXItem2Click();
     EXPECT_FALSE(locateByName(dm.ServiceTable, "S2tv"));
     dm.FavTable.setFilter("GroupFav_Code=1");
-    EXPECT_EQ(shown(dm.FavTable, *dm.FavTableN), split("1 3"));
+    EXPECT_EQ(shown(dm.FavTable, *dm.FavTableN), split("1 2"));
 }
 
 TEST_F(EditCommandsTest, CommandsWithoutACurrentRowDoNothing) {

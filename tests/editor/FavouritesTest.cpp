@@ -71,7 +71,8 @@ TEST_F(FavouritesTest, SubmenuListsEveryGroupAndDisablesMemberships) {
     EXPECT_EQ(favCount[1], 5);
     EXPECT_TRUE(dm.isModified());
     showGroup(1);
-    EXPECT_EQ(favourites(), list({"A 1", "B 2", "C 3", "X 5"}));  // last, though X stands before B
+    // Last, though X stands before B, and numbered on from the list it joined.
+    EXPECT_EQ(favourites(), list({"A 1", "B 2", "C 3", "X 4"}));
 }
 
 TEST_F(FavouritesTest, GroupClickForAMemberChangesNothing) {
@@ -100,7 +101,7 @@ TEST_F(FavouritesTest, UpMovesTheFavouriteAndItsService) {
 TEST_F(FavouritesTest, MovesAtTheEndsOnlyRenumber) {
     selectFavourite("B");
     editor.TBXItem6Click();
-    EXPECT_EQ(favourites(), list({"A 1", "C 3"}));
+    EXPECT_EQ(favourites(), list({"A 1", "C 2"}));
     selectFavourite("C");
     editor.DownItemClick();
     EXPECT_EQ(favourites(), list({"A 1", "C 2"}));
@@ -133,16 +134,18 @@ TEST_F(FavouritesTest, DraggingAFavouriteMovesItsServiceToo) {
     EXPECT_FALSE(dm.isModified());
 }
 
-TEST_F(FavouritesTest, DeleteLowersTheCounterWithoutRenumbering) {
+TEST_F(FavouritesTest, DeleteLowersTheCounterAndRenumbersTheList) {
     selectFavourite("B");
     editor.TBXItem6Click();
-    EXPECT_EQ(favourites(), list({"A 1", "C 3"}));
+    EXPECT_EQ(favourites(), list({"A 1", "C 2"}));
     EXPECT_EQ(favCount[1], 3);
     EXPECT_EQ(favIdxOf("B"), 0);
     selectService("X");
     editor.GrFavItemClick(1);
     showGroup(1);
-    EXPECT_EQ(favourites(), list({"A 1", "C 3", "X 4"}));
+    EXPECT_EQ(favourites(), list({"A 1", "C 2", "X 3"}));
+    editor.glPageControl2Change(1);
+    EXPECT_EQ(favourites(), list({"R 1"}));  // the radio list counts apart
 
     dm.FavTable.setFilter("GroupFav_Code=5");  // nothing shown
     editor.TBXItem6Click();
@@ -196,7 +199,7 @@ TEST_F(FavouritesTest, InsertKeyInAFavouritesGridAddsLikeTheSubmenu) {
     selectService("X");
     EXPECT_TRUE(editor.gridKeyPressed(Grid::DBGridEh9, GridKey::Insert));
     EXPECT_EQ(dm.ServiceTableFavIdx->asInteger(), 0x7);
-    EXPECT_EQ(favourites(), list({"A 1", "B 2", "C 3", "X 5"}));
+    EXPECT_EQ(favourites(), list({"A 1", "B 2", "C 3", "X 4"}));
     markSaved();
     editor.gridKeyPressed(Grid::DBGridEh7, GridKey::DownOnLastRow);
     EXPECT_FALSE(dm.isModified());

@@ -22,15 +22,11 @@ TEST_F(PositionsTest, TypedSatellitePlaceMovesTheCurrentSatellite) {
         const char* typed;
         const char* order;
     } cases[] = {
-        {"2", "S1 S5 S2 S3 S4 S6 S7 S8"},
-        {"8", "S1 S2 S3 S4 S6 S7 S8 S5"},
-        {"9", "S1 S2 S3 S4 S5 S6 S7 S8"},
-        {"0", "S1 S2 S3 S4 S5 S6 S7 S8"},
-        {"-2", "S1 S2 S3 S4 S5 S6 S7 S8"},
-        {" 3 ", "S1 S2 S5 S3 S4 S6 S7 S8"},
-        {"abc", "S1 S2 S3 S4 S5 S6 S7 S8"},
-        {"2x", "S1 S2 S3 S4 S5 S6 S7 S8"},
-        {"99999999999999999999", "S1 S2 S3 S4 S5 S6 S7 S8"},
+        {"2", "S1 S5 S2 S3 S4 S6 S7 S8"},   {"8", "S1 S2 S3 S4 S6 S7 S8 S5"},
+        {"9", "S1 S2 S3 S4 S6 S7 S8 S5"},  // beyond the list: the last place
+        {"0", "S1 S2 S3 S4 S5 S6 S7 S8"},   {"-2", "S1 S2 S3 S4 S5 S6 S7 S8"},
+        {" 3 ", "S1 S2 S5 S3 S4 S6 S7 S8"}, {"abc", "S1 S2 S3 S4 S5 S6 S7 S8"},
+        {"2x", "S1 S2 S3 S4 S5 S6 S7 S8"},  {"99999999999999999999", "S1 S2 S3 S4 S5 S6 S7 S8"},
         {"", "S1 S2 S3 S4 S5 S6 S7 S8"},
     };
     for (const Case& c : cases) {
@@ -47,11 +43,14 @@ TEST_F(PositionsTest, TypedSatellitePlaceMovesTheCurrentSatellite) {
     EXPECT_EQ(dm.SatelliteTableN->asInteger(), 5);  // numbers wait for the save
 }
 
-TEST_F(PositionsTest, KeystrokesMoveAtEveryIntermediateNumber) {
-    select("S5");
-    editor.TBXSpinEditItem3Change("2");
-    editor.TBXSpinEditItem3Change("25");  // beyond the last row: stays at 2
-    EXPECT_EQ(satellites(), split("S1 S5 S2 S3 S4 S6 S7 S8"));
+TEST_F(PositionsTest, SpinBeyondTheListMovesNothingWhereTypingMovesToTheEnd) {
+    select("S8");
+    editor.TBXSpinEditItem3Step(9.0);
+    EXPECT_EQ(satellites(), split("S1 S2 S3 S4 S5 S6 S7 S8"));
+    select("S1");
+    editor.TBXSpinEditItem3Change("25");
+    EXPECT_EQ(satellites(), split("S2 S3 S4 S5 S6 S7 S8 S1"));
+    EXPECT_EQ(fields.spin(Spin::TBXSpinEditItem3), "8");
 }
 
 TEST_F(PositionsTest, SpinButtonsStepFromTheShownPlace) {
@@ -158,7 +157,7 @@ TEST_F(ServicePositionsTest, TypedPlaceCountsOnlyServicesOfTheType) {
         {1, "R3", "1", "T1 R3 R1 T2 R2 T3"},  // before the first radio service
         {1, "R1", "3", "T1 T2 R2 T3 R3 R1"},  // after the third
         {1, "R1", "2", "T1 T2 R2 R1 T3 R3"}, {0, "T3", "2", "T1 R1 T3 T2 R2 R3"},
-        {1, "R2", "4", "T1 R1 T2 R2 T3 R3"},  // no fourth radio service
+        {1, "R2", "4", "T1 R1 T2 T3 R3 R2"},  // no fourth radio service: the last
         {1, "R2", "0", "T1 R1 T2 R2 T3 R3"},
     };
     for (const Case& c : cases) {
@@ -171,6 +170,33 @@ TEST_F(ServicePositionsTest, TypedPlaceCountsOnlyServicesOfTheType) {
         EXPECT_EQ(dm.ServiceTableName->asText(), c.service);
         EXPECT_EQ(shownPlace(), std::to_string(editor.currentServiceTypePlace()));
     }
+}
+
+TEST_F(ServicePositionsTest, ChannelNumbersAreTheNextSaveNumbersAfterEveryChange) {
+    const auto numbers = [&] {
+        std::vector<std::string> out;
+        for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
+            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText() + "=" +
+                          dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableN).asText());
+        return out;
+    };
+    editor.PageControl1Change(0);
+    select("T3");
+    editor.TBXSpinEditItem1Change("1");
+    EXPECT_EQ(numbers(), split("T3=1 T1=2 R1=1 T2=3 R2=2 R3=3"));
+    editor.PageControl1Change(1);
+    select("R3");
+    editor.SVC_TVGridEhMouseDown();
+    select("R1");
+    editor.SVC_TVGridEhMouseUp();
+    EXPECT_EQ(numbers(), split("T3=1 T1=2 R3=1 R1=2 T2=3 R2=3"));
+    editor.PageControl1Change(0);
+    editor.TBXItem12Click();  // a TV channel, last in the list
+    EXPECT_EQ(numbers().back(), "New Channel=4");
+    select("T1");
+    editor.TBXItem2Click();
+    EXPECT_EQ(numbers(),
+              (std::vector<std::string>{"T3=1", "R3=1", "R1=2", "T2=2", "R2=3", "New Channel=3"}));
 }
 
 TEST_F(ServicePositionsTest, TypedTextReachesBothFieldsAsTyped) {

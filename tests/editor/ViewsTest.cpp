@@ -92,6 +92,17 @@ TEST_F(ViewsTest, SwitchingTheFilterOffClearsEveryFilter) {
         EXPECT_EQ(table->filter(), "") << table->name();
 }
 
+TEST_F(ViewsTest, ChannelPagesKeepTheirTypeWhenTheFilterGoesOff) {
+    for (const auto& [page, filter] : {std::pair{0, "TypCh=1"}, std::pair{1, "TypCh=0"}}) {
+        editor.PageControl1Change(page);
+        editor.FilterItemClick(true);
+        editor.SatDBGridMouseDown();
+        editor.FilterItemClick(false);
+        EXPECT_EQ(dm.ServiceTable.filter(), filter) << "page " << page;
+        EXPECT_EQ(dm.TrTable.filter(), "");
+    }
+}
+
 TEST_F(ViewsTest, FavouriteFilterFollowsGroupAndInnerPage) {
     dm.GroupFavTable.locate(*dm.GroupFavTableCode, 2);
     editor.DBGridEh6MouseDown();

@@ -77,5 +77,33 @@ TEST(DatabaseCopy, NoneIsTakenWhileARecordIsBeingEdited) {
     EXPECT_TRUE(copyDatabase(dm, fdu));
 }
 
+TEST(DatabaseCopy, TheRevisionTellsACopyIsOutOfDateAlsoAfterUndoAndRedo) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    buildDemoDatabase(dm, fdu);
+    ChangeJournal& journal = dm.journal();
+    std::uint64_t seen = journal.revision();
+    auto changed = [&] {
+        const bool grew = journal.revision() > seen;
+        seen = journal.revision();
+        return grew;
+    };
+    {
+        CommandScope command(journal, "rename");
+        dm.SatelliteTable.first();
+        dm.SatelliteTable.edit();
+        dm.SatelliteTable.field("Name").setValue(std::string("Renamed"));
+        dm.SatelliteTable.post();
+    }
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(journal.undo());
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(journal.redo());
+    EXPECT_TRUE(changed());
+    copyDatabase(dm, fdu);
+    EXPECT_FALSE(changed());
+}
+
 }  // namespace
 }  // namespace mivora

@@ -1,4 +1,5 @@
 #include "SettingsTestSupport.h"
+#include "database/Cp1251.h"
 #include "settings/IniFile.h"
 #include "settings/IniValues.h"
 
@@ -154,9 +155,9 @@ TEST(IniValues, Booleans) {
 
 TEST(IniValues, UnicodeToWindows1251AndBack) {
     const QString text = QString::fromUtf8("Ёж € \u4E2D\x1A");
-    const std::string bytes = ini::fromUnicode(text);
+    const std::string bytes = toCp1251(text);
     EXPECT_EQ(bytes, "\xA8\xE6 \x88 ?\x1A");
-    EXPECT_EQ(ini::toUnicode(bytes), QString::fromUtf8("Ёж € ?\x1A"));
+    EXPECT_EQ(fromCp1251(bytes), QString::fromUtf8("Ёж € ?\x1A"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SettingsTestSupport.h"
 
+#include "database/Cp1251.h"
 #include "settings/IniValues.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ QByteArray readFile(const QString& path) {
 }
 
 std::string windows1251(const char* utf8) {
-    return ini::fromUnicode(QString::fromUtf8(utf8));
+    return toCp1251(QString::fromUtf8(utf8));
 }
 
 QString sourceDir() {

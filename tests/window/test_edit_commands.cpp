@@ -252,7 +252,8 @@ private slots:
         s->clickRow(s->grid("DBGridEh6"), 1);
         DBGrid* favourites = s->grid("DBGridEh9");
         QCOMPARE(s->column(favourites, "SeviceName"), (QStringList{"A", "B", "C", "D"}));
-        QCOMPARE(s->cell(favourites, 3, "N"), QString::number(counter + 1));
+        // Numbered on from the TV list it joined, whatever the counter says.
+        QCOMPARE(s->column(favourites, "N"), (QStringList{"1", "2", "3", "4"}));
 
         showPage(*s, 0);
         s->clickRow(tv, 3);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -55,6 +56,12 @@ void typeInto(SpinEditItem* field, const QString& text) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
+}
+
+// Types a number and applies it with Enter.
+void enterInto(SpinEditItem* field, const QString& text) {
+    typeInto(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 int columnOf(DBGrid* grid, const char* field) {
@@ -163,11 +170,16 @@ private slots:
         QCOMPARE(dm.ServiceTable.filter(), std::string());
         s->find<QTabWidget>("PageControl1")->setCurrentIndex(0);
 
-        // Off again: every table loses its filter, the TV page shows radio services too.
+        // Off again: the tables lose their restriction, the TV page still shows TV only.
         s->find<QAction>("FilterItem")->trigger();
-        QCOMPARE(dm.ServiceTable.filter(), std::string());
+        QCOMPARE(dm.ServiceTable.filter(), std::string("TypCh=1"));
         QCOMPARE(dm.TrTable.filter(), std::string());
-        QCOMPARE(s->rows(tv), 7);
+        QCOMPARE(s->column(tv, "Name"), (QStringList{"A1", "A2", "E1", "B1"}));
+        s->find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+        s->find<QAction>("FilterItem")->trigger();
+        s->clickRow(sat, 0);
+        s->find<QAction>("FilterItem")->trigger();
+        QCOMPARE(s->column(s->grid("SVC_Rd_Grid"), "Name"), (QStringList{"AR1", "ER1", "BR1"}));
     }
 
     void titleClicksSortCumulatively() {
@@ -199,7 +211,7 @@ private slots:
         // Nothing moves while a sort is active.
         const QStringList sorted = satelliteOrder(dm);
         s->dragRow(sat, 5, 1);
-        typeInto(s->find<SpinEditItem>("TBXSpinEditItem3"), QStringLiteral("1"));
+        enterInto(s->find<SpinEditItem>("TBXSpinEditItem3"), QStringLiteral("1"));
         QCOMPARE(satelliteOrder(dm), sorted);
 
         // A lookup column sorts by its key: V (0) before H (1).
@@ -226,27 +238,45 @@ private slots:
         QVERIFY(!bold(sat, 0));
     }
 
-    void typedPositionsKeystrokeByKeystroke() {
+    void typedPositionsApplyWhenTheUserIsDone() {
         auto s = open();
         QVERIFY(s);
         TDM_V2x& dm = s->dm();
         DBGrid* sat = s->grid("SatDBGrid");
         auto* field = s->find<SpinEditItem>("TBXSpinEditItem3");
+        const QStringList physical = satelliteOrder(dm);
         s->clickRow(sat, 4);  // Turksat at place 5
         QCOMPARE(field->text(), QStringLiteral("5"));
+        // The digits of one number do not act one by one; Enter applies it.
         typeInto(field, QStringLiteral("2"));
+        QCOMPARE(satelliteOrder(dm), physical);
+        QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(satelliteOrder(dm), (QStringList{"Hotbird", "Turksat", "Astra", "Eutelsat", "Amos",
                                                   "Yamal", "Badr", "Nilesat"}));
         QCOMPARE(field->text(), QStringLiteral("2"));
-        QCOMPARE(dm.SatelliteTableN->asInteger(), 5);  // numbers wait for the save
-        // "25": first place 2, then 25 is beyond the last row and nothing more moves.
+        QCOMPARE(dm.SatelliteTableN->asInteger(), 5);  // satellite numbers wait for the save
+        // A number beyond the list: the last place, never an intermediate "2".
         typeInto(field, QStringLiteral("25"));
-        QCOMPARE(dm.SatelliteTable.recNo(), 2);
-        typeInto(field, QStringLiteral("8"));
-        QCOMPARE(satelliteOrder(dm).last(), QStringLiteral("Turksat"));
+        QTest::keyClick(field, Qt::Key_Enter);
+        QCOMPARE(satelliteOrder(dm), (QStringList{"Hotbird", "Astra", "Eutelsat", "Amos", "Yamal",
+                                                  "Badr", "Nilesat", "Turksat"}));
+        QCOMPARE(field->text(), QStringLiteral("8"));
+        // A pause in typing applies the number too.
+        typeInto(field, QStringLiteral("1"));
+        QCOMPARE(dm.SatelliteTable.recNo(), 8);
+        QTRY_COMPARE_WITH_TIMEOUT(dm.SatelliteTable.recNo(), 1, 3000);
+        // So does leaving the field, here by a click into the grid.
+        typeInto(field, QStringLiteral("3"));
+        QTest::mouseClick(sat->viewport(), Qt::LeftButton, {},
+                          sat->visualRect(sat->model()->index(6, 0)).center());
+        QCOMPARE(satelliteOrder(dm).indexOf(QStringLiteral("Turksat")), 2);
+        QCOMPARE(dm.SatelliteTableName->asText(), std::string("Badr"));
+        s->clickRow(sat, 2);
         const QStringList order = satelliteOrder(dm);
-        for (const char* text : {"9", "0", "x", "-"})
+        for (const char* text : {"0", "x", "-"}) {
             typeInto(field, QLatin1String(text));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
         QCOMPARE(satelliteOrder(dm), order);
         QVERIFY(s->dialogs().errors.isEmpty());
 
@@ -276,7 +306,7 @@ private slots:
         s->clickRow(radio, 2);  // BR1, third radio service
         QCOMPARE(radioField->text(), QStringLiteral("3"));
         QCOMPARE(tvField->text(), QStringLiteral("3"));
-        typeInto(radioField, QStringLiteral("1"));
+        enterInto(radioField, QStringLiteral("1"));
         QCOMPARE(s->column(radio, "Name"), (QStringList{"BR1", "AR1", "ER1"}));
         QCOMPARE(radioField->text(), QStringLiteral("1"));
         // A file holds the TV services before the radio ones: BR1 now stands just before
@@ -285,8 +315,9 @@ private slots:
         radioField->stepBy(1);
         QCOMPARE(s->column(radio, "Name"), (QStringList{"AR1", "BR1", "ER1"}));
         QCOMPARE(radioField->text(), QStringLiteral("2"));
-        typeInto(radioField, QStringLiteral("4"));  // beyond the radio services
-        QCOMPARE(s->column(radio, "Name"), (QStringList{"AR1", "BR1", "ER1"}));
+        enterInto(radioField, QStringLiteral("4"));  // beyond the radio services: the last
+        QCOMPARE(s->column(radio, "Name"), (QStringList{"AR1", "ER1", "BR1"}));
+        QCOMPARE(radioField->text(), QStringLiteral("3"));
     }
 
     void dragsMoveRows() {
@@ -398,6 +429,42 @@ private slots:
         s->window().TBXItem21Click();
         QCOMPARE(s->cell(timers, 0, "alarmModeName"), QStringLiteral("Off"));
         QCOMPARE(dm.AlarmTable.totalCount(), 3);
+    }
+
+    void weekdayBoxesShowTheTimerWheneverThePageIsShown() {
+        auto s = open();
+        QVERIFY(s);
+        const auto ticked = [&] {
+            QString days;
+            for (int d = 1; d <= 7; ++d)
+                days += s->find<QCheckBox>(qPrintable(QStringLiteral("DBCheckBoxEh_%1").arg(d)))
+                                ->isChecked()
+                            ? QLatin1Char('x')
+                            : QLatin1Char('.');
+            return days;
+        };
+        auto* pages = s->find<QTabWidget>("PageControl1");
+        const auto showTimerPage = [&] {
+            QTabBar* tabs = pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        };
+        // The boxes show the old file's Monday and Friday when the next file is opened.
+        showTimerPage();
+        s->clickRow(s->grid("DBGridEh1"), 0, 0);
+        QCOMPARE(ticked(), QStringLiteral("x...x.."));
+        pages->setCurrentIndex(0);
+
+        // Straight after Open, without a cursor move: the current timer's Sunday.
+        const QString other = files_.filePath(QStringLiteral("sunday.fdu"));
+        QVERIFY(writeFduFile(other, [](DemoBuilder& b) {
+            b.addGroups({"G"});
+            const auto sat = b.addSatellite("Astra", 19.2, 255);
+            b.addService(b.addTransponder(sat, 11494, 22000, 1, 1, 1, "T"), {.name = "A"});
+            b.addTimer(0, 2026, 3, 1, 20, 0, 60, 3, 1, 128);
+        }));
+        QVERIFY(s->window().OpenFduFile(other));
+        showTimerPage();
+        QCOMPARE(ticked(), QStringLiteral("......x"));
     }
 
     void timerCommandsWithoutTimers() {

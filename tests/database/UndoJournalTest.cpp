@@ -1,0 +1,331 @@
+// Undo and redo of recorded commands, the clean mark and what the journal keeps.
+#include "DatabaseTestSupport.h"
+#include "database/ChangeJournal.h"
+#include "database/Table.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mivora;
+using namespace mivora::testing;
+using K = ViewChange::Kind;
+
+namespace {
+
+// Every row in the current order with its id and stored values.
+using Snapshot = std::vector<std::pair<RowId, std::vector<Value>>>;
+
+Snapshot snapshotOf(const Table& table) {
+    Snapshot out;
+    for (RowId id : table.rows())
+        out.emplace_back(id, *table.storedValues(id));
+    return out;
+}
+
+class Journal : public ::testing::Test {
+protected:
+    Journal() {
+        defineSmallTable(table);
+        table.setChangeRecorder(&journal);
+        table.open();
+    }
+    void add(const std::string& name, int kind = 1) {
+        CommandScope command(journal, "Add " + name);
+        table.append();
+        table.field("Kind").setValue(kind);
+        table.field("Name").setValue(name);
+        table.post();
+    }
+    void rename(const std::string& from, const std::string& to) {
+        table.locate("Name", Value(from));
+        table.edit();
+        table.field("Name").setValue(to);
+        table.post();
+    }
+    Table table{"Small"};
+    ChangeJournal journal;
+};
+
+TEST_F(Journal, UndoAndRedoWalkBackAndForthThroughEveryKindOfChange) {
+    const std::vector<std::function<void()>> steps = {
+        [&] { add("a"); },
+        [&] { add("b", 0); },
+        [&] { add("c"); },
+        [&] {
+            CommandScope command(journal, "Insert");
+            table.locate("Name", Value("b"));
+            table.insert();
+            table.field("Name").setValue("x");
+            table.post();
+        },
+        [&] { rename("c", "cc"); },
+        [&] {
+            CommandScope command(journal, "Move");
+            table.moveRecord(4, 1);
+        },
+        [&] {
+            CommandScope command(journal, "Delete two");
+            table.locate("Name", Value("x"));
+            table.deleteRecord();
+            table.locate("Name", Value("a"));
+            table.deleteRecord();
+        },
+        [&] { add("d"); },
+    };
+    std::vector<Snapshot> states{snapshotOf(table)};
+    for (const auto& step : steps) {
+        step();
+        states.push_back(snapshotOf(table));
+    }
+    ASSERT_EQ(journal.commands().size(), steps.size());
+    for (std::size_t i = steps.size(); i-- > 0;) {
+        ASSERT_TRUE(journal.undo());
+        EXPECT_EQ(snapshotOf(table), states[i]) << "after undoing step " << i;
+    }
+    EXPECT_FALSE(journal.canUndo());
+    EXPECT_EQ(table.totalCount(), 0);
+    for (std::size_t i = 1; i <= steps.size(); ++i) {
+        ASSERT_TRUE(journal.redo());
+        EXPECT_EQ(snapshotOf(table), states[i]) << "after redoing step " << i;
+    }
+    EXPECT_FALSE(journal.canRedo());
+    // Numbering knows the codes that came back.
+    table.append();
+    EXPECT_EQ(table.field("Code").asInteger(), 5);
+    table.cancel();
+}
+
+TEST_F(Journal, ReplayingTellsTheViewsWhatTheChangeToldThemAndRunsNoEvents) {
+    add("a");
+    add("b");
+    DataSource source("src", &table);
+    RecordingLink link(source);
+    int events = 0;
+    table.afterInsert = table.beforePost = table.beforeDelete = [&](Table&) {
+        ++events;
+    };
+    const auto replayed = [&](const std::function<void()>& change) {
+        link.changes.clear();
+        change();
+        const auto original = link.kinds();
+        journal.undo();
+        link.changes.clear();
+        events = 0;
+        journal.redo();
+        EXPECT_EQ(events, 0);
+        return std::pair(original, link.kinds());
+    };
+    auto [removed, redoneRemove] = replayed([&] { table.deleteRecord(); });
+    EXPECT_EQ(redoneRemove, removed);
+    EXPECT_EQ(removed, (std::vector<K>{K::RowAboutToBeRemoved, K::RowRemoved}));
+    auto [edited, redoneEdit] = replayed([&] { rename("a", "z"); });
+    EXPECT_EQ(redoneEdit, edited);
+    auto [moved, redoneMove] = replayed([&] {
+        add("c");
+        table.moveRecord(2, 1);
+    });
+    EXPECT_EQ(redoneMove.back(), K::RowMoved);
+
+    link.changes.clear();
+    journal.undo();
+    EXPECT_EQ(link.kinds(), std::vector<K>{K::RowMoved});
+}
+
+TEST_F(Journal, ChangesOutsideACommandAreStepsOfTheirOwnNamedAfterTheField) {
+    add("a");
+    rename("a", "b");
+    table.edit();
+    table.field("Kind").setValue(7);
+    table.post();
+    {
+        CommandScope outer(journal, "Outer");
+        CommandScope inner(journal, "Inner");
+        rename("b", "c");
+        inner.describe("Rename a to c", &table, table.currentRowId());
+    }
+    EXPECT_EQ(journal.commandNames(),
+              (std::vector<std::string>{"Add a", "Edit Name", "Edit Kind", "Rename a to c"}));
+    EXPECT_EQ(journal.commands().back().name, "Outer");
+    EXPECT_EQ(journal.commands().back().row, table.currentRowId());
+    EXPECT_EQ(journal.undoName(), "Rename a to c");
+    journal.undo();
+    EXPECT_EQ(journal.redoName(), "Rename a to c");
+    EXPECT_EQ(journal.undoName(), "Edit Kind");
+
+    EXPECT_TRUE(journal.goTo(1));
+    EXPECT_EQ(table.field("Name").asText(), "a");
+    EXPECT_EQ(table.field("Kind").asInteger(), 1);
+    EXPECT_TRUE(journal.goTo(4));
+    EXPECT_EQ(table.field("Name").asText(), "c");
+    EXPECT_FALSE(journal.goTo(5));
+
+    journal.goTo(2);
+    add("n");
+    EXPECT_EQ(journal.commandNames(), (std::vector<std::string>{"Add a", "Edit Name", "Add n"}))
+        << "a new change drops what could be redone";
+    EXPECT_FALSE(journal.canRedo());
+}
+
+TEST_F(Journal, TheCleanMarkFollowsTheCommandIndex) {
+    add("a");
+    journal.markClean();  // opened
+    EXPECT_FALSE(journal.isModified());
+    rename("a", "b");
+    EXPECT_TRUE(journal.isModified());
+    journal.undo();
+    EXPECT_FALSE(journal.isModified()) << "edit, undo: unchanged";
+    journal.redo();
+    journal.markClean();  // saved
+    journal.undo();
+    EXPECT_TRUE(journal.isModified()) << "edit, save, undo: changed";
+    journal.redo();
+    EXPECT_FALSE(journal.isModified());
+
+    journal.undo();
+    add("c");
+    journal.undo();
+    EXPECT_TRUE(journal.isModified()) << "the saved state was dropped with the redo steps";
+    journal.markClean();
+    journal.setModified(true);
+    EXPECT_TRUE(journal.isModified());
+    journal.clear();
+    EXPECT_FALSE(journal.isModified());
+    EXPECT_FALSE(journal.canUndo());
+}
+
+TEST_F(Journal, OnlyTheNewestCommandsAreKeptAndADroppedCleanPointNeverReturns) {
+    journal.markClean();
+    const std::size_t total = ChangeJournal::kCommandsKept + 5;
+    for (std::size_t i = 0; i < total; ++i) {
+        CommandScope command(journal, "Add " + std::to_string(i));
+        table.append();
+        table.post();
+    }
+    EXPECT_EQ(journal.commands().size(), ChangeJournal::kCommandsKept);
+    EXPECT_EQ(journal.commands().front().name, "Add 5");
+    EXPECT_TRUE(journal.goTo(0));
+    EXPECT_EQ(table.totalCount(), 5);
+    EXPECT_TRUE(journal.isModified());
+}
+
+TEST_F(Journal, StateHooksArePutBackWithTheirCommand) {
+    int counter = 0;
+    const int hook = journal.addStateHook({[&] { return std::vector<std::int64_t>{counter}; },
+                                           [&](const std::vector<std::int64_t>& v) {
+                                               counter = static_cast<int>(v.at(0));
+                                           }});
+    {
+        CommandScope command(journal, "Count");
+        ++counter;
+        table.append();
+        table.post();
+    }
+    {
+        CommandScope command(journal, "Count only");
+        counter = 5;
+    }
+    EXPECT_EQ(journal.commands().size(), 2u) << "a change of state alone is a command too";
+    journal.undo();
+    EXPECT_EQ(counter, 1);
+    journal.undo();
+    EXPECT_EQ(counter, 0);
+    journal.goTo(2);
+    EXPECT_EQ(counter, 5);
+    journal.removeStateHook(hook);
+    journal.undo();
+    EXPECT_EQ(counter, 5) << "a removed hook is left alone";
+}
+
+TEST_F(Journal, ClosingTheTableForgetsTheHistory) {
+    add("a");
+    table.close();
+    table.open();
+    EXPECT_FALSE(journal.canUndo());
+    EXPECT_TRUE(journal.isModified());
+}
+
+class DataModuleUndo : public ::testing::Test {
+protected:
+    DataModuleUndo() {
+        dm.DataModuleCreate();
+        addSatellite(dm, "Astra");
+        addTransponder(dm, 11000);
+        addGroups(dm, 2);
+        dm.GroupFavTable.first();
+        for (int i = 0; i < 3; ++i) {
+            addService(dm, "S" + std::to_string(i), 1, 1);
+            addFavourite(dm, 0, i + 1);
+        }
+        dm.journal().clear();
+    }
+    TDM_V2x dm;
+};
+
+TEST_F(DataModuleUndo, ADeleteWithItsCascadeIsOneStep) {
+    const Snapshot services = snapshotOf(dm.ServiceTable);
+    const Snapshot favourites = snapshotOf(dm.FavTable);
+    dm.ServiceTable.first();
+    dm.ServiceTable.deleteRecord();  // outside any command
+    EXPECT_EQ(dm.FavTable.totalCount(), 2);
+    ASSERT_EQ(dm.journal().commands().size(), 1u);
+    dm.FavTable.setFilter("");
+    ASSERT_TRUE(dm.undo());
+    EXPECT_EQ(snapshotOf(dm.ServiceTable), services);
+    EXPECT_EQ(snapshotOf(dm.FavTable), favourites);
+    EXPECT_FALSE(dm.isModified());
+}
+
+TEST_F(DataModuleUndo, CachesFollowUndoAndAPendingEditIsUndoneFirst) {
+    dm.SatelliteTable.first();
+    dm.SatelliteTable.edit();
+    dm.SatelliteTableName->setValue("Hotbird");
+    dm.SatelliteTable.post();
+    dm.TrTable.first();
+    dm.TrTable.edit();
+    dm.TrTableFreq->setValue(12000);
+    dm.TrTable.post();
+    dm.ServiceTable.first();
+    EXPECT_EQ(dm.ServiceTableSatName->asText(), "Hotbird");
+    EXPECT_EQ(dm.ServiceTableTpName->asInteger(), 12000);
+
+    dm.ServiceTable.edit();
+    dm.ServiceTableName->setValue("Pending");
+    ASSERT_TRUE(dm.undo());
+    EXPECT_EQ(dm.ServiceTable.state(), TableState::Browse);
+    EXPECT_EQ(dm.ServiceTableName->asText(), "S0");
+    EXPECT_EQ(dm.journal().redoName(), "Edit Name");
+
+    dm.undo();
+    EXPECT_EQ(dm.ServiceTableTpName->asInteger(), 11000);
+    dm.undo();
+    EXPECT_EQ(dm.ServiceTableSatName->asText(), "Astra");
+    EXPECT_EQ(dm.TrTableSatName->asText(), "Astra");
+    dm.redo();
+    EXPECT_EQ(dm.TrTableSatName->asText(), "Hotbird");
+}
+
+TEST_F(DataModuleUndo, SwappedDatabasesTakeTheirHistoryAlong) {
+    TDM_V2x fresh;
+    fresh.DataModuleCreate();
+    addSatellite(fresh, "Fresh");
+    fresh.journal().clear();
+    dm.SatelliteTable.first();
+    dm.SatelliteTable.edit();
+    dm.SatelliteTableName->setValue("Renamed");
+    dm.SatelliteTable.post();
+
+    dm.swapContents(fresh);
+    EXPECT_EQ(dm.SatelliteTable.totalCount(), 1);
+    EXPECT_EQ(dm.TrTable.totalCount(), 0);
+    EXPECT_FALSE(dm.canUndo());
+    EXPECT_FALSE(dm.isModified());
+    dm.TrTable.append();
+    EXPECT_EQ(dm.TrTableSatName->asText(), "Fresh") << "the caches came along";
+    dm.TrTable.cancel();
+    ASSERT_TRUE(fresh.undo());
+    fresh.SatelliteTable.first();
+    EXPECT_EQ(fresh.SatelliteTableName->asText(), "Astra");
+}
+
+}  // namespace
