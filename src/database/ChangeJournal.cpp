@@ -114,7 +114,8 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
 }
 
 void ChangeJournal::openCommand(std::string name) {
-    open_.emplace();
+    // Assigned rather than emplaced: clang cannot construct the nested type in place here.
+    open_ = Command{};
     open_->name = std::move(name);
     openStates_.clear();
     if (suspended_ > 0)

@@ -66,6 +66,12 @@ TEST(SaveTarget, WhatIsNoRegularFileIsNeitherReplacedNorRead) {
     ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
+    // A device stays a device, also for root, who may replace any name.
+    if (fs::exists("/dev/full")) {
+        EXPECT_EQ(db.saveTo("/dev/full").errorDetail, "not a regular file");
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
+
     // Opening a FIFO with no writer returns at once instead of waiting for one.
     const FduLoadResult loaded = loadFduFile(db.dm, db.fdu, fifo);
     EXPECT_EQ(loaded.error, "Cannot open file " + fifo);
@@ -102,6 +108,21 @@ TEST(SaveTarget, ALinkIsFollowedAndTheFileKeepsModeAndHardLinks) {
     ASSERT_TRUE(db.saveTo(file).saved());
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(SaveTarget, AReplacedFileKeepsItsOwnerWhereTheProcessMay) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    Folder folder;
+    const std::string file = folder / "shared.fdu";
+    writeText(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), 1234, 5678), 0);
+    Demo db;
+    ASSERT_TRUE(db.saveTo(file).saved());
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 5678u);
 }
 
 TEST(SaveTarget, AReadOnlyFileIsRefusedAndSaveAsAnotherNameWorks) {
