@@ -5,32 +5,33 @@
 
 namespace mivora {
 
-UserDialogs::Answer ScriptedDialogs::askToSave(QWidget*, const QString& question) {
-    questions << question;
+namespace {
+
+UserDialogs::Answer nextAnswer(std::deque<UserDialogs::Answer>& answers,
+                               UserDialogs::Answer otherwise) {
     if (answers.empty())
-        return Answer::Cancel;
-    const Answer answer = answers.front();
+        return otherwise;
+    const UserDialogs::Answer answer = answers.front();
     answers.pop_front();
     return answer;
 }
 
+}  // namespace
+
+UserDialogs::Answer ScriptedDialogs::askToSave(QWidget*, const QString& question) {
+    questions << question;
+    return nextAnswer(answers, Answer::Cancel);
+}
+
 UserDialogs::Answer ScriptedDialogs::confirm(QWidget*, const QString& question) {
     questions << question;
-    if (answers.empty())
-        return Answer::No;
-    const Answer answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return nextAnswer(answers, Answer::No);
 }
 
 UserDialogs::Answer ScriptedDialogs::askToRecover(QWidget*, const QString& question,
                                                   const RecoveryButtons&) {
     questions << question;
-    if (recoveryAnswers.empty())
-        return Answer::Later;
-    const Answer answer = recoveryAnswers.front();
-    recoveryAnswers.pop_front();
-    return answer;
+    return nextAnswer(recoveryAnswers, Answer::Later);
 }
 
 namespace {

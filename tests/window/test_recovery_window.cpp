@@ -25,19 +25,6 @@ constexpr char kChildFile[] = "MIVORA_RECOVERY_CHILD_FILE";
 constexpr char kChildState[] = "MIVORA_RECOVERY_CHILD_STATE";
 constexpr char kChildExpected[] = "MIVORA_RECOVERY_CHILD_EXPECTED";
 
-void smallDatabase(DemoBuilder& b) {
-    b.addGroups({"Group 1"});
-    const auto lnb = b.addLnb({});
-    const auto astra = b.addSatellite("Astra", 19.2, lnb);
-    const auto hotBird = b.addSatellite("Hot Bird", 13.0, 255);
-    const auto tp1 = b.addTransponder(astra, 11494, 22000, 1, 1, 1, "ARD");
-    const auto tp2 = b.addTransponder(hotBird, 11766, 27500, 0, 2, 2, "RAI");
-    b.addService(tp1, {.name = "Das Erste", .svcId = 1});
-    b.addService(tp1, {.name = "Radio One", .svcId = 2, .radio = true});
-    b.addService(tp2, {.name = "Rai 1", .svcId = 3});
-    b.addService(tp2, {.name = "Rai 2", .svcId = 5});
-}
-
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -98,7 +85,7 @@ private:
     QString freshCopy(const QString& name) {
         const QString path = files_.filePath(name);
         QFile::remove(path);
-        return writeFduFile(path, smallDatabase) ? path : QString();
+        return writeFduFile(path, twoSatelliteDatabase) ? path : QString();
     }
 
     void save(WindowSession& s) { QTest::keyClick(&s.window(), Qt::Key_S, Qt::ControlModifier); }
@@ -166,7 +153,7 @@ private slots:
         QCOMPARE(list.rows.size(), std::size_t(1));
         QCOMPARE(list.rows[0].satellites, QStringLiteral("2"));
         QCOMPARE(list.rows[0].transponders, QStringLiteral("2"));
-        QCOMPARE(list.rows[0].channels, QStringLiteral("4"));
+        QCOMPARE(list.rows[0].channels, QStringLiteral("5"));
         QVERIFY(s.dm().isModified());
         QCOMPARE(QString::fromStdString(s.window().fdu().FileName), file);
         QVERIFY(s.window().windowTitle().contains(file));
