@@ -31,16 +31,14 @@ namespace {
 
 class SilentDialogs : public UserDialogs {
 public:
-    QString openFileName(QWidget*) override { return {}; }
-    QString saveFileName(QWidget*) override { return {}; }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&) override { return {}; }
     Answer askToSave(QWidget*, const QString&) override { return Answer::Discard; }
     Answer confirm(QWidget*, const QString&) override { return Answer::No; }
     void showError(QWidget*, const QString&) override {}
     void showWarning(QWidget*, const QString&) override {}
     void showInformation(QWidget*, const QString&) override {}
-    Answer askToRecover(QWidget*, const QString&, const RecoveryButtons&) override {
-        return Answer::Later;
-    }
+    Answer askToRecover(QWidget*, const QString&) override { return Answer::Later; }
     int chooseBackup(QWidget*, const BackupList&) override { return -1; }
 };
 

@@ -1,5 +1,4 @@
 // Backups before a save replaces a file, and recovery files of unsaved changes.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/FduDocument.h"
 #include "recovery/AutoRecovery.h"
@@ -8,6 +7,7 @@
 #include "recovery/RecoveryFiles.h"
 #include "recovery/UserFolders.h"
 #include "settings/IniValues.h"
+#include "settings/Language.h"
 #include "window/TfrmMain.h"
 
 #include <QDir>
@@ -29,10 +29,6 @@ QString shownTime(const QDateTime& time) {
 }
 
 }  // namespace
-
-QString TfrmMain::recoveryText(const char* name) const {
-    return fromCp1251(language_.recovery.text(name));
-}
 
 void TfrmMain::createRecovery() {
     backups_ = std::make_unique<BackupSession>(backupFolder());
@@ -78,12 +74,9 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
         if (!onlyFor.isEmpty() && QFileInfo(entry.originalPath).absoluteFilePath() != onlyFor)
             continue;
         const QString question =
-            recoveryText("RecoverQuestion")
+            uiText(UiText::RecoverQuestion)
                 .arg(QDir::toNativeSeparators(entry.originalPath), shownTime(entry.saved));
-        const UserDialogs::RecoveryButtons buttons{recoveryText("RecoverButton"),
-                                                   recoveryText("DiscardButton"),
-                                                   recoveryText("LaterButton")};
-        switch (dialogs_->askToRecover(this, question, buttons)) {
+        switch (dialogs_->askToRecover(this, question)) {
             case UserDialogs::Answer::Recover:
                 if (openDatabase(entry.dataFile, entry.originalPath)) {
                     // The window keeps a recovery file of its own from now on.
@@ -107,20 +100,17 @@ void TfrmMain::RestoreBackupItemClick() {
         fileOpen_ ? QFileInfo(QString::fromStdString(fdu_.FileName)).absoluteFilePath()
                   : lastFileName_;
     if (original.isEmpty()) {
-        dialogs_->showInformation(this, recoveryText("NoFileOpen"));
+        dialogs_->showInformation(this, uiText(UiText::NoFileForBackups));
         return;
     }
     const std::vector<BackupEntry> entries = listBackups(backups_->folder(), original);
     if (entries.empty()) {
         dialogs_->showInformation(this,
-                                  recoveryText("NoBackups").arg(QFileInfo(original).fileName()));
+                                  uiText(UiText::NoBackups).arg(QFileInfo(original).fileName()));
         return;
     }
     UserDialogs::BackupList list;
-    list.title = recoveryText("RestoreBackupTitle").arg(QFileInfo(original).fileName());
-    list.columnTitles = {recoveryText("BackupDate"), recoveryText("BackupSize"),
-                         recoveryText("BackupSatellites"), recoveryText("BackupTransponders"),
-                         recoveryText("BackupChannels")};
+    list.title = uiText(UiText::RestoreBackupTitle).arg(QFileInfo(original).fileName());
     const QLocale locale;
     for (const BackupEntry& entry : entries) {
         UserDialogs::BackupRow row;
@@ -131,7 +121,7 @@ void TfrmMain::RestoreBackupItemClick() {
             row.transponders = QString::number(contents->transponders);
             row.channels = QString::number(contents->channels);
         } else {
-            row.satellites = recoveryText("BackupUnreadable");
+            row.satellites = uiText(UiText::BackupUnreadable);
         }
         list.rows.push_back(row);
     }

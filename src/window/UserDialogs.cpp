@@ -1,53 +1,88 @@
 #include "window/UserDialogs.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include "settings/Language.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace mivora {
 
 namespace {
 
-const QString kFduFilter = QStringLiteral("*.fdu (*.fdu)");
+QStringList fduFilters() {
+    return {uiText(UiText::FduFilter), uiText(UiText::AllFilesFilter)};
+}
 
-QString title() {
-    return QApplication::applicationDisplayName();
+void prepareFileDialog(QFileDialog& dialog, UiText title, UiText acceptButton) {
+    dialog.setWindowTitle(uiText(title));
+    dialog.setNameFilters(fduFilters());
+    dialog.selectNameFilter(uiText(UiText::FduFilter));
+    dialog.setLabelText(QFileDialog::LookIn, uiText(UiText::DialogLookIn));
+    dialog.setLabelText(QFileDialog::FileName, uiText(UiText::DialogFileName));
+    dialog.setLabelText(QFileDialog::FileType, uiText(UiText::DialogFileType));
+    dialog.setLabelText(QFileDialog::Accept, uiText(acceptButton));
+    dialog.setLabelText(QFileDialog::Reject, uiText(UiText::ButtonCancel));
+}
+
+QString chosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// A message box whose buttons read in the current language.
+QMessageBox::StandardButton ask(
+    QWidget* parent, QMessageBox::Icon icon, const QString& text,
+    std::initializer_list<std::pair<QMessageBox::StandardButton, UiText>> buttons,
+    QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, QLatin1String(kMessageTitle), text, QMessageBox::NoButton, parent);
+    for (const auto& [button, caption] : buttons)
+        box.addButton(button)->setText(uiText(caption));
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
 
-QString StandardDialogs::openFileName(QWidget* parent) {
+QString StandardDialogs::openFileName(QWidget* parent, const QString& startFolder) {
     QFileDialog dialog(parent);
+    prepareFileDialog(dialog, UiText::OpenDialogTitle, UiText::ButtonOpen);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(kFduFilter);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    if (!startFolder.isEmpty())
+        dialog.setDirectory(startFolder);
+    return chosenFile(dialog);
 }
 
-QString StandardDialogs::saveFileName(QWidget* parent) {
+QString StandardDialogs::saveFileName(QWidget* parent, const QString& proposedPath) {
     QFileDialog dialog(parent);
+    prepareFileDialog(dialog, UiText::SaveDialogTitle, UiText::ButtonSave);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(kFduFilter);
     dialog.setDefaultSuffix(QStringLiteral("fdu"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    if (!proposedPath.isEmpty()) {
+        const QFileInfo proposed(proposedPath);
+        dialog.setDirectory(proposed.absolutePath());
+        dialog.selectFile(proposed.fileName());
+    }
+    return chosenFile(dialog);
 }
 
 UserDialogs::Answer StandardDialogs::askToSave(QWidget* parent, const QString& question) {
-    const auto button = QMessageBox::question(
-        parent, title(), question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-        QMessageBox::Save);
+    const auto button = ask(parent, QMessageBox::Question, question,
+                            {{QMessageBox::Save, UiText::ButtonSave},
+                             {QMessageBox::Discard, UiText::ButtonDiscard},
+                             {QMessageBox::Cancel, UiText::ButtonCancel}},
+                            QMessageBox::Save);
     if (button == QMessageBox::Save)
         return Answer::Save;
     if (button == QMessageBox::Discard)
@@ -56,29 +91,35 @@ UserDialogs::Answer StandardDialogs::askToSave(QWidget* parent, const QString& q
 }
 
 UserDialogs::Answer StandardDialogs::confirm(QWidget* parent, const QString& question) {
-    const auto button = QMessageBox::question(parent, title(), question,
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto button =
+        ask(parent, QMessageBox::Question, question,
+            {{QMessageBox::Yes, UiText::ButtonYes}, {QMessageBox::No, UiText::ButtonNo}},
+            QMessageBox::No);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void StandardDialogs::showError(QWidget* parent, const QString& message) {
-    QMessageBox::critical(parent, title(), message);
+    ask(parent, QMessageBox::Critical, message, {{QMessageBox::Ok, UiText::ButtonOk}},
+        QMessageBox::Ok);
 }
 
 void StandardDialogs::showWarning(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, title(), message);
+    ask(parent, QMessageBox::Warning, message, {{QMessageBox::Ok, UiText::ButtonOk}},
+        QMessageBox::Ok);
 }
 
 void StandardDialogs::showInformation(QWidget* parent, const QString& message) {
-    QMessageBox::information(parent, title(), message);
+    ask(parent, QMessageBox::Information, message, {{QMessageBox::Ok, UiText::ButtonOk}},
+        QMessageBox::Ok);
 }
 
-UserDialogs::Answer StandardDialogs::askToRecover(QWidget* parent, const QString& question,
-                                                  const RecoveryButtons& buttons) {
-    QMessageBox box(QMessageBox::Question, title(), question, QMessageBox::NoButton, parent);
-    QPushButton* recover = box.addButton(buttons.recover, QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(buttons.discard, QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(buttons.later, QMessageBox::RejectRole);
+UserDialogs::Answer StandardDialogs::askToRecover(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QLatin1String(kMessageTitle), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* recover = box.addButton(uiText(UiText::ButtonRecover), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(uiText(UiText::ButtonDiscardRecovery), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(uiText(UiText::ButtonLater), QMessageBox::RejectRole);
     box.setDefaultButton(recover);
     box.setEscapeButton(later);
     box.exec();
@@ -98,7 +139,9 @@ int StandardDialogs::chooseBackup(QWidget* parent, const BackupList& list) {
     view->setObjectName(QStringLiteral("BackupList"));
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
-    view->setHeaderLabels(list.columnTitles);
+    view->setHeaderLabels({uiText(UiText::BackupDate), uiText(UiText::BackupSize),
+                           uiText(UiText::BackupSatellites), uiText(UiText::BackupTransponders),
+                           uiText(UiText::BackupChannels)});
     for (const BackupRow& row : list.rows) {
         auto* item = new QTreeWidgetItem(
             view, {row.time, row.size, row.satellites, row.transponders, row.channels});
@@ -109,8 +152,9 @@ int StandardDialogs::chooseBackup(QWidget* parent, const BackupList& list) {
     if (!list.rows.empty())
         view->setCurrentItem(view->topLevelItem(0));
     layout->addWidget(view);
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, &dialog);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(uiText(UiText::ButtonOpen), QDialogButtonBox::AcceptRole);
+    buttons->addButton(uiText(UiText::ButtonCancel), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

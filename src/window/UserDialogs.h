@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -15,12 +14,6 @@ class UserDialogs {
 public:
     enum class Answer { Save, Discard, Cancel, Yes, No, Recover, Later };
 
-    // The texts of the recovery question's buttons.
-    struct RecoveryButtons {
-        QString recover;
-        QString discard;
-        QString later;
-    };
     // One backup in the list of "Restore backup...".
     struct BackupRow {
         QString time;
@@ -31,14 +24,13 @@ public:
     };
     struct BackupList {
         QString title;
-        QStringList columnTitles;
         std::vector<BackupRow> rows;
     };
 
     virtual ~UserDialogs() = default;
-    // Empty: cancelled.
-    virtual QString openFileName(QWidget* parent) = 0;
-    virtual QString saveFileName(QWidget* parent) = 0;
+    // Empty: cancelled. The dialogs start in startFolder; Save As proposes proposedPath.
+    virtual QString openFileName(QWidget* parent, const QString& startFolder) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& proposedPath) = 0;
     // Save, Discard or Cancel.
     virtual Answer askToSave(QWidget* parent, const QString& question) = 0;
     // Yes or No.
@@ -47,24 +39,26 @@ public:
     virtual void showWarning(QWidget* parent, const QString& message) = 0;
     virtual void showInformation(QWidget* parent, const QString& message) = 0;
     // Recover, Discard or Later.
-    virtual Answer askToRecover(QWidget* parent, const QString& question,
-                                const RecoveryButtons& buttons) = 0;
+    virtual Answer askToRecover(QWidget* parent, const QString& question) = 0;
     // The row chosen, or -1.
     virtual int chooseBackup(QWidget* parent, const BackupList& list) = 0;
 };
 
-// Qt's dialogs and message boxes.
+// The title of the program's message boxes: the program's name, whatever the platform
+// adds to window titles.
+inline constexpr char kMessageTitle[] = "Mivora";
+
+// Qt's dialogs and message boxes, with the texts of the current language.
 class StandardDialogs : public UserDialogs {
 public:
-    QString openFileName(QWidget* parent) override;
-    QString saveFileName(QWidget* parent) override;
+    QString openFileName(QWidget* parent, const QString& startFolder) override;
+    QString saveFileName(QWidget* parent, const QString& proposedPath) override;
     Answer askToSave(QWidget* parent, const QString& question) override;
     Answer confirm(QWidget* parent, const QString& question) override;
     void showError(QWidget* parent, const QString& message) override;
     void showWarning(QWidget* parent, const QString& message) override;
     void showInformation(QWidget* parent, const QString& message) override;
-    Answer askToRecover(QWidget* parent, const QString& question,
-                        const RecoveryButtons& buttons) override;
+    Answer askToRecover(QWidget* parent, const QString& question) override;
     int chooseBackup(QWidget* parent, const BackupList& list) override;
 };
 

@@ -29,8 +29,17 @@ public:
     QStringList warnings;
     QStringList informations;
 
-    QString openFileName(QWidget*) override { return openName; }
-    QString saveFileName(QWidget*) override { return saveName; }
+    QStringList openFolders;    // where each open dialog started
+    QStringList saveProposals;  // what each save dialog proposed
+
+    QString openFileName(QWidget*, const QString& startFolder) override {
+        openFolders << startFolder;
+        return openName;
+    }
+    QString saveFileName(QWidget*, const QString& proposedPath) override {
+        saveProposals << proposedPath;
+        return saveName;
+    }
     Answer askToSave(QWidget*, const QString& question) override;
     Answer confirm(QWidget*, const QString& question) override;
     void showError(QWidget*, const QString& message) override { errors << message; }
@@ -38,7 +47,7 @@ public:
     void showInformation(QWidget*, const QString& message) override { informations << message; }
     // The recovery question: answered from recoveryAnswers in turn, then Later.
     std::deque<Answer> recoveryAnswers;
-    Answer askToRecover(QWidget*, const QString& question, const RecoveryButtons&) override;
+    Answer askToRecover(QWidget*, const QString& question) override;
     // The backup list: the row of backupChoice (-1 cancels); the list shown is kept.
     int backupChoice = -1;
     std::optional<BackupList> backupList;

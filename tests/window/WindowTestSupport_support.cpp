@@ -28,8 +28,7 @@ UserDialogs::Answer ScriptedDialogs::confirm(QWidget*, const QString& question) 
     return nextAnswer(answers, Answer::No);
 }
 
-UserDialogs::Answer ScriptedDialogs::askToRecover(QWidget*, const QString& question,
-                                                  const RecoveryButtons&) {
+UserDialogs::Answer ScriptedDialogs::askToRecover(QWidget*, const QString& question) {
     questions << question;
     return nextAnswer(recoveryAnswers, Answer::Later);
 }
