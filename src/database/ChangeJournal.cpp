@@ -142,6 +142,8 @@ void ChangeJournal::closeCommand() {
         return;
     if (command.name.empty())
         command.name = command.entries.empty() ? "Change" : nameOf(command.entries.front());
+    if (describer_)
+        describer_(command);
     dropRedo();
     bytes_ += command.bytes;
     commands_.push_back(std::move(command));

@@ -34,7 +34,15 @@ bool AutoRecovery::somethingNew() const {
 }
 
 void AutoRecovery::tick() {
-    if (inFlight_ || !somethingNew())
+    if (inFlight_)
+        return;
+    // Undone back to what the file holds: nothing is left to recover.
+    if (!source_.hasUnsavedChanges()) {
+        if (writtenRevision_)
+            discard();
+        return;
+    }
+    if (!somethingNew())
         return;
     if (sinceWrite_.isValid() && sinceWrite_.elapsed() < intervalMs_)
         return;
@@ -46,7 +54,9 @@ void AutoRecovery::bulkChange() {
         writeAgain_ = true;
         return;
     }
-    if (somethingNew())
+    if (!source_.hasUnsavedChanges() && writtenRevision_)
+        discard();
+    else if (somethingNew())
         startWrite();
 }
 

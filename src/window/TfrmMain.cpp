@@ -264,6 +264,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
         setWindowTitle(QLatin1String(kStartCaption));
+    refreshHistory();
 }
 
 QString TfrmMain::windowCaption() const {
@@ -339,6 +340,8 @@ bool TfrmMain::runGuarded(const std::function<void()>& work) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
+    showDeleteNotice();
+    refreshHistory();
     return done;
 }
 
@@ -447,6 +450,10 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
             autoRecovery_->bulkChange();
     }
 
+    if (firstStart_) {
+        firstStart_ = false;
+        fitLeftPanelsToContents();
+    }
     if (!result.findings.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)
@@ -456,6 +463,7 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
     // Changes to this file that an earlier run could not save, put off with "Later".
     if (asFileName.isEmpty() && recoveriesOffered_)
         offerRecoveries(lastFileName_);
+    refreshHistory();
     return true;
 }
 
@@ -494,6 +502,7 @@ bool TfrmMain::SaveItemClick() {
     backups_->saved(target);
     if (autoRecovery_ && !savingCopy_)
         autoRecovery_->discard();
+    refreshHistory();
     return true;
 }
 

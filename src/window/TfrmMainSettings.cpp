@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 
@@ -211,7 +212,10 @@ void TfrmMain::FormCreate() {
         // A path as the file system spells it (UTF-8), so that any folder name survives.
         if (const auto folder = settingsIni_.value(kSettingsSection, kLastFolderKey))
             lastFolder_ = QString::fromStdString(*folder);
+        firstStart_ = !settingsIni_.value(kSettingsSection, "NormPos").has_value();
         applyWindowPlacement(settings_.placement);
+        if (firstStart_)
+            placeForFirstStart();
         applyStoredProperties();
 
         // Backups and recovery files, which the settings file can turn off.
@@ -359,6 +363,51 @@ void TfrmMain::applyWindowPlacement(const WindowPlacement& placement) {
     }
     if ((windowState() & kSizeStates) != wanted)
         setWindowState((windowState() & ~kSizeStates) | wanted);
+}
+
+void TfrmMain::placeForFirstStart() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    constexpr double kShare = 0.85;
+    const QRect available = shown->availableGeometry();
+    QRect rect(QPoint(),
+               QSize(qRound(available.width() * kShare), qRound(available.height() * kShare)));
+    rect.moveCenter(available.center());
+    setGeometry(rect);
+}
+
+void TfrmMain::fitLeftPanelsToContents() {
+    // Each column as wide as its widest value, its panel as wide as its columns.
+    auto fit = [](DBGrid* grid) {
+        std::vector<int> widths = grid->designWidths();
+        int total = 0;
+        for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+            int& width = widths[static_cast<std::size_t>(c)];
+            width =
+                std::max({width, grid->contentWidth(c),
+                          grid->tableModel()->columns()[static_cast<std::size_t>(c)].minimumWidth});
+            if (!grid->isColumnHidden(c))
+                total += width;
+        }
+        grid->setDesignWidths(std::move(widths));
+        return total + grid->verticalHeader()->width() + 2 * grid->frameWidth() +
+               grid->verticalScrollBar()->sizeHint().width();
+    };
+    const int satellites = fit(grid(Grid::SatDBGrid));
+    const int lnbs = fit(grid(Grid::LNBDBGrid));
+    const int transponders = fit(grid(Grid::TpDBGrid));
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (const auto& [dock, width] : {std::pair{satellitePanel_, std::max(satellites, lnbs)},
+                                      std::pair{transponderPanel_, transponders}})
+        if (!dock->isFloating() && !dock->isHidden() &&
+            dockWidgetArea(dock) == Qt::LeftDockWidgetArea) {
+            docks << dock;
+            widths << width;
+        }
+    if (!docks.isEmpty())
+        resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 // ---------------------------------------------------------------- panels
@@ -669,6 +718,8 @@ void TfrmMain::ApplyLanguage() {
 
 void TfrmMain::showLanguage() {
     showBoundUiTexts(this);
+    // Steps already named keep their names; the hints and the mark follow at once.
+    refreshHistory();
     trayIcon_->setToolTip(uiText(UiText::TrayHint) + QLatin1Char('\n') +
                           uiText(UiText::TrayNotice));
     for (QLabel* panel : statusPanels_)

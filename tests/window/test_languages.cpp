@@ -230,6 +230,9 @@ private slots:
             s.dialogs().errors.constFirst().startsWith(QString::fromUtf8("Неверный формат FDU")),
             qPrintable(s.dialogs().errors.constFirst()));
         QVERIFY(s.window().OpenFduFile(files_.filePath(QStringLiteral("demo.fdu"))));
+        const std::vector<ShownText> reopened = windowTexts(s);
+        QVERIFY2(offending(reopened, hasEnglishWord).isEmpty(),
+                 qPrintable(offending(reopened, hasEnglishWord)));
         // The question before closing is asked in the same language.
         s.dm().setModified(true);
         s.dialogs().answers.push_back(UserDialogs::Answer::Discard);

@@ -171,6 +171,15 @@ private slots:
         const QString folder = s.window().recoveryStore().folder();
         AutoRecovery& recovery = *s.window().autoRecovery();
         recovery.setInterval(0);
+        // Undone back to the file: the recovery file goes.
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Undone")));
+        QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }));
+        QCOMPARE(filesIn(folder, QStringLiteral("*.fdu")).size(), 1);
+        s.find<QAction>("UndoItem")->trigger();
+        QVERIFY(!s.dm().isModified());
+        QVERIFY(
+            QTest::qWaitFor([&] { return filesIn(folder, QStringLiteral("*.fdu")).isEmpty(); }));
+
         QVERIFY(renameFirstChannel(s, QStringLiteral("Unsaved")));
         QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }));
         QCOMPARE(filesIn(folder, QStringLiteral("*.fdu")).size(), 1);
