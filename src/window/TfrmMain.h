@@ -258,6 +258,7 @@ private:
     QString lastFileName_;
     // Start-up offers every recovery file once; later opens offer those of their file.
     bool recoveriesOffered_ = false;
+    bool recoveryFailureShown_ = false;
     // --- end of backups block
 
 protected:

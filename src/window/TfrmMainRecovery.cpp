@@ -64,6 +64,13 @@ void TfrmMain::startAutoRecovery() {
         return snapshot;
     };
     autoRecovery_ = std::make_unique<AutoRecovery>(*recoveryStore_, std::move(source));
+    // Told once, not at every try: the next tries run on their own.
+    connect(autoRecovery_.get(), &AutoRecovery::writeFailed, this, [this](const QString& reason) {
+        if (recoveryFailureShown_)
+            return;
+        recoveryFailureShown_ = true;
+        dialogs_->showWarning(this, uiText(UiText::RecoveryWriteFailed).arg(reason));
+    });
 }
 
 void TfrmMain::offerRecoveries(const QString& onlyFor) {

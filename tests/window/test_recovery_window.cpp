@@ -195,6 +195,23 @@ private slots:
         QVERIFY(filesIn(folder, QStringLiteral("*.fdu")).isEmpty());
     }
 
+    void aRecoveryFileThatCannotBeWrittenIsToldOnce() {
+        const QString file = freshCopy(QStringLiteral("nowhere.fdu"));
+        WindowSession s({file});
+        QVERIFY(s.show());
+        const QString folder = s.window().recoveryStore().folder();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        writeAll(folder, "a file where the folder should be");
+        AutoRecovery& recovery = *s.window().autoRecovery();
+        recovery.setInterval(0);
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Once")));
+        QVERIFY(QTest::qWaitFor([&] { return recovery.writesDone() >= 3; }));
+        QCOMPARE(s.dialogs().warnings.size(), 1);
+        QVERIFY(
+            s.dialogs().warnings[0].startsWith(QStringLiteral("Unsaved changes cannot be kept")));
+        QVERIFY(s.dm().isModified());
+    }
+
     // Run by killedEditorLeavesWhatTheNextStartRecovers as a process of its own.
     void childEditsAndWaitsToBeKilled() {
         if (!qEnvironmentVariableIsSet(kChildFile))
