@@ -181,9 +181,12 @@ ReplaceResult replaceFile(const std::string& path, std::span<const std::uint8_t>
     };
     if (exists) {
         // Owner first: a change of owner clears the set-id bits that the mode restores.
+        // A user who may not give the file away may still keep its group; failing both,
+        // the file becomes the user's, as any editor's rewrite would.
         if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
-            ::fchown(fd, existing.st_uid, existing.st_gid) != 0) [[maybe_unused]]
-            const int ignored = ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+            ::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0)
+            errno = 0;
         ::fchmod(fd, existing.st_mode & 07777);
     }
     if (!writeContents(fd, data, totalLength))
