@@ -14,19 +14,12 @@ DatabaseCopy& DatabaseCopy::operator=(DatabaseCopy&&) noexcept = default;
 
 namespace {
 
+// The stored values row by row, without the insert rules: their effects are in the
+// values already.
 void copyRows(const Table& from, Table& to) {
-    std::vector<std::pair<const Field*, Field*>> fields;
-    for (const auto& field : from.fields())
-        if (field->isStored())
-            fields.emplace_back(field.get(), &to.field(field->name()));
-    const int rows = from.totalCount();
-    for (int place = 1; place <= rows; ++place) {
-        to.append();
-        // Every stored value, the key among them, over what the insert rules put in.
-        for (const auto& [source, target] : fields)
-            target->setValue(from.valueAtPlace(place, *source));
-        to.post();
-    }
+    to.reserve(static_cast<std::size_t>(from.totalCount()));
+    for (const RowId id : from.rows())
+        to.appendLoaded(*from.storedValues(id));
 }
 
 }  // namespace
@@ -40,7 +33,7 @@ std::optional<DatabaseCopy> copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
     copy.dm->DataModuleCreate();
     copy.fdu = std::make_unique<CFdu>();
     TDM_V2x& to = *copy.dm;
-    // In the order a load fills them, so that every rule finds the rows it looks up.
+    // In the order a load fills them.
     const std::pair<Table*, Table*> tables[] = {
         {&dm.LnbTable, &to.LnbTable},
         {&dm.SatelliteTable, &to.SatelliteTable},
@@ -57,6 +50,9 @@ std::optional<DatabaseCopy> copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
             copyRows(*from, *into);
         to.journal().resume();
     }
+    // What the rules would have filled as the rows were posted.
+    to.SatNameCache = dm.SatNameCache;
+    to.TpFreqCache = dm.TpFreqCache;
     CFdu& kept = *copy.fdu;
     kept.FileLength = fdu.FileLength;
     kept.FileName = fdu.FileName;
