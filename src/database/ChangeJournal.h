@@ -87,6 +87,11 @@ public:
             return std::nullopt;
         return clean_;
     }
+    // Puts back a saved point taken from cleanPosition (after writing a copy elsewhere).
+    void restoreCleanPosition(std::optional<std::size_t> position) {
+        forcedModified_ = !position;
+        clean_ = position ? *position : kNoCleanPoint;
+    }
 
     // --- commands. Nested commands join the outermost one.
     static constexpr std::size_t kCommandsKept = 1000;
@@ -141,6 +146,7 @@ private:
     void trim();
     std::vector<std::int64_t> captureState(int hook) const;
     void applyEntry(const Entry& entry, bool forward);
+    void applyEntries(const std::vector<const Entry*>& entries, bool forward);
 
     static constexpr std::size_t kNoCleanPoint = static_cast<std::size_t>(-1);
 

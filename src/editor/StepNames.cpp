@@ -288,9 +288,10 @@ std::string StepNames::deleteNotice(const Command& command) const {
     std::array<std::size_t, order.size()> removed{};
     std::size_t total = 0;
     const Entry* pointedAt = nullptr;
-    // "Delete channels of satellite" points at the satellite, which stays.
+    // "Delete channels of satellite" points at the satellite, which stays; a command of
+    // many rows alike names none of them.
     const StepRule* rule = ruleOf(command.name);
-    const bool namesItsRow = !rule || rule->label == LabelSource::Row;
+    const bool namesItsRow = rule && rule->label == LabelSource::Row;
     for (const Entry& entry : command.entries) {
         if (entry.change != Change::Removed)
             continue;

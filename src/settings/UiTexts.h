@@ -187,6 +187,8 @@ namespace mivora {
     TEXT(FduStatusInvalid,      Constants, "FduStatus9",      "Invalid FDU format") \
     TEXT(FduStatusChecksum,     Constants, "FduStatus10",     "Bad checksum") \
     TEXT(FduStatusVersion,      Constants, "FduStatus11",     "FDU Version not supported") \
+    /* the language of Qt's own texts (context menus of text fields, dialog details) */ \
+    TEXT(LanguageCode,          Constants, "LanguageCode",    "en") \
     /* undo, redo and the history */ \
     TEXT(UndoItem,              TfrmMain, "UndoItem_Caption",           "Undo") \
     TEXT(RedoItem,              TfrmMain, "RedoItem_Caption",           "Redo") \

@@ -26,6 +26,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindowStateChangeEvent>
 
 #include <exception>

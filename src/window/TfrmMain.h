@@ -32,6 +32,7 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class QTranslator;
 
 namespace mivora {
 
@@ -223,6 +224,8 @@ private:
     void showLanguage();
     void showColumnTitles();
     void showLookupNames();
+    // Qt's own texts (context menus of text fields, dialog details) in the same language.
+    void showQtTexts();
     // Marked columns of a sortable grid in marking order (TfrmMainViews.cpp).
     std::vector<std::string> sortMarkedColumns(Grid id) const;
 
@@ -231,6 +234,8 @@ private:
     WindowSettings settings_;
     std::unique_ptr<DriveLister> driveLister_;
     std::function<QDate()> today_;
+    std::unique_ptr<QTranslator> qtTranslator_;
+    QString qtLanguage_;
     // --- end of settings block
 
     // --- backups and recovery files (TfrmMainRecovery.cpp)

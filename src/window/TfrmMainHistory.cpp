@@ -77,6 +77,10 @@ void TfrmMain::buildHistoryPanel() {
     connect(historyToggle_, &QAction::triggered, historyPanel_, &QWidget::setVisible);
     connect(historyPanel_->toggleViewAction(), &QAction::toggled, historyToggle_,
             &QAction::setChecked);
+    connect(historyPanel_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            refreshHistory();
+    });
     const auto goToLine = [this](QListWidgetItem* item) {
         if (item)
             HistoryItemClick(historyList_->row(item));
@@ -131,6 +135,9 @@ void TfrmMain::refreshHistory() {
     redoItem_->setToolTip(redoHint);
     redoItem_->setStatusTip(redoHint);
     modifiedPanel_->setText(hasUnsavedChanges() ? uiText(UiText::ModifiedMark) : QString());
+    // The list is filled when the panel is shown.
+    if (historyPanel_->isHidden())
+        return;
 
     // One line for the opened file, then one per step; the steps undone are greyed.
     QStringList lines;
@@ -161,7 +168,9 @@ void TfrmMain::refreshHistory() {
             item->setText(lines[i]);
         const bool undone = static_cast<std::size_t>(i) > position;
         item->setForeground(undone ? QBrush(undoneColour) : QBrush());
-        item->setIcon(saved && *saved == static_cast<std::size_t>(i) ? savedIcon : QIcon());
+        const bool isSaved = saved && *saved == static_cast<std::size_t>(i);
+        if (isSaved == item->icon().isNull())
+            item->setIcon(isSaved ? savedIcon : QIcon());
     }
     historyLines_ = lines;
     if (journal) {

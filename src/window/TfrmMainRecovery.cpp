@@ -69,7 +69,7 @@ void TfrmMain::startAutoRecovery() {
         if (recoveryFailureShown_)
             return;
         recoveryFailureShown_ = true;
-        dialogs_->showWarning(this, uiText(UiText::RecoveryWriteFailed).arg(reason));
+        dialogs_->showWarning(this, withArgument(uiText(UiText::RecoveryWriteFailed), reason));
     });
 }
 
@@ -112,12 +112,12 @@ void TfrmMain::RestoreBackupItemClick() {
     }
     const std::vector<BackupEntry> entries = listBackups(backups_->folder(), original);
     if (entries.empty()) {
-        dialogs_->showInformation(this,
-                                  uiText(UiText::NoBackups).arg(QFileInfo(original).fileName()));
+        dialogs_->showInformation(
+            this, withArgument(uiText(UiText::NoBackups), QFileInfo(original).fileName()));
         return;
     }
     UserDialogs::BackupList list;
-    list.title = uiText(UiText::RestoreBackupTitle).arg(QFileInfo(original).fileName());
+    list.title = withArgument(uiText(UiText::RestoreBackupTitle), QFileInfo(original).fileName());
     const QLocale locale;
     for (const BackupEntry& entry : entries) {
         UserDialogs::BackupRow row;

@@ -21,11 +21,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include <algorithm>
 #include <exception>
@@ -717,6 +720,7 @@ void TfrmMain::ApplyLanguage() {
 }
 
 void TfrmMain::showLanguage() {
+    showQtTexts();
     showBoundUiTexts(this);
     // Steps already named keep their names; the hints and the mark follow at once.
     refreshHistory();
@@ -725,11 +729,33 @@ void TfrmMain::showLanguage() {
     for (QLabel* panel : statusPanels_)
         if (panel->frameShape() == QFrame::NoFrame)
             panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(panel->text()) + 6);
+    if (weekdayPanel_)
+        weekdayPanel_->setMinimumWidth(
+            weekdayPanel_->fontMetrics().horizontalAdvance(weekdayPanel_->windowTitle()) + 40);
     if (dm_) {
         showColumnTitles();
         showLookupNames();
     }
     emit languageChanged();
+}
+
+void TfrmMain::showQtTexts() {
+    const QString language = uiText(UiText::LanguageCode);
+    if (language == qtLanguage_)
+        return;
+    qtLanguage_ = language;
+    qtTranslator_.reset();  // takes itself off the application
+    // Only a plain code names a file of Qt's translations folder.
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z]{2,3}(_[A-Za-z]{2,4})?$"));
+    if (!plainCode.match(language).hasMatch())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    // Without an installed translation Qt's texts stay English.
+    if (!translator->load(QStringLiteral("qt_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 void TfrmMain::showColumnTitles() {
@@ -844,18 +870,20 @@ void TfrmMain::SaveInFleshItemClick(const QString& driveRoot) {
     const QString target = flashTargetFileName(driveRoot, today_ ? today_() : QDate::currentDate());
     if (target.isEmpty())
         return;
-    // The copy is not a save of the opened file: its changes stay marked as unsaved.
-    const bool unsaved = hasUnsavedChanges();
+    // The copy is not a save of the opened file: the saved point stays where it was, so
+    // that its changes stay unsaved and undoing them still comes back to it.
+    ChangeJournal& journal = dm_->journal();
+    const std::optional<std::size_t> savedPoint = journal.cleanPosition();
     const std::string opened = fdu_.FileName;
     fdu_.FileName = target.toStdString();
     savingCopy_ = true;
     const bool saved = SaveItemClick();
     savingCopy_ = false;
     fdu_.FileName = opened;
-    if (unsaved)
-        dm_->setModified(true);
+    journal.restoreCleanPosition(savedPoint);
+    refreshHistory();
     if (saved)
-        dialogs_->showInformation(this, uiText(UiText::FileSavedIn).arg(target));
+        dialogs_->showInformation(this, uiText(UiText::FileSavedIn, target));
 }
 
 }  // namespace mivora

@@ -116,6 +116,16 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
              dm.ServiceTable.post();
          },
          "Edit Name of B2", ""},
+        {"a command of many rows alike",
+         [this] {
+             CommandScope command(dm.journal(), "Delete selected channels");
+             for (const char* name : {"A", "B"}) {
+                 select(dm.ServiceTable, name);
+                 dm.ServiceTable.deleteRecord();
+             }
+         },
+         "Delete selected channels",
+         "Deleted 2 channels and 1 favourite. Ctrl+Z brings them back."},
         {"timer off",
          [this] {
              dm.AlarmTable.first();

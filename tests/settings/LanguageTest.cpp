@@ -120,6 +120,13 @@ TEST(Language, TextsAreCutToAScreenfulOnReading) {
         EXPECT_LE(texts.text(entry.id).size(), LanguageTexts::kLongestText) << entry.key;
 }
 
+TEST(Language, MessageKeepsItsArgumentWhateverTheFileSays) {
+    EXPECT_EQ(withArgument("Saved in %1.", "/media/a"), "Saved in /media/a.");
+    // A translation that lost its placeholder still names the file.
+    EXPECT_EQ(withArgument("Saved in", "/media/a"), "Saved in /media/a");
+    EXPECT_EQ(withArgument("%1 %2", "x"), "x %2");
+}
+
 TEST(Language, UnreadableFileLeavesTheCurrentTexts) {
     QTemporaryDir dir;
     LanguageTexts texts;

@@ -345,6 +345,21 @@ private slots:
         QCOMPARE(s->dialogs().questions, QStringList());
     }
 
+    // A copy written to a flash drive leaves the saved point with the opened file.
+    void flashCopyKeepsTheSavedPoint() {
+        auto s = open();
+        QVERIFY(s);
+        s->clickRow(s->grid("SatDBGrid"), 0);
+        s->find<QAction>("TBXItem18")->trigger();
+        QTemporaryDir drive;
+        s->window().SaveInFleshItemClick(drive.path());
+        QCOMPARE(s->dialogs().informations.size(), 1);
+        QCOMPARE(statusText(*s, "TBXStatusBar1Panel6"), QStringLiteral("Modified"));
+        s->find<QAction>("UndoItem")->trigger();
+        QCOMPARE(statusText(*s, "TBXStatusBar1Panel6"), QString());
+        QVERIFY(!s->window().hasUnsavedChanges());
+    }
+
     // The panel lists the steps with the saved point marked; a click goes to a step, and
     // opening a file starts the list again.
     void historyPanel() {
