@@ -114,8 +114,7 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
 }
 
 void ChangeJournal::openCommand(std::string name) {
-    // Assigned rather than emplaced: clang cannot construct the nested type in place here.
-    open_ = Command{};
+    open_ = Command{};  // clang 14 cannot emplace() this aggregate from inside the class
     open_->name = std::move(name);
     openStates_.clear();
     if (suspended_ > 0)

@@ -414,14 +414,13 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
         pendingStatusTexts_ = heldStatusTexts;
         if (!ran)
             return false;
+        // The status text first, then the file and what is known of the damage.
         QString message = errorText(result.status, result.error);
-        if (!result.errorDetail.empty())
-            message += QLatin1Char('\n') + utf8(result.errorDetail);
-        if (message.isEmpty())
-            for (const std::string& line : result.findings)
-                message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + utf8(line);
         if (message.isEmpty())
             message = uiText(UiText::FileNotRead);
+        if (const std::string details = openFailureDetails(result, fileName.toStdString());
+            !details.empty())
+            message += QLatin1Char('\n') + utf8(details);
         reportError(message);
         return false;
     }
