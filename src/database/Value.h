@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -34,6 +35,11 @@ public:
     double asFloat() const;
     bool asBoolean() const;
     std::string asText() const;
+    // Bytes of a text value without a copy; 0 for any other value.
+    std::size_t textSize() const {
+        const std::string* text = std::get_if<std::string>(&data_);
+        return text ? text->size() : 0;
+    }
     // The text itself, moved out; only for a text value.
     std::string takeText() && { return std::get<std::string>(std::move(data_)); }
 
