@@ -40,6 +40,8 @@ public:
     void showError(QWidget*, const QString&) override {}
     void showWarning(QWidget*, const QString&) override {}
     void showInformation(QWidget*, const QString&) override {}
+    Answer askToRecover(QWidget*, const QString&) override { return Answer::Later; }
+    int chooseBackup(QWidget*, const BackupList&) override { return -1; }
 };
 
 struct Files {
@@ -69,6 +71,10 @@ struct Session {
     std::unique_ptr<TDM_V2x> dm;
 
     explicit Session(const QString& file) {
+        // Backups, recovery files and the file association stay out of the user's folders.
+        static QTemporaryDir userFolders;
+        qputenv("XDG_DATA_HOME", userFolders.filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("XDG_STATE_HOME", userFolders.filePath(QStringLiteral("state")).toLocal8Bit());
         window = std::make_unique<TfrmMain>();
         window->setDialogs(&dialogs);
         dm = std::make_unique<TDM_V2x>();

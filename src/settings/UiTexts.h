@@ -35,6 +35,8 @@ namespace mivora {
     TEXT(AboutItem,             TfrmMain, "TBXItem9_Caption",            "?") \
     TEXT(AboutHint,             TfrmMain, "TBXItem9_Hint",               "About Mivora") \
     TEXT(MainToolbar,           TfrmMain, "TBXToolbar1_Caption",         "Main toolbar") \
+    TEXT(RestoreBackupItem,     TfrmMain, "RestoreBackupItem_Caption",   "Restore backup...") \
+    TEXT(RestoreBackupHint,     TfrmMain, "RestoreBackupItem_Hint",      "Open a backup of this file, kept before a save replaced it") \
     TEXT(LnbToggle,             TfrmMain, "TBXVisibilityToggleItem1_Caption", "LNB") \
     TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders:") \
     TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites:") \
@@ -258,7 +260,23 @@ namespace mivora {
     TEXT(ButtonCancel,          Constants, "ButtonCancel",    "Cancel") \
     TEXT(ButtonOk,              Constants, "ButtonOk",        "OK") \
     TEXT(ButtonYes,             Constants, "ButtonYes",       "Yes") \
-    TEXT(ButtonNo,              Constants, "ButtonNo",        "No")
+    TEXT(ButtonNo,              Constants, "ButtonNo",        "No") \
+    /* backups and recovery */ \
+    TEXT(RecoverQuestion,       Constants, "RecoverQuestion", "Recover unsaved changes to %1 from %2?") \
+    TEXT(ButtonRecover,         Constants, "ButtonRecover",   "Recover") \
+    TEXT(ButtonDiscardRecovery, Constants, "ButtonDiscardRecovery", "Discard") \
+    TEXT(ButtonLater,           Constants, "ButtonLater",     "Later") \
+    TEXT(RestoreBackupTitle,    Constants, "RestoreBackupTitle", "Backups of %1") \
+    TEXT(BackupDate,            Constants, "BackupDate",      "Date") \
+    TEXT(BackupSize,            Constants, "BackupSize",      "Size") \
+    TEXT(BackupSatellites,      Constants, "BackupSatellites", "Satellites") \
+    TEXT(BackupTransponders,    Constants, "BackupTransponders", "Transponders") \
+    TEXT(BackupChannels,        Constants, "BackupChannels",  "Channels") \
+    TEXT(BackupUnreadable,      Constants, "BackupUnreadable", "cannot be read") \
+    TEXT(NoBackups,             Constants, "NoBackups",       "No backups of %1 are kept.") \
+    TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed by its name.") \
+    TEXT(RecoveryWriteFailed,   Constants, "RecoveryWriteFailed", "Unsaved changes cannot be kept for recovery after a crash (%1). Save them to keep them.") \
+    TEXT(BackupFailed,          Constants, "BackupFailed",    "No backup of %1 could be written to %2 (%3), so the file was not replaced.")
 // clang-format on
 
 enum class UiText : std::size_t {

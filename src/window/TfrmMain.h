@@ -36,8 +36,11 @@ class QTranslator;
 
 namespace mivora {
 
+class AutoRecovery;
+class BackupSession;
 class DBGrid;
 class MainEditor;
+class RecoveryStore;
 class SpinEditItem;
 class TableModel;
 class TDM_V2x;
@@ -98,6 +101,8 @@ public slots:
 
     // --- file commands
     bool OpenFduFile(const QString& fileName);
+    // OpenFduFile; a non-empty asFileName becomes the file name, with the database unsaved.
+    bool openDatabase(const QString& fileName, const QString& asFileName);
     void TBXItem1Click();    // Open
     bool SaveItemClick();    // Save
     void SaveAsItemClick();  // Save As
@@ -236,6 +241,34 @@ private:
     std::unique_ptr<QTranslator> qtTranslator_;
     QString qtLanguage_;
     // --- end of settings block
+
+    // --- backups and recovery files (TfrmMainRecovery.cpp)
+public:
+    void RestoreBackupItemClick();  // "Restore backup..." in the menu of Open
+    // Offers the recovery files that earlier runs left, newest first; only those of
+    // onlyFor when it is given.
+    void offerRecoveries(const QString& onlyFor = {});
+    BackupSession& backups() const { return *backups_; }
+    RecoveryStore& recoveryStore() const { return *recoveryStore_; }
+    AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
+
+private:
+    void createRecovery();
+    void startAutoRecovery();
+
+    std::unique_ptr<BackupSession> backups_;
+    std::unique_ptr<RecoveryStore> recoveryStore_;
+    std::unique_ptr<AutoRecovery> autoRecovery_;
+    QMenu* openMenu_ = nullptr;
+    QAction* restoreBackupItem_ = nullptr;  // RestoreBackupItem
+    // The removable-drive copy saves a copy, not the open file.
+    bool savingCopy_ = false;
+    // The file last asked for, so that a file that no longer opens can be restored.
+    QString lastFileName_;
+    // Start-up offers every recovery file once; later opens offer those of their file.
+    bool recoveriesOffered_ = false;
+    bool recoveryFailureShown_ = false;
+    // --- end of backups block
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
+#include "recovery/AutoRecovery.h"
 #include "window/DBGrid.h"
 #include "window/TfrmMain.h"
 #include "window/UiTextBinding.h"
@@ -38,6 +39,9 @@ void TfrmMain::runEditCommand(Command&& command, bool commitEditors) {
     if (commitEditors)
         commitOpenEditors();
     runGuarded(command);
+    // A command may change thousands of rows: they are kept at once, not in five seconds.
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
 }
 
 void TfrmMain::buildContextMenus() {

@@ -108,6 +108,13 @@ void TfrmMain::buildMainToolbar() {
     openItem_->setIcon(themedIcon("document-open", "open"));
     openItem_->setShortcut(QKeySequence::Open);
     connect(openItem_, &QAction::triggered, this, &TfrmMain::TBXItem1Click);
+    openMenu_ = new QMenu(this);
+    openMenu_->setObjectName(QStringLiteral("TBXItem1Menu"));
+    restoreBackupItem_ = namedAction(this, "RestoreBackupItem", UiText::RestoreBackupItem,
+                                     UiText::RestoreBackupHint);
+    connect(restoreBackupItem_, &QAction::triggered, this, &TfrmMain::RestoreBackupItemClick);
+    openMenu_->addAction(restoreBackupItem_);
+    openItem_->setMenu(openMenu_);
 
     saveItem_ = namedAction(this, "SaveItem", UiText::SaveItem, UiText::SaveHint);
     saveItem_->setIcon(themedIcon("document-save", "save"));
@@ -185,6 +192,9 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(aboutItem_);
     // The submenus open on a click anywhere on their buttons.
+    // A click opens a file; the arrow beside it holds "Restore backup...".
+    if (auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(openItem_)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     for (QAction* submenu : {flashItem_, viewItem_})
         if (auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(submenu)))
             button->setPopupMode(QToolButton::InstantPopup);
