@@ -34,6 +34,8 @@ public:
     double asFloat() const;
     bool asBoolean() const;
     std::string asText() const;
+    // The text itself without a copy, or null when the value is not a text.
+    const std::string* textIf() const { return std::get_if<std::string>(&data_); }
     // The text itself, moved out; only for a text value.
     std::string takeText() && { return std::get<std::string>(std::move(data_)); }
 

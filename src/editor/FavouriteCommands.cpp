@@ -119,6 +119,8 @@ void MainEditor::moveFavourite(bool up) {
     const Value favouriteCode = dm_.FavTableCode->value();
     const Value serviceCode = dm_.FavTableService_Code->value();
     const int favouritePlace = favourites.recNo();
+    // The services are found by locate, which the search would stop short.
+    LiftedRowPredicates lifted{&services};
     if (!services.locate(*dm_.ServiceTableCode, serviceCode))
         return;
     const int servicePlace = services.recNo();
@@ -152,6 +154,7 @@ bool MainEditor::dragFavourite() {
     const int dropPlace = favourites.recNo();
     if (dropPlace < 1 || pressedFavRecNo_ < 1 || dropPlace == pressedFavRecNo_)
         return false;
+    LiftedRowPredicates lifted{&services};
     if (!services.locate(*dm_.ServiceTableCode, dm_.FavTableService_Code->value()))
         return false;
     const int dropServicePlace = services.recNo();
@@ -227,6 +230,7 @@ void MainEditor::RebuildFavouriteBits() {
             table->post();
 
     CommandScope command(dm_.journal(), "Rebuild favourite bits");
+    LiftedRowPredicates lifted{&services, &favourites};
     const Bookmark currentGroup = groups.bookmark();
     DetachedViews detached(dm_);
 

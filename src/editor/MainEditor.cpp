@@ -1,5 +1,6 @@
 #include "editor/MainEditor.h"
 
+#include "editor/NaturalOrder.h"
 #include "editor/TableGuards.h"
 
 namespace mivora {
@@ -18,6 +19,7 @@ std::string codeText(const Table& table) {
 MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields) : dm_(dm), relay_(dm) {
     relay_.setTarget(windowFields);
     dm_.setWindowFields(&relay_);
+    useNaturalTextOrder(dm_);
     // The favourite counters are part of what undo puts back.
     favCountHook_ = dm_.journal().addStateHook(
         {[this] { return std::vector<std::int64_t>(favCount_.begin(), favCount_.end()); },
