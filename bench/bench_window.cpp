@@ -31,8 +31,8 @@ namespace {
 
 class SilentDialogs : public UserDialogs {
 public:
-    QString openFileName(QWidget*) override { return {}; }
-    QString saveFileName(QWidget*) override { return {}; }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&) override { return {}; }
     Answer askToSave(QWidget*, const QString&) override { return Answer::Discard; }
     Answer confirm(QWidget*, const QString&) override { return Answer::No; }
     void showError(QWidget*, const QString&) override {}

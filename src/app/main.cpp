@@ -11,7 +11,9 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mivora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mivora"));
+    // No display name: the window manager would add it to every caption the window sets.
+    // The desktop entry's name gives the window its icon.
+    QApplication::setDesktopFileName(QStringLiteral("mivora"));
     QApplication::setQuitOnLastWindowClosed(true);
 
     std::unique_ptr<mivora::TfrmMain> window;

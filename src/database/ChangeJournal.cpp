@@ -86,8 +86,8 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
             open_->entries.clear();
         return;
     }
-    Entry entry{&table, change.change, change.row,     {},        {},
-                {},     change.place,  change.toPlace, change.seq};
+    Entry entry{&table, change.change, change.row,     {},         {},
+                {},     change.place,  change.toPlace, change.seq, change.nextCodeBefore};
     if (change.change == Change::Updated) {
         if (!change.before || !change.after)
             return;
@@ -275,6 +275,10 @@ void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
         case Change::Emptied:
             break;
     }
+    // Numbering goes back with the change that raised it, so that what is
+    // done after an undo is numbered as if the undone had never been.
+    if (!forward)
+        table.restoreNextCode(entry.nextCodeBefore);
 }
 
 const ChangeJournal::Command* ChangeJournal::undo() {

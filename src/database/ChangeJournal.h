@@ -37,6 +37,7 @@ public:
         int place;
         int toPlace;
         std::uint64_t seq;
+        std::int64_t nextCodeBefore;
     };
     // State outside the tables (counters) as a state hook captured it.
     struct StateChange {

@@ -358,6 +358,14 @@ void TDM_V2x::DataModuleCreate(const TimerNames& names) {
     fillList(AlarmType, {{0, names.alarmType1}, {1, names.alarmType2}});
 }
 
+void TDM_V2x::renameListEntry(Table& list, std::int64_t code, const std::string& name) {
+    if (!list.locate("Code", Value(static_cast<long long>(code))) || !list.edit())
+        return;
+    list.field("Name").setValue(name);
+    list.post();
+    list.first();
+}
+
 void TDM_V2x::ReopenTables() {
     for (Table* table : tables()) {
         table->close();

@@ -205,10 +205,19 @@ public:
     void AlarmTableAfterInsert(Table& table);
     void AlarmTableAfterScroll(Table& table);
 
-    // Weekday abbreviations of alarmDays bits 1 to 7 ("Mo.We.Fr.").
-    static std::string weekdayNames(std::int64_t alarmDays);
+    // Weekday abbreviations of alarmDays bits 1 to 7 ("Mo.We.Fr."), Monday first.
+    using WeekdayNames = std::array<std::string, 7>;
+    static const WeekdayNames& builtInWeekdayNames();
+    static std::string weekdayNames(std::int64_t alarmDays,
+                                    const WeekdayNames& names = builtInWeekdayNames());
+    // Gives the entry of a constant lookup list another name (the user's language).
+    static void renameListEntry(Table& list, std::int64_t code, const std::string& name);
+    // The abbreviations the timer grid shows, in the user's language.
+    void setWeekdayNames(WeekdayNames names) { weekdayNames_ = std::move(names); }
 
 private:
+    WeekdayNames weekdayNames_ = builtInWeekdayNames();
+
     void defineTables();
     void bindRules();
     void setStatusPanel(int panel, const Value& value);

@@ -392,6 +392,7 @@ void Table::post() {
     if (!isEditing())
         return;  // the handler posted or cancelled itself
     Row* editedRow = state_ == TableState::Edit ? current_ : nullptr;
+    const std::int64_t nextCodeBefore = nextCode_;
     std::int64_t code = 0;
     const bool hasCode =
         codeIndexField_ >= 0 && !buffer_[static_cast<std::size_t>(codeIndexField_)].isNull();
@@ -425,7 +426,8 @@ void Table::post() {
         insertBefore_ = nullptr;
         state_ = TableState::Browse;
         current_ = raw;
-        record({Change::Inserted, raw->id, nullptr, &raw->values, recNo(), -1, raw->seq});
+        record({Change::Inserted, raw->id, nullptr, &raw->values, recNo(), -1, raw->seq,
+                nextCodeBefore});
         if (raw->passes) {
             notifyViews({Kind::RowInserted, visibleIndexOf(raw)});
             notifyViews({Kind::CurrentChanged, visibleIndexOf(raw)});
@@ -499,7 +501,7 @@ void Table::removeRow(Row* row) {
     visible_.set(pos, false);
     order_[pos].reset();
     ++holes_;
-    record({Change::Removed, id, &before, nullptr, place, -1, seq});
+    record({Change::Removed, id, &before, nullptr, place, -1, seq, nextCode_});
     if (wasVisible)
         notifyViews({Kind::RowRemoved, index});
 }
@@ -869,7 +871,7 @@ bool Table::moveRecord(int from, int to) {
     nextSeq_ = order_.size();
     rebuildTrees();
     const int place = static_cast<int>(dst) + 1;
-    record({Change::Moved, raw->id, nullptr, nullptr, from, place, raw->seq});
+    record({Change::Moved, raw->id, nullptr, nullptr, from, place, raw->seq, nextCode_});
     if (visibleFrom >= 0) {
         const int visibleTo = visibleIndexOf(raw);
         if (visibleTo != visibleFrom)
@@ -1005,6 +1007,7 @@ bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value
 void Table::rowValuesChanged(Row* row, const std::vector<Value>& before) {
     if (before == row->values)
         return;
+    const std::int64_t nextCodeBefore = nextCode_;
     if (codeIndexField_ >= 0) {
         const Value& oldCode = before[static_cast<std::size_t>(codeIndexField_)];
         const Value& newCode = row->values[static_cast<std::size_t>(codeIndexField_)];
@@ -1019,7 +1022,7 @@ void Table::rowValuesChanged(Row* row, const std::vector<Value>& before) {
     }
     reindexRow(row, before);
     record({Change::Updated, row->id, &before, &row->values, live_.countThrough(row->pos), -1,
-            row->seq});
+            row->seq, nextCodeBefore});
     const bool passedBefore = row->passes;
     row->passes = rowPasses(*row);
     if (passedBefore && row->passes) {
@@ -1154,13 +1157,15 @@ RowId Table::appendLoaded(std::vector<Value> values) {
     Row* raw = row.get();
     registerRow(raw);
     raw->passes = rowPasses(*raw);
+    const std::int64_t nextCodeBefore = nextCode_;
     insertRowAt(std::move(row), order_.size(), nullptr);
     if (code) {
         codeIndex_[*code] = raw;
         nextCode_ = std::max(nextCode_, *code + 1);
     }
     indexRow(raw);
-    record({Change::Inserted, raw->id, nullptr, &raw->values, live_.total(), -1, raw->seq});
+    record({Change::Inserted, raw->id, nullptr, &raw->values, live_.total(), -1, raw->seq,
+            nextCodeBefore});
     return raw->id;
 }
 
@@ -1235,8 +1240,8 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
         nextCode_ = std::max(nextCode_, *code + 1);
     }
     indexRow(raw);
-    record(
-        {Change::Inserted, id, nullptr, &raw->values, live_.countThrough(raw->pos), -1, raw->seq});
+    record({Change::Inserted, id, nullptr, &raw->values, live_.countThrough(raw->pos), -1, raw->seq,
+            nextCode_});
     if (raw->passes)
         notifyViews({Kind::RowInserted, visibleIndexOf(raw)});
     if (!current_ && raw->passes) {
@@ -1312,7 +1317,8 @@ bool Table::moveRowToPlace(RowId id, int place) {
     for (std::size_t i = 0; i < byRowOrder.size(); ++i)
         byRowOrder[i]->seq = i;
     nextSeq_ = byRowOrder.size();
-    record({Change::Moved, id, nullptr, nullptr, from, static_cast<int>(to) + 1, row->seq});
+    record(
+        {Change::Moved, id, nullptr, nullptr, from, static_cast<int>(to) + 1, row->seq, nextCode_});
     return true;
 }
 

@@ -234,6 +234,9 @@ public:
     bool replaceValues(RowId id, std::vector<Value> values);
     // Moves the row so that it stands at the 1-based place (in the row order).
     bool moveRowToPlace(RowId id, int place);
+    // The Code the next new record gets; undo puts back what a change raised.
+    std::int64_t nextCode() const { return nextCode_; }
+    void restoreNextCode(std::int64_t next) { nextCode_ = next; }
 
     // --- events
     std::function<void(Table&)> afterInsert;

@@ -46,7 +46,8 @@ public:
         // 1-based places in the current order; for a move, from and the place after it.
         int place = -1;
         int toPlace = -1;
-        std::uint64_t seq = 0;  // the row's key in the row order
+        std::uint64_t seq = 0;            // the row's key in the row order
+        std::int64_t nextCodeBefore = 0;  // the table's numbering before the change
     };
     virtual ~ChangeRecorder() = default;
     virtual void recordChange(Table& table, const RowChange& change) = 0;

@@ -3,18 +3,22 @@
 
 namespace mivora {
 
-std::string TDM_V2x::weekdayNames(std::int64_t alarmDays) {
-    static const char* const kNames[] = {"Mo.", "Tu.", "We.", "Th.", "Fr.", "Sa.", "Su."};
+const TDM_V2x::WeekdayNames& TDM_V2x::builtInWeekdayNames() {
+    static const WeekdayNames kNames{"Mo.", "Tu.", "We.", "Th.", "Fr.", "Sa.", "Su."};
+    return kNames;
+}
+
+std::string TDM_V2x::weekdayNames(std::int64_t alarmDays, const WeekdayNames& names) {
     std::string text;
     for (int bit = 1; bit <= 7; ++bit)
         if (alarmDays & (1LL << bit))
-            text += kNames[bit - 1];
+            text += names[static_cast<std::size_t>(bit - 1)];
     return text;
 }
 
 void TDM_V2x::AlarmTableCalcFields(CalcRecord& record) {
     record.set(*AlarmTablealarmDaysName,
-               weekdayNames(record.get(*AlarmTablealarmDays).asInteger()));
+               weekdayNames(record.get(*AlarmTablealarmDays).asInteger(), weekdayNames_));
 }
 
 void TDM_V2x::AlarmTableLongTimeChange(Field&) {

@@ -2,6 +2,7 @@
 
 #include "editor/NaturalOrder.h"
 #include "editor/TableGuards.h"
+#include "settings/Language.h"
 
 namespace mivora {
 
@@ -378,7 +379,7 @@ bool MainEditor::isRowBold(Grid grid, int visibleRow) const {
 
 std::optional<std::string> MainEditor::questionBeforeKey(Grid grid, GridKey key) const {
     if (grid == Grid::DBGridEh1 && key == GridKey::CtrlDelete && dm_.AlarmTable.hasCurrent())
-        return std::string(kDeleteRecordQuestion);
+        return currentLanguageTexts().text(UiText::DeleteRecordQuestion);
     return std::nullopt;
 }
 

@@ -40,7 +40,6 @@ public:
     static constexpr int kRadioPage = 1;
     static constexpr int kFavouritesPage = 2;
     static constexpr int kTimersPage = 3;
-    static constexpr const char* kDeleteRecordQuestion = "Delete record?";
 
     explicit MainEditor(TDM_V2x& dm, WindowFields* windowFields = nullptr);
     ~MainEditor();

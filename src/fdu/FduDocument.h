@@ -11,6 +11,7 @@ namespace mivora {
 
 class CFdu;
 class TDM_V2x;
+class WindowFields;
 
 // Opening and saving as the editor runs them; the window and mivora-fdu both
 // call these, so that they run the very same code.
@@ -20,6 +21,14 @@ class TDM_V2x;
 FduLoadResult loadFduFile(TDM_V2x& dm, CFdu& fdu, const std::string& path);
 FduLoadResult loadFduBytes(TDM_V2x& dm, CFdu& fdu, std::span<const std::uint8_t> bytes,
                            const std::string& name);
+
+// Open as the editor runs it: the file is read into a fresh data module and CFdu, and
+// only a load that succeeds (with or without findings) is switched into dm and fdu. A
+// file that cannot be read leaves dm (rows, cursors, filters, history, unsaved changes)
+// and fdu exactly as they were. The fresh module's rules write to fieldsWhileLoading.
+// A successful switch leaves dm unfiltered and unchanged, its views attached.
+FduLoadResult openFduFileSwitchingOnSuccess(TDM_V2x& dm, CFdu& fdu, const std::string& path,
+                                            WindowFields* fieldsWhileLoading = nullptr);
 
 // Posts pending edits, writes the tables to path and re-attaches the views,
 // whatever the outcome. A successful save marks the database unchanged.

@@ -1,6 +1,8 @@
 #include "settings/Language.h"
 
+#include "database/Cp1251.h"
 #include "settings/IniFile.h"
+#include "settings/IniValues.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -51,6 +53,15 @@ QString languageFilePath(const QStringList& folders, const QString& languageName
     return QDir(folders.front()).filePath(languageName);
 }
 
+LanguageTexts::LanguageTexts() {
+    for (const UiTextEntry& entry : kUiTexts)
+        texts_[static_cast<std::size_t>(entry.id)] = std::string(entry.english);
+}
+
+QString LanguageTexts::unicode(UiText id) const {
+    return fromCp1251(text(id));
+}
+
 bool LanguageTexts::applyFile(const QString& path) {
     IniFile file;
     if (!file.load(path)) {
@@ -61,15 +72,26 @@ bool LanguageTexts::applyFile(const QString& path) {
 }
 
 void LanguageTexts::apply(const IniFile& file) {
-    captions.restore(file);
-    labels.restore(file);
-    constants.restore(file);
+    for (const UiTextEntry& entry : kUiTexts) {
+        if (const auto value = file.value(sectionName(entry.section), entry.key)) {
+            texts_[static_cast<std::size_t>(entry.id)] = ini::trimmed(*value);
+        }
+    }
 }
 
-std::array<std::string, 5> timerNames(const TextStore& constants) {
-    return {constants.text("AlarmMode1"), constants.text("AlarmMode2"),
-            constants.text("AlarmMode3"), constants.text("AlarmType1"),
-            constants.text("AlarmType2")};
+LanguageTexts& currentLanguageTexts() {
+    static LanguageTexts texts;
+    return texts;
+}
+
+QString uiText(UiText id) {
+    return currentLanguageTexts().unicode(id);
+}
+
+std::array<std::string, 5> timerNames(const LanguageTexts& texts) {
+    return {texts.text(UiText::AlarmModeOnce), texts.text(UiText::AlarmModeDaily),
+            texts.text(UiText::AlarmModeWeekly), texts.text(UiText::AlarmTypeView),
+            texts.text(UiText::AlarmTypeRecord)};
 }
 
 }  // namespace mivora

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TextStore.h"
+#include "settings/UiTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,20 +31,34 @@ std::vector<LanguageMenuEntry> languageMenuEntries(const QStringList& folders,
 // name that is not a plain file name, such as one with a folder part, gives no path.
 QString languageFilePath(const QStringList& folders, const QString& languageName);
 
-// The texts a language file replaces.
-struct LanguageTexts {
-    TextStore captions = makeCaptionStore();
-    TextStore labels = makeLabelStore();
-    TextStore constants = makeConstantStore();
+// The texts of one language: the built-in English ones, replaced key by key by the
+// language files applied in turn. A key a file does not give keeps the text it had.
+class LanguageTexts {
+public:
+    LanguageTexts();
 
-    // Captions, then labels, then timer names; texts the file does not give stay. A file
-    // that cannot be read changes nothing and returns false.
+    // Windows-1251, as the language files hold it.
+    const std::string& text(UiText id) const { return texts_[static_cast<std::size_t>(id)]; }
+    QString unicode(UiText id) const;
+
+    // Texts the file does not give stay. A file that cannot be read changes nothing and
+    // returns false.
     bool applyFile(const QString& path);
     void apply(const IniFile& file);
+
+private:
+    std::array<std::string, kUiTextCount> texts_;
 };
+
+// The texts of the language the user chose, for every layer that shows text. The window
+// resets it to the built-in texts when it is created.
+LanguageTexts& currentLanguageTexts();
+
+// The current language's text of id.
+QString uiText(UiText id);
 
 // The timer names in the order the timer lists take them: "AlarmMode1".."AlarmMode3"
 // for the modes 1 to 3, "AlarmType1" and "AlarmType2" for the types 0 and 1.
-std::array<std::string, 5> timerNames(const TextStore& constants);
+std::array<std::string, 5> timerNames(const LanguageTexts& texts);
 
 }  // namespace mivora

@@ -25,7 +25,9 @@ DBGrid::DBGrid(const QString& objectName, QWidget* parent) : QTableView(parent) 
     titles_->setDefaultAlignment(Qt::AlignCenter);
     titles_->setStretchLastSection(false);
     titles_->setMinimumSectionSize(8);
-    setItemDelegate(new GridDelegate(this));
+    auto* delegate = new GridDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &GridDelegate::inputRefused, this, &DBGrid::inputRefused);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);

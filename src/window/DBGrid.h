@@ -53,6 +53,8 @@ signals:
     void appendRequested();
     // Ctrl+Del where no menu item takes it.
     void deleteRequested();
+    // A typed time or date was not taken; hint names the accepted form.
+    void inputRefused(const QString& hint);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

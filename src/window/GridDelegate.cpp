@@ -2,7 +2,10 @@
 
 #include "window/LookupComboBox.h"
 #include "window/TableModel.h"
+#include "window/ValueText.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -19,6 +22,27 @@ const DBGridColumn* columnOf(const QModelIndex& index) {
     if (!model || index.column() < 0 || index.column() >= model->columnCount())
         return nullptr;
     return &model->columns()[static_cast<std::size_t>(index.column())];
+}
+
+// The editor of a time or date cell carries its field type, so that the typed text can
+// be judged before it leaves the editor.
+constexpr const char* kTypedValueType = "mivoraTypedValueType";
+
+// The hint for a typed time or date that cannot be taken; empty when it can (an empty
+// text clears the cell).
+QString refusalHint(const QLineEdit& edit) {
+    const QVariant type = edit.property(kTypedValueType);
+    const QString text = edit.text().trimmed();
+    if (!type.isValid() || text.isEmpty())
+        return {};
+    if (type.toInt() == static_cast<int>(FieldType::Time))
+        return parseGridTime(text) ? QString() : QLatin1String(GridDelegate::kTimeHint);
+    return parseGridDate(text) ? QString() : QLatin1String(GridDelegate::kDateHint);
+}
+
+bool isCommitKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+           key == Qt::Key_Backtab;
 }
 
 }  // namespace
@@ -54,14 +78,18 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
+    // Digits and separators only; whether they make a time or a date is judged when the
+    // user leaves the cell, so that a wrong number is named instead of swallowed.
     switch (field.type()) {
         case FieldType::Time:
             edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("([01]?[0-9]|2[0-3]):[0-5][0-9]")), edit));
+                QRegularExpression(QStringLiteral("[0-9:]{0,5}")), edit));
+            edit->setProperty(kTypedValueType, static_cast<int>(FieldType::Time));
             break;
         case FieldType::Date:
             edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-3]?[0-9]/[01]?[0-9]/[0-9]{2}")), edit));
+                QRegularExpression(QStringLiteral("[0-9/]{0,10}")), edit));
+            edit->setProperty(kTypedValueType, static_cast<int>(FieldType::Date));
             break;
         case FieldType::Text:
             if (field.size() > 0)
@@ -83,6 +111,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(index.data(Qt::EditRole).toString());
+        // An unchanged cell is left as it is, whatever it holds.
+        edit->setProperty("mivoraShownText", edit->text());
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -102,11 +132,37 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        if (edit->text() != index.data(Qt::EditRole).toString())
-            model->setData(index, edit->text(), Qt::EditRole);
+        if (edit->text() == index.data(Qt::EditRole).toString())
+            return;
+        if (const QString hint = refusalHint(*edit); !hint.isEmpty()) {
+            emit inputRefused(hint);
+            return;
+        }
+        model->setData(index, edit->text(), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    if (!edit || !edit->property(kTypedValueType).isValid())
+        return QStyledItemDelegate::eventFilter(object, event);
+    bool leaving = false;
+    if (event->type() == QEvent::KeyPress) {
+        leaving = isCommitKey(static_cast<QKeyEvent*>(event)->key());
+    } else if (event->type() == QEvent::FocusOut) {
+        // A menu or another window taking the focus for a moment is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        leaving = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    }
+    if (leaving && edit->text() != edit->property("mivoraShownText").toString()) {
+        if (const QString hint = refusalHint(*edit); !hint.isEmpty()) {
+            emit inputRefused(hint);
+            return true;  // the editor stays open with what was typed
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 }  // namespace mivora

@@ -6,11 +6,15 @@ namespace mivora {
 
 // Draws the cells of a data-bound grid (bold rows) and edits them: lookup columns
 // through a drop-down of their list, times as H:MM, dates as dd/mm/yy, texts cut to
-// their field's size.
+// their field's size. A time or date that is not valid is not taken: the editor stays
+// open and inputRefused says what form is accepted.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
+    static constexpr const char* kTimeHint = "Enter a time from 0:00 to 23:59";
+    static constexpr const char* kDateHint = "Enter a date as dd/mm/yy, for example 31/12/26";
+
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -19,8 +23,13 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
+signals:
+    // A typed value was not taken; hint names the form that is accepted.
+    void inputRefused(const QString& hint) const;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 }  // namespace mivora

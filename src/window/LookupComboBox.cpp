@@ -4,7 +4,10 @@
 #include "window/TableModel.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace mivora {
 
@@ -15,6 +18,7 @@ LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent) {
 
 void LookupComboBox::setConstantList(const Table& list) {
     clear();
+    constantList_ = &list;
     tableModel_ = nullptr;
     const Field& code = list.field("Code");
     const Field& name = list.field("Name");
@@ -24,8 +28,20 @@ void LookupComboBox::setConstantList(const Table& list) {
     setCurrentIndex(-1);
 }
 
+void LookupComboBox::reloadConstantList() {
+    if (!constantList_)
+        return;
+    for (int index = 0; index < count(); ++index) {
+        const Value name = constantList_->lookup(
+            "Code", Value(static_cast<long long>(itemData(index).toLongLong())), "Name");
+        if (!name.isNull())
+            setItemText(index, fromCp1251(name.asText()));
+    }
+}
+
 void LookupComboBox::setTableList(TableModel* model, int displayColumn, const Field& keyField,
                                   int popupWidth) {
+    constantList_ = nullptr;
     tableModel_ = model;
     keyField_ = &keyField;
     popupWidth_ = popupWidth;
@@ -70,6 +86,19 @@ void LookupComboBox::showPopup() {
     if (popupWidth_ > 0)
         view()->setMinimumWidth(popupWidth_);
     QComboBox::showPopup();
+    // A list wider than the space right of the box would reach past the screen's edge.
+    QWidget* popup = view()->window();
+    const QScreen* shown = screen();
+    if (!popup || popup == window() || !shown)
+        return;
+    const QRect available = shown->availableGeometry();
+    QRect rect = popup->geometry();
+    rect.setWidth(std::min(rect.width(), available.width()));
+    rect.setHeight(std::min(rect.height(), available.height()));
+    rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() - rect.width() + 1));
+    rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() - rect.height() + 1));
+    if (rect != popup->geometry())
+        popup->setGeometry(rect);
 }
 
 }  // namespace mivora

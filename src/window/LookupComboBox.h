@@ -18,6 +18,8 @@ public:
     explicit LookupComboBox(QWidget* parent = nullptr);
 
     void setConstantList(const Table& list);
+    // Shows the constant list's names again, after a language change renamed them.
+    void reloadConstantList();
     // The box shows displayColumn of the model; the open list shows every column.
     void setTableList(TableModel* model, int displayColumn, const Field& keyField, int popupWidth);
 
@@ -26,6 +28,7 @@ public:
     void showPopup() override;
 
 private:
+    const Table* constantList_ = nullptr;
     TableModel* tableModel_ = nullptr;
     const Field* keyField_ = nullptr;
     int popupWidth_ = 0;

@@ -185,6 +185,9 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
             const Value v = value(index.row(), field);
             if (field.type() == FieldType::Boolean)
                 return role == Qt::EditRole && !v.isNull() ? QVariant(v.asBoolean()) : QVariant();
+            // A key shown through the names of its constant list.
+            if (column.pickList && role == Qt::DisplayRole && !v.isNull())
+                return fromCp1251(column.pickList->lookup("Code", v, "Name").asText());
             return displayText(field, v);
         }
         case Qt::CheckStateRole: {

@@ -38,10 +38,31 @@ QString utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// A status text in the user's language; other messages as the file code gives them.
+QString errorText(FduStatus status, const std::string& error) {
+    static constexpr std::array<std::pair<FduStatus, UiText>, 8> kStatusTexts{{
+        {FduStatus::Canceled, UiText::FduStatusCanceled},
+        {FduStatus::InsufficientMemory, UiText::FduStatusNoMemory},
+        {FduStatus::NoFileFound, UiText::FduStatusNoFile},
+        {FduStatus::FileCrashed, UiText::FduStatusCrashed},
+        {FduStatus::CreatingFileFailed, UiText::FduStatusNotCreated},
+        {FduStatus::InvalidFormat, UiText::FduStatusInvalid},
+        {FduStatus::BadChecksum, UiText::FduStatusChecksum},
+        {FduStatus::VersionNotSupported, UiText::FduStatusVersion},
+    }};
+    if (error == fduStatusText(status))
+        for (const auto& [code, text] : kStatusTexts)
+            if (code == status)
+                return uiText(text);
+    return utf8(error);
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
+    // Each window starts from the built-in texts; FormCreate reads the chosen language.
+    currentLanguageTexts() = LanguageTexts();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QLatin1String(kStartCaption));
     setWindowIcon(applicationIcon());
@@ -88,6 +109,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildContextMenus();
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
+    showLanguage();
 }
 
 void TfrmMain::setDialogs(UserDialogs* dialogs) {
@@ -218,9 +240,7 @@ void TfrmMain::TBXItem10Click() {
 }
 
 void TfrmMain::TBXItem9Click() {
-    dialogs_->showInformation(
-        this,
-        QStringLiteral("Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]"));
+    dialogs_->showInformation(this, uiText(UiText::AboutText));
 }
 
 // ---------------------------------------------------------------- states
@@ -281,7 +301,7 @@ bool TfrmMain::hasUnsavedChanges() const {
 bool TfrmMain::settleUnsavedChanges() {
     if (!hasUnsavedChanges())
         return true;
-    switch (dialogs_->askToSave(this, QLatin1String(kUnsavedQuestion))) {
+    switch (dialogs_->askToSave(this, uiText(UiText::UnsavedQuestion))) {
         case UserDialogs::Answer::Save:
             return SaveItemClick();
         case UserDialogs::Answer::Discard:
@@ -321,11 +341,41 @@ void TfrmMain::revealCurrentRow(Table& table) {
 
 // ---------------------------------------------------------------- file commands
 
-void TfrmMain::TBXItem1Click() {
-    const QString fileName = dialogs_->openFileName(this);
-    if (!fileName.isEmpty())
-        OpenFduFile(fileName);
+QString TfrmMain::dialogFolder() const {
+    if (fileOpen_ && !fdu_.FileName.empty()) {
+        const QFileInfo open(utf8(fdu_.FileName));
+        if (open.absoluteDir().exists())
+            return open.absolutePath();
+    }
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        return lastFolder_;
+    return QDir::homePath();
 }
+
+void TfrmMain::TBXItem1Click() {
+    const QString fileName = dialogs_->openFileName(this, dialogFolder());
+    if (fileName.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(fileName).absolutePath();
+    OpenFduFile(fileName);
+}
+
+// The rules of the module a file is read into write the status panels; the last values
+// are shown once the file is switched in, the rest waits for the window's own module.
+class TfrmMain::LoadingFields : public WindowFields {
+public:
+    explicit LoadingFields(TfrmMain& window) : window_(window) {}
+    void setStatusPanelText(int panel, const std::string& text) override {
+        if (panel >= 0 && panel < static_cast<int>(window_.pendingStatusTexts_.size()))
+            window_.pendingStatusTexts_[static_cast<std::size_t>(panel)] = fromCp1251(text);
+    }
+    void setSpinEditText(SpinEdit, const std::string&) override {}
+    bool isWeekdayPanelVisible() const override { return false; }
+    void setWeekdayBoxChecked(int, bool) override {}
+
+private:
+    TfrmMain& window_;
+};
 
 bool TfrmMain::OpenFduFile(const QString& fileName) {
     if (!dm_)
@@ -333,50 +383,49 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     if (!settleUnsavedChanges())
         return false;
     TDM_V2x& dm = *dm_;
-    discardOpenEditors();
-    showPageSilently(0);
-    uncheckFilterSilently();
 
-    // The views stay detached around the load driver until the page filter is set, so
-    // that the grids are filled once.
-    dm.DetachTables();
+    // The file is read beside the open one; only a file that could be read replaces it.
+    const auto heldStatusTexts = pendingStatusTexts_;
+    LoadingFields loadingFields(*this);
     FduLoadResult result;
     // An error that ends the load early has been shown by the guard already.
-    const bool ran = runGuarded([&] { result = loadFduFile(dm, fdu_, fileName.toStdString()); });
-    const bool loaded = ran && result.loaded();
-    if (loaded) {
-        setWindowTitle(windowCaption());
-        setFileState(true);
-        editor_->reapplySorts();
-        PageControl1Change();
-    } else {
-        // Nothing of a failed load may later be saved over a file.
-        dm.ReopenTables();
-        setFileState(false);
-    }
-    dm.setModified(false);
-    dm.AttachTables();
-    flushFieldTexts();
-
-    if (!loaded) {
-        setFileState(false);
+    const bool ran = runGuarded([&] {
+        result = openFduFileSwitchingOnSuccess(dm, fdu_, fileName.toStdString(), &loadingFields);
+    });
+    if (!ran || !result.loaded()) {
+        pendingStatusTexts_ = heldStatusTexts;
         if (!ran)
             return false;
-        QString message = utf8(result.error);
+        QString message = errorText(result.status, result.error);
         if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
         if (message.isEmpty())
             for (const std::string& line : result.findings)
                 message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + utf8(line);
         if (message.isEmpty())
-            message = QStringLiteral("The file could not be read.");
+            message = uiText(UiText::FileNotRead);
         reportError(message);
         return false;
     }
+
+    // The new contents are in: the views start over on the TV page, filter off. The views
+    // stay detached until the page filter is set, so that the grids are filled once.
+    discardOpenEditors();
+    showPageSilently(0);
+    uncheckFilterSilently();
+    dm.DetachTables();
+    setWindowTitle(windowCaption());
+    setFileState(true);
+    runGuarded([&] {
+        editor_->reapplySorts();
+        editor_->PageControl1Change();
+    });
+    dm.setModified(false);
+    dm.AttachTables();
+    flushFieldTexts();
+
     if (!result.findings.empty()) {
-        QString message = QStringLiteral(
-            "Some parts of the file could not be read and were skipped or repaired. "
-            "Saving writes the channel list without them:\n");
+        QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
@@ -401,7 +450,7 @@ bool TfrmMain::SaveItemClick() {
     dm.AttachTables();
     flushFieldTexts();
     if (!result.saved()) {
-        QString message = utf8(result.error);
+        QString message = errorText(result.status, result.error);
         if (!result.errorDetail.empty())
             message += QLatin1Char('\n') + utf8(result.errorDetail);
         reportError(message);
@@ -414,9 +463,12 @@ bool TfrmMain::SaveItemClick() {
 void TfrmMain::SaveAsItemClick() {
     if (!saveAsItem_->isEnabled())
         return;
-    QString fileName = dialogs_->saveFileName(this);
+    const QString proposed =
+        fdu_.FileName.empty() ? dialogFolder() : QFileInfo(utf8(fdu_.FileName)).absoluteFilePath();
+    QString fileName = dialogs_->saveFileName(this, proposed);
     if (fileName.isEmpty())
         return;
+    lastFolder_ = QFileInfo(fileName).absolutePath();
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".fdu");
     fileName = QFileInfo(fileName).absoluteFilePath();

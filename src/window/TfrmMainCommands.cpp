@@ -6,6 +6,7 @@
 #include "editor/MainEditor.h"
 #include "window/DBGrid.h"
 #include "window/TfrmMain.h"
+#include "window/UiTextBinding.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,9 +15,10 @@ namespace mivora {
 
 namespace {
 
-QAction* commandItem(QObject* parent, const char* objectName, const char* utf8Caption) {
-    auto* action = new QAction(QString::fromUtf8(utf8Caption), parent);
+QAction* commandItem(QObject* parent, const char* objectName, UiText caption) {
+    auto* action = new QAction(parent);
     action->setObjectName(QLatin1String(objectName));
+    bindUiText(action, caption);
     return action;
 }
 
@@ -40,10 +42,10 @@ void TfrmMain::runEditCommand(Command&& command, bool commitEditors) {
 
 void TfrmMain::buildContextMenus() {
     satPopupMenu_ = popupMenu(this, "SatPopupMenu");
-    QAction* addSatellite = commandItem(this, "TBXItem16", "Добавить спутник");
-    QAction* addTransponderOfSatellite = commandItem(this, "TBXItem11", "Добавить транспондер");
-    QAction* deleteSatellite = commandItem(this, "TBXItem17", "Удалить спутник");
-    QAction* deleteSatelliteChannels = commandItem(this, "TBXItem4", "Удалить каналы");
+    QAction* addSatellite = commandItem(this, "TBXItem16", UiText::AddSatelliteItem);
+    QAction* addTransponderOfSatellite = commandItem(this, "TBXItem11", UiText::AddTransponderItem);
+    QAction* deleteSatellite = commandItem(this, "TBXItem17", UiText::DeleteSatelliteItem);
+    QAction* deleteSatelliteChannels = commandItem(this, "TBXItem4", UiText::DeleteChannelsItem);
     connect(addSatellite, &QAction::triggered, this, &TfrmMain::TBXItem16Click);
     connect(addTransponderOfSatellite, &QAction::triggered, this, &TfrmMain::TBXItem7Click);
     connect(deleteSatellite, &QAction::triggered, this, &TfrmMain::TBXItem17Click);
@@ -56,10 +58,10 @@ void TfrmMain::buildContextMenus() {
     attachContextMenu(Grid::SatDBGrid, satPopupMenu_, deleteSatellite);
 
     tpPopupMenu_ = popupMenu(this, "TpPopupMenu");
-    QAction* addTransponder = commandItem(this, "TBXItem7", "Добавить транспондер");
-    QAction* addChannelOfTransponder = commandItem(this, "TBXItem12", "Добавить канал");
-    QAction* deleteTransponder = commandItem(this, "TBXItem5", "Удалить транспондер");
-    QAction* deleteTransponderChannels = commandItem(this, "TBXItem19", "Удалить каналы");
+    QAction* addTransponder = commandItem(this, "TBXItem7", UiText::AddTransponderItem);
+    QAction* addChannelOfTransponder = commandItem(this, "TBXItem12", UiText::AddChannelItem);
+    QAction* deleteTransponder = commandItem(this, "TBXItem5", UiText::DeleteTransponderItem);
+    QAction* deleteTransponderChannels = commandItem(this, "TBXItem19", UiText::DeleteChannelsItem);
     connect(addTransponder, &QAction::triggered, this, &TfrmMain::TBXItem7Click);
     connect(addChannelOfTransponder, &QAction::triggered, this, &TfrmMain::TBXItem12Click);
     connect(deleteTransponder, &QAction::triggered, this, &TfrmMain::TBXItem5Click);
@@ -73,11 +75,11 @@ void TfrmMain::buildContextMenus() {
 
     svcPopupMenu_ = popupMenu(this, "SVCPopupMenu");
     groupSubmenu_ = popupMenu(this, "TBXSubmenuItem2Menu");
-    QAction* addToGroup = commandItem(this, "TBXSubmenuItem2", "Добавить в группу фаворитов");
+    QAction* addToGroup = commandItem(this, "TBXSubmenuItem2", UiText::AddToGroupItem);
     addToGroup->setMenu(groupSubmenu_);
     connect(groupSubmenu_, &QMenu::aboutToShow, this, &TfrmMain::TBXSubmenuItem2Popup);
-    QAction* addChannel = commandItem(this, "TBXItem15", "Добавить канал");
-    QAction* deleteChannel = commandItem(this, "TBXItem2", "Удалить канал");
+    QAction* addChannel = commandItem(this, "TBXItem15", UiText::AddChannelItem);
+    QAction* deleteChannel = commandItem(this, "TBXItem2", UiText::DeleteChannelItem);
     connect(addChannel, &QAction::triggered, this, &TfrmMain::TBXItem12Click);
     connect(deleteChannel, &QAction::triggered, this, &TfrmMain::TBXItem2Click);
     svcPopupMenu_->addAction(addToGroup);
@@ -88,7 +90,7 @@ void TfrmMain::buildContextMenus() {
     attachContextMenu(Grid::SVC_Rd_Grid, svcPopupMenu_, deleteChannel);
 
     favPopupMenu_ = popupMenu(this, "FavPopupMenu");
-    QAction* deleteFavourite = commandItem(this, "TBXItem6", "Удалить фаворит");
+    QAction* deleteFavourite = commandItem(this, "TBXItem6", UiText::DeleteFavouriteItem);
     connect(deleteFavourite, &QAction::triggered, this, &TfrmMain::TBXItem6Click);
     favPopupMenu_->addAction(deleteFavourite);
     attachContextMenu(Grid::DBGridEh9, favPopupMenu_, deleteFavourite);

@@ -9,6 +9,7 @@
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
 #include "window/TfrmMain.h"
+#include "window/UiTextBinding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,13 +31,16 @@ namespace mivora {
 
 namespace {
 
-QString ru(const char* utf8) {
-    return QString::fromUtf8(utf8);
+QAction* namedAction(QObject* parent, const char* objectName, UiText caption) {
+    auto* action = new QAction(parent);
+    action->setObjectName(QLatin1String(objectName));
+    bindUiText(action, caption);
+    return action;
 }
 
-QAction* namedAction(QObject* parent, const char* objectName, const QString& text) {
-    auto* action = new QAction(text, parent);
-    action->setObjectName(QLatin1String(objectName));
+QAction* namedAction(QObject* parent, const char* objectName, UiText caption, UiText hint) {
+    QAction* action = namedAction(parent, objectName, caption);
+    bindUiText(action, hint, UiTextRole::Hint);
     return action;
 }
 
@@ -70,9 +75,10 @@ QWidget* panelContent(QWidget* parent, std::initializer_list<QWidget*> bars, QWi
     return content;
 }
 
-QDockWidget* dockablePanel(QMainWindow* window, const char* objectName, const QString& title) {
-    auto* dock = new QDockWidget(title, window);
+QDockWidget* dockablePanel(QMainWindow* window, const char* objectName, UiText title) {
+    auto* dock = new QDockWidget(window);
     dock->setObjectName(QLatin1String(objectName));
+    bindUiText(dock, title);
     dock->setAllowedAreas(Qt::AllDockWidgetAreas);
     dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                       QDockWidget::DockWidgetFloatable);
@@ -90,39 +96,36 @@ QFont pixelFont(const QFont& base, int pixels) {
 // ---------------------------------------------------------------- the frame
 
 void TfrmMain::buildMainToolbar() {
-    mainToolbar_ = addToolBar(QStringLiteral("Main"));
+    mainToolbar_ = addToolBar(QString());
     mainToolbar_->setObjectName(QStringLiteral("TBXToolbar1"));
+    bindUiText(mainToolbar_, UiText::MainToolbar);
     mainToolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mainToolbar_->setIconSize(QSize(20, 20));
     mainToolbar_->setMovable(true);
 
-    openItem_ = namedAction(this, "TBXItem1", ru("Открыть"));
-    openItem_->setToolTip(QStringLiteral("Open"));
+    openItem_ = namedAction(this, "TBXItem1", UiText::OpenItem, UiText::OpenHint);
     openItem_->setIcon(themedIcon("document-open", "open"));
     openItem_->setShortcut(QKeySequence::Open);
     connect(openItem_, &QAction::triggered, this, &TfrmMain::TBXItem1Click);
 
-    saveItem_ = namedAction(this, "SaveItem", ru("Сохранить"));
-    saveItem_->setToolTip(QStringLiteral("Save"));
+    saveItem_ = namedAction(this, "SaveItem", UiText::SaveItem, UiText::SaveHint);
     saveItem_->setIcon(themedIcon("document-save", "save"));
     saveItem_->setShortcut(QKeySequence::Save);
     connect(saveItem_, &QAction::triggered, this, [this] { SaveItemClick(); });
 
-    saveAsItem_ = namedAction(this, "SaveAsItem", ru("Сохранить как..."));
-    saveAsItem_->setToolTip(QStringLiteral("Save As..."));
+    saveAsItem_ = namedAction(this, "SaveAsItem", UiText::SaveAsItem, UiText::SaveAsHint);
     saveAsItem_->setIcon(themedIcon("document-save-as", "saveas"));
     saveAsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAsItem_, &QAction::triggered, this, &TfrmMain::SaveAsItemClick);
 
     flashMenu_ = new QMenu(this);
     flashMenu_->setObjectName(QStringLiteral("TBXSubmenuItem3Menu"));
-    flashItem_ = namedAction(this, "TBXSubmenuItem3", ru("Записать на флешку"));
+    flashItem_ = namedAction(this, "TBXSubmenuItem3", UiText::FlashItem, UiText::FlashHint);
     flashItem_->setIcon(themedIcon("drive-removable-media", "flash"));
     flashItem_->setMenu(flashMenu_);
     connect(flashMenu_, &QMenu::aboutToShow, this, &TfrmMain::TBXSubmenuItem3Popup);
 
-    filterItem_ = namedAction(this, "FilterItem", ru("Фильтр"));
-    filterItem_->setToolTip(QStringLiteral("Filter"));
+    filterItem_ = namedAction(this, "FilterItem", UiText::FilterItem, UiText::FilterHint);
     filterItem_->setIcon(themedIcon(nullptr, "filter"));
     filterItem_->setCheckable(true);
     filterItem_->setChecked(false);
@@ -130,38 +133,39 @@ void TfrmMain::buildMainToolbar() {
 
     viewMenu_ = new QMenu(this);
     viewMenu_->setObjectName(QStringLiteral("TBXSubmenuItem1Menu"));
-    viewItem_ = namedAction(this, "TBXSubmenuItem1", ru("Вид"));
-    viewItem_->setToolTip(QStringLiteral("View"));
+    viewItem_ = namedAction(this, "TBXSubmenuItem1", UiText::ViewItem, UiText::ViewHint);
     viewItem_->setIcon(themedIcon(nullptr, "view"));
     viewItem_->setMenu(viewMenu_);
 
-    languageMenu_ = new QMenu(QStringLiteral("Language"), this);
+    languageMenu_ = new QMenu(this);
     languageMenu_->setObjectName(QStringLiteral("LanguageMenu"));
+    bindUiText(languageMenu_, UiText::LanguageItem);
     languageItem_ = languageMenu_->menuAction();
     languageItem_->setObjectName(QStringLiteral("LanguageItem"));
     viewMenu_->addAction(languageItem_);
     connect(languageMenu_, &QMenu::aboutToShow, this, &TfrmMain::LanguageMenuPopup);
-    const std::array<std::pair<const char*, const char*>, 3> toggles{{
-        {"TBXVisibilityToggleItem3", "Спутники:"},
-        {"TBXVisibilityToggleItem1", "LNB"},
-        {"TBXVisibilityToggleItem2", "Транспондеры:"},
+    const std::array<std::pair<const char*, UiText>, 3> toggles{{
+        {"TBXVisibilityToggleItem3", UiText::SatelliteToggle},
+        {"TBXVisibilityToggleItem1", UiText::LnbToggle},
+        {"TBXVisibilityToggleItem2", UiText::TransponderToggle},
     }};
     for (std::size_t i = 0; i < toggles.size(); ++i) {
-        QAction* toggle = namedAction(this, toggles[i].first, ru(toggles[i].second));
+        QAction* toggle = namedAction(this, toggles[i].first, toggles[i].second);
         toggle->setCheckable(true);
         toggle->setChecked(true);
         viewMenu_->addAction(toggle);
         panelToggles_[i] = toggle;
     }
     viewMenu_->addSeparator();
-    defaultLayoutItem_ = namedAction(this, "TBXItem3", ru("По умолчанию"));
+    defaultLayoutItem_ = namedAction(this, "TBXItem3", UiText::DefaultLayoutItem);
     connect(defaultLayoutItem_, &QAction::triggered, this, &TfrmMain::TBXItem3Click);
     viewMenu_->addAction(defaultLayoutItem_);
-    curlng_ = namedAction(this, "Curlng", QStringLiteral("English.lng"));
+    curlng_ = new QAction(QStringLiteral("English.lng"), this);
+    curlng_->setObjectName(QStringLiteral("Curlng"));
     curlng_->setVisible(false);
     viewMenu_->addAction(curlng_);
 
-    aboutItem_ = namedAction(this, "TBXItem9", QStringLiteral("?"));
+    aboutItem_ = namedAction(this, "TBXItem9", UiText::AboutItem, UiText::AboutHint);
     aboutItem_->setIcon(themedIcon("help-about", "about"));
     connect(aboutItem_, &QAction::triggered, this, &TfrmMain::TBXItem9Click);
 
@@ -188,13 +192,16 @@ void TfrmMain::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("TBXStatusBar1"));
     bar->setSizeGripEnabled(true);
-    const std::array<std::pair<const char*, int>, 6> panels{
-        {{"Sat:", 25}, {"", 0}, {"Tp:", 30}, {"", 0}, {"Ch:", 30}, {"", 0}}};
+    // The captions before the three value panels.
+    const std::array<std::optional<UiText>, 6> panels{UiText::StatusSatellite,   std::nullopt,
+                                                      UiText::StatusTransponder, std::nullopt,
+                                                      UiText::StatusChannel,     std::nullopt};
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        auto* label = new QLabel(QString::fromLatin1(panels[i].first), bar);
+        auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("TBXStatusBar1Panel%1").arg(i));
-        if (panels[i].second > 0) {
-            label->setFixedWidth(panels[i].second);
+        if (panels[i]) {
+            bindUiText(label, *panels[i]);
+            label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 6);
         } else {
             label->setMinimumWidth(60);
             label->setFrameShape(QFrame::StyledPanel);
@@ -203,14 +210,21 @@ void TfrmMain::buildStatusBar() {
         bar->addWidget(label);
         statusPanels_[i] = label;
     }
+    statusHint_ = new QLabel(bar);
+    statusHint_->setObjectName(QStringLiteral("TBXStatusBar1Hint"));
+    bar->addWidget(statusHint_, 1);
+    statusHintTimer_ = new QTimer(this);
+    statusHintTimer_->setSingleShot(true);
+    statusHintTimer_->setInterval(10000);
+    connect(statusHintTimer_, &QTimer::timeout, statusHint_, &QLabel::clear);
 }
 
 void TfrmMain::buildTray() {
     trayMenu_ = new QMenu(this);
     trayMenu_->setObjectName(QStringLiteral("TrayPopupMenu"));
-    QAction* restore = namedAction(this, "TBXItem8", ru("Открыть"));
+    QAction* restore = namedAction(this, "TBXItem8", UiText::TrayRestoreItem);
     connect(restore, &QAction::triggered, this, &TfrmMain::TBXItem8Click);
-    QAction* close = namedAction(this, "TBXItem10", ru("Закрыть"));
+    QAction* close = namedAction(this, "TBXItem10", UiText::TrayCloseItem);
     connect(close, &QAction::triggered, this, &TfrmMain::TBXItem10Click);
     trayMenu_->addAction(restore);
     trayMenu_->addSeparator();
@@ -218,9 +232,8 @@ void TfrmMain::buildTray() {
 
     trayIcon_ = new QSystemTrayIcon(applicationIcon(), this);
     trayIcon_->setObjectName(QStringLiteral("TrayIcon1"));
-    trayIcon_->setToolTip(
-        QStringLiteral("Channel Editor for Ornivex V2X\n"
-                       "(c) 2025 The Mivora developers"));
+    trayIcon_->setToolTip(uiText(UiText::TrayHint) + QLatin1Char('\n') +
+                          uiText(UiText::TrayNotice));
     trayIcon_->setContextMenu(trayMenu_);
     connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -234,9 +247,9 @@ void TfrmMain::buildTray() {
 void TfrmMain::buildDocks() {
     // No tabbed panels: the settings file keeps a panel's area, place and size, not tabs.
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
-    satellitePanel_ = dockablePanel(this, "TBXDockablePanel4", QStringLiteral("Satellite:"));
-    lnbPanel_ = dockablePanel(this, "TBXDockablePanel1", QStringLiteral("LNB:"));
-    transponderPanel_ = dockablePanel(this, "TBXDockablePanel2", QStringLiteral("Transponders:"));
+    satellitePanel_ = dockablePanel(this, "TBXDockablePanel4", UiText::SatellitePanel);
+    lnbPanel_ = dockablePanel(this, "TBXDockablePanel1", UiText::LnbPanel);
+    transponderPanel_ = dockablePanel(this, "TBXDockablePanel2", UiText::TransponderPanel);
     // Two columns on the left: satellites above LNBs, transponders beside them.
     addDockWidget(Qt::LeftDockWidgetArea, satellitePanel_);
     splitDockWidget(satellitePanel_, transponderPanel_, Qt::Horizontal);
@@ -258,16 +271,17 @@ void TfrmMain::buildPages() {
     pageControl1_ = new QTabWidget(this);
     pageControl1_->setObjectName(QStringLiteral("PageControl1"));
     pageControl1_->setDocumentMode(false);
-    const std::array<std::pair<const char*, const char*>, 4> pages{{
-        {"TabSheet3", "ТВ Каналы"},
-        {"TabSheet4", "Радио Каналы"},
-        {"TabSheet6", "Фавориты"},
-        {"TabSheet5", "Таймеры событий"},
+    const std::array<std::pair<const char*, UiText>, 4> pages{{
+        {"TabSheet3", UiText::TvPage},
+        {"TabSheet4", UiText::RadioPage},
+        {"TabSheet6", UiText::FavouritesPage},
+        {"TabSheet5", UiText::TimerPage},
     }};
     for (std::size_t i = 0; i < pages.size(); ++i) {
         auto* page = new QWidget(pageControl1_);
         page->setObjectName(QLatin1String(pages[i].first));
-        pageControl1_->addTab(page, ru(pages[i].second));
+        pageControl1_->addTab(page, QString());
+        bindUiText(page, pages[i].second);
         pages_[i] = page;
     }
     setCentralWidget(pageControl1_);
@@ -276,9 +290,12 @@ void TfrmMain::buildPages() {
 
 // ---------------------------------------------------------------- grids and panels
 
-QLabel* TfrmMain::toolbarLabel(QToolBar* bar, const char* objectName, const QString& text) {
-    auto* label = new QLabel(text, bar);
+QLabel* TfrmMain::toolbarLabel(QToolBar* bar, const char* objectName, UiText text) {
+    auto* label = new QLabel(bar);
     label->setObjectName(QLatin1String(objectName));
+    // Blanks keep the labels apart from the fields beside them.
+    label->setContentsMargins(3, 0, 3, 0);
+    bindUiText(label, text);
     bar->addWidget(label);
     return label;
 }
@@ -351,10 +368,13 @@ void TfrmMain::buildGrids() {
     }
     grid(Grid::DBGridEh7)->setTitlesCentred(false);
 
-    // The timer grid: its channel list is the whole service table.
-    auto serviceList = std::make_unique<TableModel>(
-        dm.ServiceTable, dm.ServiceTable_DataSource,
-        namedColumns(dm.ServiceTable, {"N", "Name", "SatName", "TpName"}));
+    // The timer grid: its channel list is the whole service table. TV and radio channels
+    // are numbered apart, so each name shows its type beside its number.
+    std::vector<DBGridColumn> channels =
+        namedColumns(dm.ServiceTable, {"Name", "TypCh", "N", "SatName", "TpName"});
+    channels[1].pickList = &dm.ChMode;
+    auto serviceList = std::make_unique<TableModel>(dm.ServiceTable, dm.ServiceTable_DataSource,
+                                                    std::move(channels));
     std::vector<DBGridColumn> timers =
         namedColumns(dm.AlarmTable, {"alarmModeName", "SDate", "STime", "LongTime", "ETime",
                                      "alarmDaysName", "SvcName", "alarmType"});
@@ -364,7 +384,7 @@ void TfrmMain::buildGrids() {
     timers[4].readOnly = true;
     timers[4].background = QApplication::palette().color(QPalette::Midlight);
     timers[6].listModel = serviceList.get();
-    timers[6].listDisplayColumn = 1;
+    timers[6].listDisplayColumn = 0;
     timers[6].listWidth = 500;
     timers[7].fixedWidth = true;
     timers[7].pickList = &dm.AlarmType;
@@ -392,10 +412,10 @@ void TfrmMain::buildGrids() {
 void TfrmMain::buildSatellitePanel() {
     TDM_V2x& dm = *dm_;
     QToolBar* bar = panelToolbar("TBXToolbar5", satellitePanel_);
-    toolbarLabel(bar, "TBXLabelItem10", ru(" Позиция"));
+    toolbarLabel(bar, "TBXLabelItem10", UiText::SatellitePosition);
     satPosition_ = toolbarSpinEdit(bar, "TBXSpinEditItem3");
     addGap(bar);
-    toolbarLabel(bar, "TBXLabelItem7", QStringLiteral(" LNB "));
+    toolbarLabel(bar, "TBXLabelItem7", UiText::SatelliteLnb);
     auto lnbList = std::make_unique<TableModel>(
         dm.LnbTable, dm.LnbTable_DataSource,
         namedColumns(dm.LnbTable,
@@ -414,7 +434,7 @@ void TfrmMain::buildSatellitePanel() {
     listModels_.push_back(std::move(lnbList));
     bar->addWidget(lnbBox);
     addGap(bar);
-    QAction* clearLnb = namedAction(this, "TBXItem18", QStringLiteral("Clear LNB"));
+    QAction* clearLnb = namedAction(this, "TBXItem18", UiText::ClearLnbItem, UiText::ClearLnbHint);
     connect(clearLnb, &QAction::triggered, this, &TfrmMain::TBXItem18Click);
     bar->addAction(clearLnb);
 
@@ -428,14 +448,14 @@ void TfrmMain::buildSatellitePanel() {
 void TfrmMain::buildLnbPanel() {
     TDM_V2x& dm = *dm_;
     QToolBar* bar = panelToolbar("TBXToolbar6", lnbPanel_);
-    toolbarLabel(bar, "TBXLabelItem8", QStringLiteral(" Typ LNB "));
+    toolbarLabel(bar, "TBXLabelItem8", UiText::LnbType);
     auto* type = new BoundLookupComboBox(dm.LnbTable, dm.LnbTable_DataSource,
                                          dm.LnbTable.field("Type"), bar);
     type->setObjectName(QStringLiteral("DBLookupComboboxEh2"));
     type->setConstantList(dm.TypLNBMode);
     bar->addWidget(type);
     addGap(bar);
-    toolbarLabel(bar, "TBXLabelItem9", QStringLiteral("Positioner "));
+    toolbarLabel(bar, "TBXLabelItem9", UiText::Positioner);
     auto* positioner = new BoundLookupComboBox(dm.LnbTable, dm.LnbTable_DataSource,
                                                dm.LnbTable.field("Positioner"), bar);
     positioner->setObjectName(QStringLiteral("DBLookupComboboxEh3"));
@@ -452,7 +472,7 @@ void TfrmMain::buildLnbPanel() {
 
 void TfrmMain::buildTransponderPanel() {
     QToolBar* bar = panelToolbar("TBXToolbar7", transponderPanel_);
-    toolbarLabel(bar, "TBXLabelItem11", ru(" Позиция"));
+    toolbarLabel(bar, "TBXLabelItem11", UiText::TransponderPosition);
     tpPosition_ = toolbarSpinEdit(bar, "TBXSpinEditItem4");
     transponderPanel_->setWidget(panelContent(transponderPanel_, {bar}, grid(Grid::TpDBGrid)));
     connect(tpPosition_, &SpinEditItem::textCommitted, this, &TfrmMain::TBXSpinEditItem4Change);
@@ -462,13 +482,15 @@ void TfrmMain::buildTransponderPanel() {
 void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
     TDM_V2x& dm = *dm_;
     QToolBar* first = panelToolbar(radio ? "TBXToolbar9" : "TBXToolbar3", page);
-    toolbarLabel(first, radio ? "TBXLabelItem2" : "TBXLabelItem1", ru(" Позиция канала"));
+    toolbarLabel(first, radio ? "TBXLabelItem2" : "TBXLabelItem1",
+                 radio ? UiText::RadioChannelPosition : UiText::TvChannelPosition);
     SpinEditItem* position =
         toolbarSpinEdit(first, radio ? "TBXSpinEditItem2" : "TBXSpinEditItem1");
     position->setRange(1, 3000);
     position->setText(QStringLiteral("1"));
     addGap(first);
-    toolbarLabel(first, radio ? "TBXLabelItem3" : "TBXLabelItem5", QStringLiteral("Sound Mode "));
+    toolbarLabel(first, radio ? "TBXLabelItem3" : "TBXLabelItem5",
+                 radio ? UiText::RadioSoundMode : UiText::TvSoundMode);
     auto* sound = new BoundLookupComboBox(dm.ServiceTable, dm.ServiceTable_DataSource,
                                           *dm.ServiceTableSoundMode, first);
     sound->setObjectName(radio ? QStringLiteral("RadioSoundModeBox")
@@ -476,7 +498,8 @@ void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
     sound->setConstantList(dm.SoundMode);
     first->addWidget(sound);
     addGap(first);
-    toolbarLabel(first, radio ? "TBXLabelItem4" : "TBXLabelItem6", QStringLiteral("Typ Ch "));
+    toolbarLabel(first, radio ? "TBXLabelItem4" : "TBXLabelItem6",
+                 radio ? UiText::RadioChannelType : UiText::TvChannelType);
     auto* type = new BoundLookupComboBox(dm.ServiceTable, dm.ServiceTable_DataSource,
                                          *dm.ServiceTableTypCh, first);
     type->setObjectName(radio ? QStringLiteral("RadioTypChBox") : QStringLiteral("TvTypChBox"));
@@ -490,14 +513,16 @@ void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
     }
 
     QToolBar* second = panelToolbar(radio ? "TBXToolbar10" : "TBXToolbar4", page);
-    const std::array<std::pair<const char*, const char*>, 4> flags{
-        {{"IsAc3", "Ac3"}, {"IsSkip", "Skip"}, {"IsCas", "Cas"}, {"IsLock", "Lock"}}};
+    const std::array<std::pair<const char*, UiText>, 4> flags{{{"IsAc3", UiText::Ac3Box},
+                                                               {"IsSkip", UiText::SkipBox},
+                                                               {"IsCas", UiText::CasBox},
+                                                               {"IsLock", UiText::LockBox}}};
     for (const auto& [fieldName, caption] : flags) {
-        auto* box =
-            new BoundCheckBox(QLatin1String(caption), dm.ServiceTable, dm.ServiceTable_DataSource,
-                              dm.ServiceTable.field(fieldName), second);
+        auto* box = new BoundCheckBox(QString(), dm.ServiceTable, dm.ServiceTable_DataSource,
+                                      dm.ServiceTable.field(fieldName), second);
         box->setObjectName((radio ? QStringLiteral("Radio") : QStringLiteral("Tv")) +
                            QLatin1String(fieldName) + QStringLiteral("Box"));
+        bindUiText(box, caption);
         box->errorHandler = [this](const QString& message) {
             reportError(message);
         };
@@ -527,23 +552,22 @@ void TfrmMain::buildFavouritesPage() {
     glPageControl2_ = new QTabWidget(favouritesSplitter_);
     glPageControl2_->setObjectName(QStringLiteral("glPageControl2"));
     glPageControl2_->setTabPosition(QTabWidget::North);
-    const std::array<std::tuple<const char*, const char*, Grid>, 2> inner{{
-        {"TabSheet1", "ТВ", Grid::DBGridEh9},
-        {"TabSheet2", "Радио", Grid::DBGridEh7},
+    const std::array<std::tuple<const char*, UiText, Grid>, 2> inner{{
+        {"TabSheet1", UiText::FavouritesTvPage, Grid::DBGridEh9},
+        {"TabSheet2", UiText::FavouritesRadioPage, Grid::DBGridEh7},
     }};
     for (const auto& [name, caption, gridId] : inner) {
         auto* sheet = new QWidget(glPageControl2_);
         sheet->setObjectName(QLatin1String(name));
         const bool radio = gridId == Grid::DBGridEh7;
         QToolBar* bar = panelToolbar(radio ? "TBXToolbar12" : "TBXToolbar11", sheet);
-        QAction* up = namedAction(this, radio ? "TBXItem13" : "UPItem",
-                                  radio ? QString() : QStringLiteral("Up"));
-        QAction* down = namedAction(this, radio ? "TBXItem14" : "DownItem",
-                                    radio ? QString() : QStringLiteral("Down"));
+        // The radio page's buttons show their icons only.
+        QAction* up =
+            namedAction(this, radio ? "TBXItem13" : "UPItem", UiText::UpItem, UiText::UpHint);
+        QAction* down =
+            namedAction(this, radio ? "TBXItem14" : "DownItem", UiText::DownItem, UiText::DownHint);
         up->setIcon(themedIcon("go-up", "up"));
         down->setIcon(themedIcon("go-down", "down"));
-        up->setToolTip(QStringLiteral("Up"));
-        down->setToolTip(QStringLiteral("Down"));
         if (radio)
             bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         bar->addAction(up);
@@ -555,7 +579,8 @@ void TfrmMain::buildFavouritesPage() {
         layout->setSpacing(0);
         layout->addWidget(bar);
         layout->addWidget(grid(gridId), 1);
-        glPageControl2_->addTab(sheet, ru(caption));
+        glPageControl2_->addTab(sheet, QString());
+        bindUiText(sheet, caption);
     }
     favouritesSplitter_->addWidget(glPageControl2_);
     favouritesSplitter_->setStretchFactor(0, 0);
@@ -578,15 +603,19 @@ void TfrmMain::buildTimerPage() {
     timers->setParent(timerDockHost_);
     timerDockHost_->setCentralWidget(timers);
 
-    weekdayPanel_ = new QDockWidget(ru("Дни недели"), timerDockHost_);
+    weekdayPanel_ = new QDockWidget(timerDockHost_);
     weekdayPanel_->setObjectName(QStringLiteral("TBXDockablePanel3"));
+    bindUiText(weekdayPanel_, UiText::WeekdayPanel);
     weekdayPanel_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto* boxes = new QWidget(weekdayPanel_);
     auto* boxLayout = new QVBoxLayout(boxes);
-    const std::array<const char*, 7> days{"Пон.", "Втр.", "Срд.", "Чтв.", "Пят.", "Суб.", "Вск."};
+    const std::array<UiText, 7> days{UiText::Monday,   UiText::Tuesday, UiText::Wednesday,
+                                     UiText::Thursday, UiText::Friday,  UiText::Saturday,
+                                     UiText::Sunday};
     for (std::size_t i = 0; i < days.size(); ++i) {
-        auto* box = new QCheckBox(ru(days[i]), boxes);
+        auto* box = new QCheckBox(boxes);
         box->setObjectName(QStringLiteral("DBCheckBoxEh_%1").arg(i + 1));
+        bindUiText(box, days[i]);
         connect(box, &QCheckBox::clicked, this, &TfrmMain::DBCheckBoxEh_1Click);
         boxLayout->addWidget(box);
         weekdayBoxes_[i] = box;
@@ -594,7 +623,7 @@ void TfrmMain::buildTimerPage() {
     boxLayout->addStretch(1);
     weekdayPanel_->setWidget(boxes);
     weekdayPanel_->setMinimumWidth(
-        weekdayPanel_->fontMetrics().horizontalAdvance(ru("Дни недели")) + 40);
+        weekdayPanel_->fontMetrics().horizontalAdvance(weekdayPanel_->windowTitle()) + 40);
     timerDockHost_->addDockWidget(Qt::RightDockWidgetArea, weekdayPanel_);
     // Shown again (floated, docked back): the boxes may have missed cursor moves.
     connect(weekdayPanel_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -604,8 +633,8 @@ void TfrmMain::buildTimerPage() {
 
     alarmPopupMenu_ = new QMenu(this);
     alarmPopupMenu_->setObjectName(QStringLiteral("AlarmPopupMenu"));
-    addTimerItem_ = namedAction(this, "TBXItem20", ru("Добавить таймер"));
-    deleteTimerItem_ = namedAction(this, "TBXItem21", ru("Удалить таймер"));
+    addTimerItem_ = namedAction(this, "TBXItem20", UiText::AddTimerItem);
+    deleteTimerItem_ = namedAction(this, "TBXItem21", UiText::DeleteTimerItem);
     connect(addTimerItem_, &QAction::triggered, this, &TfrmMain::TBXItem20Click);
     connect(deleteTimerItem_, &QAction::triggered, this, &TfrmMain::TBXItem21Click);
     alarmPopupMenu_->addAction(addTimerItem_);

@@ -8,9 +8,11 @@
 #include "settings/GridLayout.h"
 #include "settings/IniValues.h"
 #include "window/DBGrid.h"
+#include "window/LookupComboBox.h"
 #include "window/SortMarkerHeader.h"
 #include "window/TableModel.h"
 #include "window/TfrmMain.h"
+#include "window/UiTextBinding.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -37,6 +40,8 @@ struct TfrmMain::PanelSlot {
 
 namespace {
 
+constexpr char kLastFolderKey[] = "LastFolder";
+
 constexpr Qt::WindowStates kSizeStates =
     Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 // The placement flag that makes a minimized window come back maximized.
@@ -47,10 +52,6 @@ enum LayoutArea { FirstColumn, SecondColumn, TopStrip, RightStrip, BottomStrip, 
 
 // Panel positions (0 satellite, 1 LNB, 2 transponder) per area, ordered along the area.
 using PanelColumns = std::array<std::vector<std::size_t>, AreaCount>;
-
-QString utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A menu caption shows "&" as it stands.
 QString menuText(const QString& text) {
@@ -195,6 +196,9 @@ void TfrmMain::FormCreate() {
         captureWindowPlacement();
         settingsIni_.load(settingsPaths_.settingsFile());
         restoreSettingsStore(settingsIni_, settings_);
+        // A path as the file system spells it (UTF-8), so that any folder name survives.
+        if (const auto folder = settingsIni_.value(kSettingsSection, kLastFolderKey))
+            lastFolder_ = QString::fromStdString(*folder);
         applyWindowPlacement(settings_.placement);
         applyStoredProperties();
 
@@ -245,6 +249,8 @@ void TfrmMain::saveSettingsOnClose() {
     capturePanelStates();
     settings_.currentLanguage = curlng_->text();
     saveSettingsStore(settingsIni_, settings_);
+    if (!lastFolder_.isEmpty())
+        settingsIni_.writeString(kSettingsSection, kLastFolderKey, lastFolder_.toStdString());
     FormClose();
     // A settings file that cannot be written is not worth a message on the way out.
     settingsIni_.save(settingsPaths_.settingsFile());
@@ -624,31 +630,13 @@ QString TfrmMain::currentLanguage() const {
 void TfrmMain::restoreConstantStore() {
     IniFile file;
     if (file.load(languageFilePath(settingsPaths_.languageFolders(), curlng_->text())))
-        language_.constants.restore(file);
+        currentLanguageTexts().apply(file);
 }
 
 TimerNames TfrmMain::languageTimerNames() {
     restoreConstantStore();
-    const std::array<std::string, 5> names = timerNames(language_.constants);
+    const std::array<std::string, 5> names = timerNames(currentLanguageTexts());
     return {names[0], names[1], names[2], names[3], names[4]};
-}
-
-void TfrmMain::setCaption(const QString& objectName, const QString& text) {
-    for (QObject* object : findChildren<QObject*>(objectName)) {
-        if (auto* action = qobject_cast<QAction*>(object)) {
-            action->setText(text);
-        } else if (auto* panel = qobject_cast<QDockWidget*>(object)) {
-            panel->setWindowTitle(text);
-        } else if (auto* label = qobject_cast<QLabel*>(object)) {
-            label->setText(text);
-        } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
-            button->setText(text);
-        } else if (auto* page = qobject_cast<QWidget*>(object)) {
-            for (QTabWidget* pages : {pageControl1_, glPageControl2_})
-                if (const int index = pages ? pages->indexOf(page) : -1; index >= 0)
-                    pages->setTabText(index, text);
-        }
-    }
 }
 
 void TfrmMain::ApplyLanguage() {
@@ -656,35 +644,79 @@ void TfrmMain::ApplyLanguage() {
     // A file that cannot be read leaves every text as it is.
     if (!file.load(languageFilePath(settingsPaths_.languageFolders(), curlng_->text())))
         return;
-    auto given = [&file](const TextStore& store, const TextStore::Item& item) {
-        return file.value(store.section(), store.keyOf(item.name)).has_value();
-    };
+    currentLanguageTexts().apply(file);
+    showLanguage();
+}
 
-    TextStore& captions = language_.captions;
-    captions.restore(file);
-    for (const TextStore::Item& item : captions.items())
-        if (given(captions, item))
-            setCaption(utf8(item.name), fromCp1251(item.text));
-
-    TextStore& labels = language_.labels;
-    labels.restore(file);
+void TfrmMain::showLanguage() {
+    showBoundUiTexts(this);
+    trayIcon_->setToolTip(uiText(UiText::TrayHint) + QLatin1Char('\n') +
+                          uiText(UiText::TrayNotice));
+    for (QLabel* panel : statusPanels_)
+        if (panel->frameShape() == QFrame::NoFrame)
+            panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(panel->text()) + 6);
     if (dm_) {
-        constexpr std::string_view kTablePrefix = "AlarmTable";
-        for (const TextStore::Item& item : labels.items()) {
-            if (!given(labels, item) || !std::string_view(item.name).starts_with(kTablePrefix))
+        showColumnTitles();
+        showLookupNames();
+    }
+    emit languageChanged();
+}
+
+void TfrmMain::showColumnTitles() {
+    // "<table><field>_DisplayLabel" names the field object whose title it is.
+    constexpr std::string_view kSuffix = "_DisplayLabel";
+    for (const UiTextEntry& entry : kUiTexts) {
+        if (entry.section != UiTextSection::DM_V2x || !entry.key.ends_with(kSuffix))
+            continue;
+        const std::string_view object = entry.key.substr(0, entry.key.size() - kSuffix.size());
+        for (Table* table : dm_->tables()) {
+            const std::string& tableName = table->name();
+            if (!object.starts_with(tableName))
                 continue;
-            if (Field* field = dm_->AlarmTable.findField(item.name.substr(kTablePrefix.size())))
-                field->setLabel(item.text);
-        }
-        if (DBGrid* timers = grid(Grid::DBGridEh1); timers && timers->tableModel()) {
-            TableModel* model = timers->tableModel();
-            emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
-            timers->titles()->updateGeometry();
+            if (Field* field = table->findField(std::string(object.substr(tableName.size()))))
+                field->setLabel(currentLanguageTexts().text(entry.id));
         }
     }
+    for (const GridEntry& entry : grids_) {
+        emit entry.model->headerDataChanged(Qt::Horizontal, 0, entry.model->columnCount() - 1);
+        entry.grid->titles()->updateGeometry();
+    }
+    for (const auto& model : listModels_)
+        emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+}
 
-    // The timer lists take these at the next start.
-    language_.constants.restore(file);
+void TfrmMain::showLookupNames() {
+    TDM_V2x& dm = *dm_;
+    const std::array<std::tuple<Table*, int, UiText>, 17> names{{
+        {&dm.AlarmMode, 0, UiText::AlarmModeOff},
+        {&dm.AlarmMode, 1, UiText::AlarmModeOnce},
+        {&dm.AlarmMode, 2, UiText::AlarmModeDaily},
+        {&dm.AlarmMode, 3, UiText::AlarmModeWeekly},
+        {&dm.AlarmType, 0, UiText::AlarmTypeView},
+        {&dm.AlarmType, 1, UiText::AlarmTypeRecord},
+        {&dm.SoundMode, 0, UiText::SoundStereo},
+        {&dm.SoundMode, 1, UiText::SoundMono},
+        {&dm.SoundMode, 2, UiText::SoundLeft},
+        {&dm.SoundMode, 3, UiText::SoundRight},
+        {&dm.ChMode, 0, UiText::ChannelTypeRadio},
+        {&dm.ChMode, 1, UiText::ChannelTypeTv},
+        {&dm.PositionerMode, 0, UiText::PositionerOff},
+        {&dm.DiSEqC_10Mode, 0, UiText::Diseqc10Off},
+        {&dm.DiSEqC_11Mode, 0, UiText::Diseqc11Off},
+        {&dm.TypLNBMode, 0, UiText::LnbTypeSingle},
+        {&dm.TypLNBMode, 1, UiText::LnbTypeUniversal},
+    }};
+    for (const auto& [list, code, id] : names)
+        TDM_V2x::renameListEntry(*list, code, currentLanguageTexts().text(id));
+    TDM_V2x::WeekdayNames weekdays;
+    for (std::size_t day = 0; day < weekdays.size(); ++day)
+        weekdays[day] = currentLanguageTexts().text(
+            static_cast<UiText>(static_cast<std::size_t>(UiText::WeekdayName1) + day));
+    dm.setWeekdayNames(std::move(weekdays));
+    for (LookupComboBox* box : findChildren<LookupComboBox*>())
+        box->reloadConstantList();
+    for (const GridEntry& entry : grids_)
+        entry.grid->viewport()->update();
 }
 
 void TfrmMain::LanguageMenuPopup() {
@@ -723,9 +755,16 @@ void TfrmMain::TBXSubmenuItem3Popup() {
     flashMenu_->clear();
     if (!driveLister_)
         driveLister_ = makeSystemDriveLister();
-    for (const QString& root : driveLister_->removableDriveRoots()) {
+    const QStringList roots = driveLister_->removableDriveRoots();
+    for (const QString& root : roots) {
         QAction* item = flashMenu_->addAction(menuText(root));
         connect(item, &QAction::triggered, this, [this, root] { SaveInFleshItemClick(root); });
+    }
+    // An empty submenu would look as if the click did nothing.
+    if (roots.isEmpty()) {
+        QAction* none = flashMenu_->addAction(uiText(UiText::NoRemovableDrive));
+        none->setObjectName(QStringLiteral("NoDriveItem"));
+        none->setEnabled(false);
     }
 }
 
@@ -744,7 +783,7 @@ void TfrmMain::SaveInFleshItemClick(const QString& driveRoot) {
     if (unsaved)
         dm_->setModified(true);
     if (saved)
-        dialogs_->showInformation(this, QStringLiteral("File is saved in ") + target);
+        dialogs_->showInformation(this, uiText(UiText::FileSavedIn).arg(target));
 }
 
 }  // namespace mivora

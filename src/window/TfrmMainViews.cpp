@@ -1,5 +1,6 @@
 // The window's handlers of views, filters, sorting, grids, positions and timers: each
 // hands over to MainEditor and shows what comes back.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "window/DBGrid.h"
@@ -9,7 +10,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace mivora {
 
@@ -29,6 +32,7 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
     if (MainEditor::isSortable(id))
         connect(g, &DBGrid::titleClicked, this,
                 [this, g](int column) { TpDBGridTitleClick(g, column); });
+    connect(g, &DBGrid::inputRefused, this, &TfrmMain::showInputHint);
     connect(g, &DBGrid::insertRequested, this, [this, id] { gridKey(id, GridKey::Insert); });
     connect(g, &DBGrid::appendRequested, this, [this, id] { gridKey(id, GridKey::DownOnLastRow); });
     // Elsewhere Ctrl+Del is the delete item of the grid's context menu, or nothing.
@@ -41,7 +45,7 @@ void TfrmMain::gridKey(Grid id, GridKey key) {
     if (!editor_)
         return;
     if (const auto question = editor_->questionBeforeKey(id, key))
-        if (dialogs_->confirm(this, QString::fromStdString(*question)) != UserDialogs::Answer::Yes)
+        if (dialogs_->confirm(this, fromCp1251(*question)) != UserDialogs::Answer::Yes)
             return;
     runGuarded([&] { editor_->gridKeyPressed(id, key); });
     if (DBGrid* g = grid(id))
@@ -200,6 +204,11 @@ void TfrmMain::DBCheckBoxEh_1Click() {
         return;
     runGuarded([&] { editor_->DBCheckBoxEh_1Click(day, box->isChecked()); });
     refreshWeekdayBoxes();
+}
+
+void TfrmMain::showInputHint(const QString& hint) {
+    statusHint_->setText(hint);
+    statusHintTimer_->start();
 }
 
 void TfrmMain::refreshWeekdayBoxes() {

@@ -1,46 +1,83 @@
 #include "window/UserDialogs.h"
 
-#include <QApplication>
+#include "settings/Language.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
 
 namespace mivora {
 
 namespace {
 
-const QString kFduFilter = QStringLiteral("*.fdu (*.fdu)");
+QStringList fduFilters() {
+    return {uiText(UiText::FduFilter), uiText(UiText::AllFilesFilter)};
+}
 
-QString title() {
-    return QApplication::applicationDisplayName();
+void prepareFileDialog(QFileDialog& dialog, UiText title, UiText acceptButton) {
+    dialog.setWindowTitle(uiText(title));
+    dialog.setNameFilters(fduFilters());
+    dialog.selectNameFilter(uiText(UiText::FduFilter));
+    dialog.setLabelText(QFileDialog::LookIn, uiText(UiText::DialogLookIn));
+    dialog.setLabelText(QFileDialog::FileName, uiText(UiText::DialogFileName));
+    dialog.setLabelText(QFileDialog::FileType, uiText(UiText::DialogFileType));
+    dialog.setLabelText(QFileDialog::Accept, uiText(acceptButton));
+    dialog.setLabelText(QFileDialog::Reject, uiText(UiText::ButtonCancel));
+}
+
+QString chosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// A message box whose buttons read in the current language.
+QMessageBox::StandardButton ask(
+    QWidget* parent, QMessageBox::Icon icon, const QString& text,
+    std::initializer_list<std::pair<QMessageBox::StandardButton, UiText>> buttons,
+    QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, QLatin1String(kMessageTitle), text, QMessageBox::NoButton, parent);
+    for (const auto& [button, caption] : buttons)
+        box.addButton(button)->setText(uiText(caption));
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 }  // namespace
 
-QString StandardDialogs::openFileName(QWidget* parent) {
+QString StandardDialogs::openFileName(QWidget* parent, const QString& startFolder) {
     QFileDialog dialog(parent);
+    prepareFileDialog(dialog, UiText::OpenDialogTitle, UiText::ButtonOpen);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(kFduFilter);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    if (!startFolder.isEmpty())
+        dialog.setDirectory(startFolder);
+    return chosenFile(dialog);
 }
 
-QString StandardDialogs::saveFileName(QWidget* parent) {
+QString StandardDialogs::saveFileName(QWidget* parent, const QString& proposedPath) {
     QFileDialog dialog(parent);
+    prepareFileDialog(dialog, UiText::SaveDialogTitle, UiText::ButtonSave);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(kFduFilter);
     dialog.setDefaultSuffix(QStringLiteral("fdu"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    if (!proposedPath.isEmpty()) {
+        const QFileInfo proposed(proposedPath);
+        dialog.setDirectory(proposed.absolutePath());
+        dialog.selectFile(proposed.fileName());
+    }
+    return chosenFile(dialog);
 }
 
 UserDialogs::Answer StandardDialogs::askToSave(QWidget* parent, const QString& question) {
-    const auto button = QMessageBox::question(
-        parent, title(), question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-        QMessageBox::Save);
+    const auto button = ask(parent, QMessageBox::Question, question,
+                            {{QMessageBox::Save, UiText::ButtonSave},
+                             {QMessageBox::Discard, UiText::ButtonDiscard},
+                             {QMessageBox::Cancel, UiText::ButtonCancel}},
+                            QMessageBox::Save);
     if (button == QMessageBox::Save)
         return Answer::Save;
     if (button == QMessageBox::Discard)
@@ -49,21 +86,26 @@ UserDialogs::Answer StandardDialogs::askToSave(QWidget* parent, const QString& q
 }
 
 UserDialogs::Answer StandardDialogs::confirm(QWidget* parent, const QString& question) {
-    const auto button = QMessageBox::question(parent, title(), question,
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto button =
+        ask(parent, QMessageBox::Question, question,
+            {{QMessageBox::Yes, UiText::ButtonYes}, {QMessageBox::No, UiText::ButtonNo}},
+            QMessageBox::No);
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void StandardDialogs::showError(QWidget* parent, const QString& message) {
-    QMessageBox::critical(parent, title(), message);
+    ask(parent, QMessageBox::Critical, message, {{QMessageBox::Ok, UiText::ButtonOk}},
+        QMessageBox::Ok);
 }
 
 void StandardDialogs::showWarning(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, title(), message);
+    ask(parent, QMessageBox::Warning, message, {{QMessageBox::Ok, UiText::ButtonOk}},
+        QMessageBox::Ok);
 }
 
 void StandardDialogs::showInformation(QWidget* parent, const QString& message) {
-    QMessageBox::information(parent, title(), message);
+    ask(parent, QMessageBox::Information, message, {{QMessageBox::Ok, UiText::ButtonOk}},
+        QMessageBox::Ok);
 }
 
 }  // namespace mivora

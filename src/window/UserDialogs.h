@@ -13,9 +13,9 @@ public:
     enum class Answer { Save, Discard, Cancel, Yes, No };
 
     virtual ~UserDialogs() = default;
-    // Empty: cancelled.
-    virtual QString openFileName(QWidget* parent) = 0;
-    virtual QString saveFileName(QWidget* parent) = 0;
+    // Empty: cancelled. The dialogs start in startFolder; Save As proposes proposedPath.
+    virtual QString openFileName(QWidget* parent, const QString& startFolder) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& proposedPath) = 0;
     // Save, Discard or Cancel.
     virtual Answer askToSave(QWidget* parent, const QString& question) = 0;
     // Yes or No.
@@ -25,11 +25,15 @@ public:
     virtual void showInformation(QWidget* parent, const QString& message) = 0;
 };
 
-// Qt's dialogs and message boxes.
+// The title of the program's message boxes: the program's name, whatever the platform
+// adds to window titles.
+inline constexpr char kMessageTitle[] = "Mivora";
+
+// Qt's dialogs and message boxes, with the texts of the current language.
 class StandardDialogs : public UserDialogs {
 public:
-    QString openFileName(QWidget* parent) override;
-    QString saveFileName(QWidget* parent) override;
+    QString openFileName(QWidget* parent, const QString& startFolder) override;
+    QString saveFileName(QWidget* parent, const QString& proposedPath) override;
     Answer askToSave(QWidget* parent, const QString& question) override;
     Answer confirm(QWidget* parent, const QString& question) override;
     void showError(QWidget* parent, const QString& message) override;

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace mivora {
 namespace {
 
@@ -20,93 +22,101 @@ QString shippedLanguage(const char* name) {
     return test::sourceDir() + QStringLiteral("/Language/") + QLatin1String(name);
 }
 
-TEST(Language, BuiltInTextsAreTheRussianOnes) {
-    const LanguageTexts texts;
-    EXPECT_EQ(texts.captions.items().size(), 38u);
-    EXPECT_EQ(texts.labels.items().size(), 8u);
-    EXPECT_EQ(texts.captions.text("TBXItem1"), "\xCE\xF2\xEA\xF0\xFB\xF2\xFC");  // Открыть
-    EXPECT_EQ(texts.captions.text("TBXLabelItem10"), test::windows1251(" Позиция"));
-    EXPECT_EQ(texts.labels.text("AlarmTableSTime"), test::windows1251("Время начала"));
-    EXPECT_EQ(texts.captions.keyOf("FilterItem"), "FilterItem_Caption");
-    EXPECT_EQ(texts.labels.keyOf("AlarmTableSvcName"), "AlarmTableSvcName_DisplayLabel");
-    EXPECT_THAT(timerNames(texts.constants),
-                ElementsAre(test::windows1251("Один раз"), test::windows1251("Ежедневно"),
-                            test::windows1251("Еженедельно"), test::windows1251("Просмотр"),
-                            test::windows1251("Запись")));
-}
-
-TEST(Language, EnglishFileGivesEveryText) {
-    IniFile file;
-    ASSERT_TRUE(file.load(shippedLanguage("English.lng")));
-    const LanguageTexts builtIn;
-    for (const TextStore* store : {&builtIn.captions, &builtIn.labels, &builtIn.constants}) {
-        for (const TextStore::Item& item : store->items()) {
-            const auto value = file.value(store->section(), store->keyOf(item.name));
-            ASSERT_TRUE(value) << store->keyOf(item.name);
-            EXPECT_FALSE(value->empty()) << store->keyOf(item.name);
-            // Plain ASCII: nothing of the Russian texts is left.
-            EXPECT_TRUE(std::all_of(value->begin(), value->end(), [](char c) {
-                return static_cast<unsigned char>(c) < 0x80;
-            })) << store->keyOf(item.name);
-        }
+TEST(Language, EveryTextHasItsOwnKey) {
+    std::set<std::pair<UiTextSection, std::string_view>> keys;
+    for (const UiTextEntry& entry : kUiTexts) {
+        EXPECT_TRUE(keys.insert({entry.section, entry.key}).second) << entry.key;
+        EXPECT_FALSE(entry.english.empty()) << entry.key;
     }
-    LanguageTexts texts;
-    texts.apply(file);
-    EXPECT_EQ(texts.captions.text("FilterItem"), "Filter");
-    EXPECT_EQ(timerNames(texts.constants)[4], "Record");
 }
 
-TEST(Language, RussianFileHoldsTheBuiltInTextsInWindows1251) {
-    LanguageTexts texts;
+TEST(Language, BuiltInTextsAreTheEnglishOnes) {
+    const LanguageTexts texts;
+    EXPECT_EQ(texts.text(UiText::OpenItem), "Open");
+    EXPECT_EQ(texts.text(UiText::TimerStartTimeTitle), "Start time");
+    EXPECT_THAT(timerNames(texts), ElementsAre("Once", "Daily", "Weekly", "View", "Record"));
+}
+
+// Both shipped files give every key, and no key the program does not know (a misspelt
+// key would leave the built-in English text in place).
+class ShippedLanguage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedLanguage, GivesEveryTextAndNoUnknownKey) {
+    IniFile file;
+    ASSERT_TRUE(file.load(shippedLanguage(GetParam())));
+    std::set<std::string> known;
+    for (const UiTextEntry& entry : kUiTexts) {
+        const std::string section(sectionName(entry.section));
+        known.insert(section + "/" + std::string(entry.key));
+        const auto value = file.value(section, entry.key);
+        ASSERT_TRUE(value) << entry.key;
+        EXPECT_FALSE(value->empty()) << entry.key;
+    }
+    for (const char* section : {"TfrmMain", "DM_V2x", "Constants"})
+        for (const std::string& key : file.keys(section))
+            EXPECT_TRUE(known.count(section + ("/" + key))) << section << "/" << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguage, ::testing::Values("English.lng", "Russian.lng"));
+
+TEST(Language, ShippedFilesSpeakOneLanguageEach) {
     LanguageTexts english;
     ASSERT_TRUE(english.applyFile(shippedLanguage("English.lng")));
-    texts = english;
-    ASSERT_TRUE(texts.applyFile(shippedLanguage("Russian.lng")));
-    const LanguageTexts builtIn;
-    for (const auto& [store, original] : {std::pair{&texts.captions, &builtIn.captions},
-                                          {&texts.labels, &builtIn.labels},
-                                          {&texts.constants, &builtIn.constants}}) {
-        for (const TextStore::Item& item : original->items()) {
-            // Read texts lose their outer blanks, as every read text does.
-            EXPECT_EQ(store->text(item.name), ini::trimmed(item.text)) << item.name;
+    LanguageTexts russian = english;
+    ASSERT_TRUE(russian.applyFile(shippedLanguage("Russian.lng")));
+    // Names and units read the same in both.
+    const std::set<std::string_view> sameInBoth{"?",       "LNB",  "LNB:",       "USALS",
+                                                "AC3",     "CAS",  "SID",        "PMT PID",
+                                                "PCR PID", "TSID", "DiSEqC 1.0", "DiSEqC 1.1"};
+    for (const UiTextEntry& entry : kUiTexts) {
+        const std::string& text = english.text(entry.id);
+        // The English file is the built-in text in plain ASCII.
+        EXPECT_EQ(text, entry.english) << entry.key;
+        if (!sameInBoth.count(entry.english)) {
+            EXPECT_NE(russian.text(entry.id), text) << entry.key;
         }
     }
+    EXPECT_EQ(russian.unicode(UiText::FilterItem), QString::fromUtf8("Фильтр"));
+    EXPECT_EQ(timerNames(russian)[0], test::windows1251("Один раз"));
 }
 
-TEST(Language, FileGivingSomeCaptionsChangesOnlyThose) {
+TEST(Language, FileGivingSomeTextsChangesOnlyThose) {
     LanguageTexts texts;
     const LanguageTexts builtIn;
     IniFile filterOnly;
-    filterOnly.loadFromBytes("[TfrmMain]\nFilterItem_Caption=   Filter   \n");
+    filterOnly.loadFromBytes("[TfrmMain]\nFilterItem_Caption=   Filtr   \n");
     texts.apply(filterOnly);
-    EXPECT_EQ(texts.captions.text("FilterItem"), "Filter");
-    for (const TextStore::Item& item : builtIn.captions.items()) {
-        if (item.name != "FilterItem") {
-            EXPECT_EQ(texts.captions.text(item.name), item.text) << item.name;
+    EXPECT_EQ(texts.text(UiText::FilterItem), "Filtr");
+    for (const UiTextEntry& entry : kUiTexts) {
+        if (entry.id != UiText::FilterItem) {
+            EXPECT_EQ(texts.text(entry.id), builtIn.text(entry.id)) << entry.key;
         }
     }
 
     // A later language without that key leaves the earlier language's text.
     IniFile openOnly;
-    openOnly.loadFromBytes("[TfrmMain]\nTBXItem1_Caption=Open\n[Constants]\nAlarmType2=Rec\n");
+    openOnly.loadFromBytes(
+        "[TfrmMain]\nTBXItem1_Caption=Offnen\n[Constants]\nAlarmType2=Rec\n"
+        "[DM_V2x]\nAlarmTableSTime_DisplayLabel=Beginn\n");
     texts.apply(openOnly);
-    EXPECT_EQ(texts.captions.text("FilterItem"), "Filter");
-    EXPECT_EQ(texts.captions.text("TBXItem1"), "Open");
-    EXPECT_EQ(timerNames(texts.constants)[4], "Rec");
-    EXPECT_EQ(timerNames(texts.constants)[0], builtIn.constants.text("AlarmMode1"));
+    EXPECT_EQ(texts.text(UiText::FilterItem), "Filtr");
+    EXPECT_EQ(texts.text(UiText::OpenItem), "Offnen");
+    EXPECT_EQ(texts.text(UiText::TimerStartTimeTitle), "Beginn");
+    EXPECT_EQ(timerNames(texts)[4], "Rec");
+    EXPECT_EQ(timerNames(texts)[0], "Once");
 }
 
 TEST(Language, UnreadableFileLeavesTheCurrentTexts) {
     QTemporaryDir dir;
     LanguageTexts texts;
     IniFile german;
-    german.loadFromBytes("[TfrmMain]\nFilterItem_Caption=Filter\n");
+    german.loadFromBytes("[TfrmMain]\nFilterItem_Caption=Filtern\n");
     texts.apply(german);
 
     EXPECT_FALSE(texts.applyFile(dir.filePath("absent.lng")));
     EXPECT_FALSE(texts.applyFile(dir.path()));
     EXPECT_FALSE(texts.applyFile(QString()));
-    EXPECT_EQ(texts.captions.text("FilterItem"), "Filter");
+    EXPECT_EQ(texts.text(UiText::FilterItem), "Filtern");
 }
 
 class LanguageFolder : public ::testing::Test {

@@ -29,8 +29,17 @@ public:
     QStringList warnings;
     QStringList informations;
 
-    QString openFileName(QWidget*) override { return openName; }
-    QString saveFileName(QWidget*) override { return saveName; }
+    QStringList openFolders;    // where each open dialog started
+    QStringList saveProposals;  // what each save dialog proposed
+
+    QString openFileName(QWidget*, const QString& startFolder) override {
+        openFolders << startFolder;
+        return openName;
+    }
+    QString saveFileName(QWidget*, const QString& proposedPath) override {
+        saveProposals << proposedPath;
+        return saveName;
+    }
     Answer askToSave(QWidget*, const QString& question) override;
     Answer confirm(QWidget*, const QString& question) override;
     void showError(QWidget*, const QString& message) override { errors << message; }

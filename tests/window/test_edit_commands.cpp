@@ -112,15 +112,15 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        const QStringList satellite{
-            "TBXItem16|Добавить спутник|", "TBXItem11|Добавить транспондер|", "-",
-            "TBXItem17|Удалить спутник|Ctrl+Del", "TBXItem4|Удалить каналы|"};
-        const QStringList transponder{"TBXItem7|Добавить транспондер|", "TBXItem12|Добавить канал|",
-                                      "-", "TBXItem5|Удалить транспондер|Ctrl+Del",
-                                      "TBXItem19|Удалить каналы|"};
-        const QStringList channel{"TBXSubmenuItem2|Добавить в группу фаворитов|", "-",
-                                  "TBXItem15|Добавить канал|", "TBXItem2|Удалить канал|Ctrl+Del"};
-        const QStringList favourite{"TBXItem6|Удалить фаворит|Ctrl+Del"};
+        const QStringList satellite{"TBXItem16|Add satellite|", "TBXItem11|Add transponder|", "-",
+                                    "TBXItem17|Delete satellite|Ctrl+Del",
+                                    "TBXItem4|Delete channels|"};
+        const QStringList transponder{"TBXItem7|Add transponder|", "TBXItem12|Add channel|", "-",
+                                      "TBXItem5|Delete transponder|Ctrl+Del",
+                                      "TBXItem19|Delete channels|"};
+        const QStringList channel{"TBXSubmenuItem2|Add to favourite group|", "-",
+                                  "TBXItem15|Add channel|", "TBXItem2|Delete channel|Ctrl+Del"};
+        const QStringList favourite{"TBXItem6|Delete favourite|Ctrl+Del"};
         QTest::newRow("satellites") << 0 << 0 << "SatDBGrid"
                                     << "SatPopupMenu" << satellite;
         QTest::newRow("transponders") << 0 << 0 << "TpDBGrid"

@@ -119,11 +119,12 @@ private slots:
             QVERIFY2(w.findChild<QObject*>(QLatin1String(name)), name);
         auto* pages = s.find<QTabWidget>("PageControl1");
         QCOMPARE(pages->count(), 4);
-        QCOMPARE(pages->tabText(0), QString::fromUtf8("ТВ Каналы"));
-        QCOMPARE(pages->tabText(3), QString::fromUtf8("Таймеры событий"));
+        QCOMPARE(pages->tabText(0), QStringLiteral("TV channels"));
+        QCOMPARE(pages->tabText(3), QStringLiteral("Event timers"));
         QCOMPARE(s.find<QAction>("Curlng")->text(), QStringLiteral("English.lng"));
         QVERIFY(!s.find<QAction>("Curlng")->isVisible());
-        QCOMPARE(s.find<QAction>("SaveItem")->toolTip(), QStringLiteral("Save"));
+        QCOMPARE(s.find<QAction>("SaveItem")->toolTip(),
+                 QStringLiteral("Save the channel database"));
         QCOMPARE(s.find<QAction>("TBXItem1")->shortcut(), QKeySequence(QKeySequence::Open));
         QCOMPARE(s.find<QAction>("SaveAsItem")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Shift+S")));
@@ -176,29 +177,75 @@ private slots:
                  QStringLiteral("2"));
     }
 
-    void failedOpenLeavesNoFileState() {
-        const QString shortFile = files_.filePath(QStringLiteral("short.fdu"));
-        QFile f(shortFile);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(100, 'x'));
-        f.close();
+    void failedOpenKeepsTheOpenFileAndItsChanges() {
+        const auto write = [&](const char* name, const QByteArray& bytes) {
+            const QString path = files_.filePath(QLatin1String(name));
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path
+                                                                                  : QString();
+        };
+        QByteArray zeroChunk(2048, '\0');
+        const QStringList badFiles{write("short.fdu", QByteArray(100, 'x')),
+                                   write("text.fdu", QByteArray(3000, 'a')),
+                                   write("zeros.fdu", zeroChunk)};
+        for (const QString& bad : badFiles)
+            QVERIFY(!bad.isEmpty());
 
-        WindowSession s({small_});
+        // Without a file open, a failed Open leaves the no-file state.
+        {
+            WindowSession empty;
+            QVERIFY(empty.show());
+            empty.dialogs().openName = badFiles.first();
+            empty.window().TBXItem1Click();
+            QCOMPARE(empty.dialogs().errors.size(), 1);
+            QCOMPARE(empty.window().windowTitle(), kStartCaption);
+            QVERIFY(!isEnabled(empty, "SaveItem"));
+        }
+
+        const QString kept = files_.filePath(QStringLiteral("kept.fdu"));
+        QVERIFY(QFile::copy(small_, kept));
+        WindowSession s({kept});
         QVERIFY(s.show());
-        QVERIFY(isEnabled(s, "SaveItem"));
-        s.dialogs().openName = shortFile;
-        s.window().TBXItem1Click();
-        QCOMPARE(s.dialogs().errors.size(), 1);
-        QVERIFY2(s.dialogs().errors.first().contains(QStringLiteral("Invalid FDU format")),
-                 qPrintable(s.dialogs().errors.first()));
-        QCOMPARE(s.window().windowTitle(), kStartCaption);
-        for (const char* disabled : {"SaveItem", "SaveAsItem", "TBXSubmenuItem3", "FilterItem"})
-            QVERIFY2(!isEnabled(s, disabled), disabled);
-        for (Table* table : s.dm().tables())
-            QCOMPARE(table->totalCount(), 0);
-        // A programmatic Save does nothing: the earlier file keeps its channels.
-        QVERIFY(!s.window().SaveItemClick());
-        QCOMPARE(serviceNameInFile(small_, 3), std::string("Rai 1"));
+        TDM_V2x& dm = s.dm();
+        // Unsaved changes, history and a view: a rename, a drag, the radio page.
+        typeIntoNameCell(s, QStringLiteral("Renamed"));
+        s.grid("SVC_TVGridEh")->commitOpenEditor();
+        s.dragRow(s.grid("SVC_TVGridEh"), 2, 0);
+        const QStringList tvNames = s.column(s.grid("SVC_TVGridEh"), "Name");
+        auto* pages = s.find<QTabWidget>("PageControl1");
+        pages->setCurrentIndex(1);
+        DBGrid* radio = s.grid("SVC_Rd_Grid");
+        s.clickRow(radio, 1);
+        const QString title = s.window().windowTitle();
+        const QStringList radioNames = s.column(radio, "Name");
+        const std::string current = dm.ServiceTableName->asText();
+        QVERIFY(dm.canUndo());
+
+        for (const QString& bad : badFiles) {
+            s.dialogs().errors.clear();
+            s.dialogs().answers = {UserDialogs::Answer::Discard};
+            s.dialogs().openName = bad;
+            s.window().TBXItem1Click();
+            QCOMPARE(s.dialogs().errors.size(), 1);
+            QCOMPARE(s.window().windowTitle(), title);
+            QCOMPARE(s.window().fdu().FileName, kept.toStdString());
+            QCOMPARE(pages->currentIndex(), 1);
+            QCOMPARE(dm.ServiceTable.filter(), std::string("TypCh=0"));
+            QCOMPARE(s.column(radio, "Name"), radioNames);
+            QCOMPARE(radio->currentIndex().row(), 1);
+            QCOMPARE(dm.ServiceTableName->asText(), current);
+            QVERIFY(s.window().hasUnsavedChanges());
+            QVERIFY(dm.canUndo());
+            for (const char* enabled : {"SaveItem", "SaveAsItem", "FilterItem"})
+                QVERIFY2(isEnabled(s, enabled), enabled);
+        }
+        pages->setCurrentIndex(0);
+        QCOMPARE(s.column(s.grid("SVC_TVGridEh"), "Name"), tvNames);
+
+        // Save writes the kept changes to the file that stayed open.
+        QVERIFY(s.window().SaveItemClick());
+        QCOMPARE(serviceNameInFile(kept, 1), std::string("Renamed"));
+        QVERIFY(!s.window().hasUnsavedChanges());
     }
 
     void saveAsAddsExtensionAndSetsCaption() {

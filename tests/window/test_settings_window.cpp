@@ -454,9 +454,9 @@ private slots:
     void withoutLanguageFolderBuiltInTextsStay() {
         WindowSession s;
         QVERIFY(s.show());
-        QCOMPARE(captionOf(s, "FilterItem"), ru("Фильтр"));
-        QCOMPARE(captionOf(s, "TabSheet3"), ru("ТВ Каналы"));
-        QCOMPARE(timerTitle(s, "STime"), ru("Время начала"));
+        QCOMPARE(captionOf(s, "FilterItem"), QStringLiteral("Filter"));
+        QCOMPARE(captionOf(s, "TabSheet3"), QStringLiteral("TV channels"));
+        QCOMPARE(timerTitle(s, "STime"), QStringLiteral("Start time"));
         QVERIFY(menuTexts(openMenu(s, "LanguageMenu")).isEmpty());
     }
 
@@ -490,9 +490,9 @@ private slots:
             // What the file does not give keeps the earlier language's text.
             QCOMPARE(captionOf(s, "TBXItem1"), QStringLiteral("Open"));
             QCOMPARE(captionOf(s, "TabSheet6"), QStringLiteral("Favourites"));
-            QCOMPARE(captionOf(s, "TabSheet3"), ru("ТВ Каналы"));
-            // The timer lists change only at the next start.
-            QCOMPARE(timerModeName(s, 1), cp1251FromUtf8("Один раз"));
+            QCOMPARE(captionOf(s, "TabSheet3"), QStringLiteral("TV channels"));
+            // The timer lists follow at once.
+            QCOMPARE(timerModeName(s, 1), std::string("Single"));
             QCOMPARE(s.window().languageTimerNames().alarmMode1, std::string("Single"));
             QVERIFY(s.window().close());
         }
@@ -503,7 +503,7 @@ private slots:
         QVERIFY(s.show());
         QCOMPARE(s.window().currentLanguage(), QStringLiteral("Partial.lng"));
         QCOMPARE(captionOf(s, "FilterItem"), QStringLiteral("Filtr"));
-        QCOMPARE(captionOf(s, "TBXItem1"), ru("Открыть"));
+        QCOMPARE(captionOf(s, "TBXItem1"), QStringLiteral("Open"));
         QCOMPARE(timerModeName(s, 1), std::string("Single"));
     }
 
@@ -620,9 +620,16 @@ private slots:
         QCOMPARE(readBytes(target), copied);
         QCOMPARE(QDir(drive.path()).entryList(QDir::Files), QStringList{"FDU_151226.fdu"});
 
-        // No removable drive: the submenu is empty.
+        // No removable drive: the submenu says so, and its one item does nothing.
         s.window().setDriveLister(std::make_unique<FixtureDrives>(QStringList{}));
-        QVERIFY(menuTexts(openMenu(s, "TBXSubmenuItem3Menu")).isEmpty());
+        QMenu* empty = openMenu(s, "TBXSubmenuItem3Menu");
+        QCOMPARE(menuTexts(empty), QStringList{QStringLiteral("No removable drive found")});
+        QVERIFY(!empty->actions().constFirst()->isEnabled());
+        empty->actions().constFirst()->trigger();
+        QCOMPARE(s.dialogs().informations.size(), 1);
+        // Drives found again replace the notice.
+        s.window().setDriveLister(std::make_unique<FixtureDrives>(QStringList{drive.path()}));
+        QCOMPARE(menuTexts(openMenu(s, "TBXSubmenuItem3Menu")), QStringList{drive.path()});
     }
 
     void copyToUnwritableDriveChangesNothing() {

@@ -6,8 +6,10 @@
 #include "window/SpinEditItem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -465,6 +467,66 @@ private slots:
         QVERIFY(s->window().OpenFduFile(other));
         showTimerPage();
         QCOMPARE(ticked(), QStringLiteral("......x"));
+    }
+
+    void typedTimesAndDatesThatAreNotValidKeepTheEditorOpen() {
+        auto s = open();
+        QVERIFY(s);
+        TDM_V2x& dm = s->dm();
+        s->find<QTabWidget>("PageControl1")->setCurrentIndex(3);
+        DBGrid* timers = s->grid("DBGridEh1");
+        auto* hint = s->find<QLabel>("TBXStatusBar1Hint");
+        QVERIFY(hint);
+        const auto editCell = [&](const char* field, const QString& text) -> QLineEdit* {
+            s->clickRow(timers, 0, columnOf(timers, field));
+            timers->setFocus();
+            QTest::keyClick(timers, Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!editor)
+                return nullptr;
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(20);  // a commit would close the editor by now
+            return editor;
+        };
+        s->clickRow(timers, 0, 0);
+        const std::int64_t start = dm.AlarmTableSTime->asInteger();
+
+        QLineEdit* editor = editCell("STime", QStringLiteral("25:99"));
+        QVERIFY(editor);
+        QVERIFY(timers->isEditingCell());
+        QCOMPARE(editor->text(), QStringLiteral("25:99"));
+        QCOMPARE(hint->text(), QStringLiteral("Enter a time from 0:00 to 23:59"));
+        QCOMPARE(dm.AlarmTableSTime->asInteger(), start);
+        QVERIFY(s->dialogs().errors.isEmpty());
+        // Put right in the open editor, it is taken.
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("21:30"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!timers->isEditingCell());  // the grid closes its editor when idle
+        QCOMPARE(s->cell(timers, 0, "STime"), QStringLiteral("21:30"));
+        QCOMPARE(s->cell(timers, 0, "ETime"), QStringLiteral("22:30"));
+
+        hint->clear();
+        editor = editCell("SDate", QStringLiteral("31/02/26"));
+        QVERIFY(editor);
+        QVERIFY(timers->isEditingCell());
+        QCOMPARE(hint->text(), QStringLiteral("Enter a date as dd/mm/yy, for example 31/12/26"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!timers->isEditingCell());
+        QCOMPARE(s->cell(timers, 0, "SDate"), QStringLiteral("01/03/26"));
+        const std::int64_t date = dm.AlarmTableSDate->asInteger();
+
+        // The saved file holds the time that was taken, nothing of the refused ones.
+        QVERIFY(s->window().SaveItemClick());
+        TDM_V2x saved;
+        saved.DataModuleCreate();
+        CFdu fdu;
+        QVERIFY(loadFduFile(saved, fdu, file_.toStdString()).loaded());
+        saved.AlarmTable.first();
+        QCOMPARE(saved.AlarmTableSTime->asInteger(), std::int64_t{(21 * 60 + 30) * 60000});
+        QCOMPARE(saved.AlarmTableSDate->asInteger(), date);
     }
 
     void timerCommandsWithoutTimers() {

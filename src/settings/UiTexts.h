@@ -1,0 +1,243 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace mivora {
+
+// Every text the program shows, one line each: its name in the code, the section of the
+// language file, the key there and the built-in English text. Adding a text is adding a
+// line here and its key to every file of Language/.
+//
+// Key forms: "TfrmMain" holds "<control>_Caption" and "<control>_Hint" (a text several
+// controls show is keyed by the first of them); "DM_V2x" holds "<table><field>_DisplayLabel"
+// (column titles); "Constants" holds the lookup-list names ("<list><code>", the timer names
+// as the settings format fixes them) and the messages. Placeholders are %1, %2 (QString::arg).
+// clang-format off
+#define MIVORA_UI_TEXTS(TEXT) \
+    /* the main toolbar */ \
+    TEXT(OpenItem,              TfrmMain, "TBXItem1_Caption",            "Open") \
+    TEXT(OpenHint,              TfrmMain, "TBXItem1_Hint",               "Open a channel database") \
+    TEXT(SaveAsItem,            TfrmMain, "SaveAsItem_Caption",          "Save as...") \
+    TEXT(SaveAsHint,            TfrmMain, "SaveAsItem_Hint",             "Save the channel database under another name") \
+    TEXT(SaveItem,              TfrmMain, "SaveItem_Caption",            "Save") \
+    TEXT(SaveHint,              TfrmMain, "SaveItem_Hint",               "Save the channel database") \
+    TEXT(FlashItem,             TfrmMain, "TBXSubmenuItem3_Caption",     "Write to flash drive") \
+    TEXT(FlashHint,             TfrmMain, "TBXSubmenuItem3_Hint",        "Write a dated copy to a removable drive") \
+    TEXT(NoRemovableDrive,      TfrmMain, "NoDriveItem_Caption",         "No removable drive found") \
+    TEXT(ViewItem,              TfrmMain, "TBXSubmenuItem1_Caption",     "View") \
+    TEXT(ViewHint,              TfrmMain, "TBXSubmenuItem1_Hint",        "Panels and language") \
+    TEXT(FilterItem,            TfrmMain, "FilterItem_Caption",          "Filter") \
+    TEXT(FilterHint,            TfrmMain, "FilterItem_Hint",             "Show only the selected satellite's or transponder's entries") \
+    TEXT(DefaultLayoutItem,     TfrmMain, "TBXItem3_Caption",            "Default layout") \
+    TEXT(LanguageItem,          TfrmMain, "LanguageItem_Caption",        "Language") \
+    TEXT(AboutItem,             TfrmMain, "TBXItem9_Caption",            "?") \
+    TEXT(AboutHint,             TfrmMain, "TBXItem9_Hint",               "About Mivora") \
+    TEXT(MainToolbar,           TfrmMain, "TBXToolbar1_Caption",         "Main toolbar") \
+    TEXT(LnbToggle,             TfrmMain, "TBXVisibilityToggleItem1_Caption", "LNB") \
+    TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders:") \
+    TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites:") \
+    /* pages and panels */ \
+    TEXT(FavouritesTvPage,      TfrmMain, "TabSheet1_Caption",           "TV") \
+    TEXT(FavouritesRadioPage,   TfrmMain, "TabSheet2_Caption",           "Radio") \
+    TEXT(TvPage,                TfrmMain, "TabSheet3_Caption",           "TV channels") \
+    TEXT(RadioPage,             TfrmMain, "TabSheet4_Caption",           "Radio channels") \
+    TEXT(TimerPage,             TfrmMain, "TabSheet5_Caption",           "Event timers") \
+    TEXT(FavouritesPage,        TfrmMain, "TabSheet6_Caption",           "Favourites") \
+    TEXT(LnbPanel,              TfrmMain, "TBXDockablePanel1_Caption",   "LNB:") \
+    TEXT(TransponderPanel,      TfrmMain, "TBXDockablePanel2_Caption",   "Transponders:") \
+    TEXT(WeekdayPanel,          TfrmMain, "TBXDockablePanel3_Caption",   "Weekdays") \
+    TEXT(SatellitePanel,        TfrmMain, "TBXDockablePanel4_Caption",   "Satellite:") \
+    /* panel toolbars */ \
+    TEXT(SatellitePosition,     TfrmMain, "TBXLabelItem10_Caption",      "Position") \
+    TEXT(LnbType,               TfrmMain, "TBXLabelItem8_Caption",       "LNB type") \
+    TEXT(Positioner,            TfrmMain, "TBXLabelItem9_Caption",       "Positioner") \
+    TEXT(TransponderPosition,   TfrmMain, "TBXLabelItem11_Caption",      "Position") \
+    TEXT(TvChannelPosition,     TfrmMain, "TBXLabelItem1_Caption",       "Channel position") \
+    TEXT(TvSoundMode,           TfrmMain, "TBXLabelItem5_Caption",       "Sound mode") \
+    TEXT(TvChannelType,         TfrmMain, "TBXLabelItem6_Caption",       "Channel type") \
+    TEXT(RadioChannelPosition,  TfrmMain, "TBXLabelItem2_Caption",       "Channel position") \
+    TEXT(RadioSoundMode,        TfrmMain, "TBXLabelItem3_Caption",       "Sound mode") \
+    TEXT(RadioChannelType,      TfrmMain, "TBXLabelItem4_Caption",       "Channel type") \
+    TEXT(SatelliteLnb,          TfrmMain, "TBXLabelItem7_Caption",       "LNB") \
+    TEXT(ClearLnbItem,          TfrmMain, "TBXItem18_Caption",           "Clear LNB") \
+    TEXT(ClearLnbHint,          TfrmMain, "TBXItem18_Hint",              "Take the LNB off the satellite") \
+    TEXT(Ac3Box,                TfrmMain, "TvIsAc3Box_Caption",          "AC3") \
+    TEXT(SkipBox,               TfrmMain, "TvIsSkipBox_Caption",         "Skip") \
+    TEXT(CasBox,                TfrmMain, "TvIsCasBox_Caption",          "CAS") \
+    TEXT(LockBox,               TfrmMain, "TvIsLockBox_Caption",         "Lock") \
+    TEXT(UpItem,                TfrmMain, "UPItem_Caption",              "Up") \
+    TEXT(UpHint,                TfrmMain, "UPItem_Hint",                 "Move the favourite up") \
+    TEXT(DownItem,              TfrmMain, "DownItem_Caption",            "Down") \
+    TEXT(DownHint,              TfrmMain, "DownItem_Hint",               "Move the favourite down") \
+    TEXT(Monday,                TfrmMain, "DBCheckBoxEh_1_Caption",      "Mon.") \
+    TEXT(Tuesday,               TfrmMain, "DBCheckBoxEh_2_Caption",      "Tue.") \
+    TEXT(Wednesday,             TfrmMain, "DBCheckBoxEh_3_Caption",      "Wed.") \
+    TEXT(Thursday,              TfrmMain, "DBCheckBoxEh_4_Caption",      "Thu.") \
+    TEXT(Friday,                TfrmMain, "DBCheckBoxEh_5_Caption",      "Fri.") \
+    TEXT(Saturday,              TfrmMain, "DBCheckBoxEh_6_Caption",      "Sat.") \
+    TEXT(Sunday,                TfrmMain, "DBCheckBoxEh_7_Caption",      "Sun.") \
+    /* the status bar and the tray */ \
+    TEXT(StatusSatellite,       TfrmMain, "TBXStatusBar1Panel0_Caption", "Sat:") \
+    TEXT(StatusTransponder,     TfrmMain, "TBXStatusBar1Panel2_Caption", "Tp:") \
+    TEXT(StatusChannel,         TfrmMain, "TBXStatusBar1Panel4_Caption", "Ch:") \
+    TEXT(TrayRestoreItem,       TfrmMain, "TBXItem8_Caption",            "Open") \
+    TEXT(TrayCloseItem,         TfrmMain, "TBXItem10_Caption",           "Close") \
+    TEXT(TrayHint,              TfrmMain, "TrayIcon1_Hint",              "Channel Editor for Ornivex V2X") \
+    TEXT(TrayNotice,            TfrmMain, "TrayNotice_Caption",          "(c) 2025 The Mivora developers") \
+    /* context menus */ \
+    TEXT(AddSatelliteItem,      TfrmMain, "TBXItem16_Caption",           "Add satellite") \
+    TEXT(AddTransponderItem,    TfrmMain, "TBXItem7_Caption",            "Add transponder") \
+    TEXT(DeleteSatelliteItem,   TfrmMain, "TBXItem17_Caption",           "Delete satellite") \
+    TEXT(DeleteChannelsItem,    TfrmMain, "TBXItem4_Caption",            "Delete channels") \
+    TEXT(AddChannelItem,        TfrmMain, "TBXItem12_Caption",           "Add channel") \
+    TEXT(DeleteTransponderItem, TfrmMain, "TBXItem5_Caption",            "Delete transponder") \
+    TEXT(AddToGroupItem,        TfrmMain, "TBXSubmenuItem2_Caption",     "Add to favourite group") \
+    TEXT(DeleteChannelItem,     TfrmMain, "TBXItem2_Caption",            "Delete channel") \
+    TEXT(DeleteFavouriteItem,   TfrmMain, "TBXItem6_Caption",            "Delete favourite") \
+    TEXT(AddTimerItem,          TfrmMain, "TBXItem20_Caption",           "Add timer") \
+    TEXT(DeleteTimerItem,       TfrmMain, "TBXItem21_Caption",           "Delete timer") \
+    /* column titles */ \
+    TEXT(SatelliteNTitle,       DM_V2x, "SatelliteTableN_DisplayLabel",        "N") \
+    TEXT(SatelliteNameTitle,    DM_V2x, "SatelliteTableName_DisplayLabel",     "Name") \
+    TEXT(SatelliteUsalsTitle,   DM_V2x, "SatelliteTableUSALS_DisplayLabel",    "USALS") \
+    TEXT(LnbNTitle,             DM_V2x, "LnbTableN_DisplayLabel",              "N") \
+    TEXT(LnbFreqTitle,          DM_V2x, "LnbTableFreq_DisplayLabel",           "Freq\\Single") \
+    TEXT(LnbLowFreqTitle,       DM_V2x, "LnbTableLowFreq_DisplayLabel",        "LowFreq\\Universal") \
+    TEXT(LnbHighFreqTitle,      DM_V2x, "LnbTableHighFreq_DisplayLabel",       "HighFreq\\Universal") \
+    TEXT(LnbDiseqc10Title,      DM_V2x, "LnbTableDiseqc10Name_DisplayLabel",   "DiSEqC 1.0") \
+    TEXT(LnbDiseqc11Title,      DM_V2x, "LnbTableDiseqc11Name_DisplayLabel",   "DiSEqC 1.1") \
+    TEXT(LnbPowerTitle,         DM_V2x, "LnbTableLnbPower_DisplayLabel",       "Power") \
+    TEXT(LnbV12Title,           DM_V2x, "LnbTableV12_DisplayLabel",            "12 V") \
+    TEXT(LnbKh22Title,          DM_V2x, "LnbTableKh22_DisplayLabel",           "22 kHz") \
+    TEXT(LnbUsedTitle,          DM_V2x, "LnbTableUsed_DisplayLabel",           "Used") \
+    TEXT(TpNTitle,              DM_V2x, "TrTableN_DisplayLabel",               "N") \
+    TEXT(TpNetNameTitle,        DM_V2x, "TrTableNetName_DisplayLabel",         "Network") \
+    TEXT(TpFreqTitle,           DM_V2x, "TrTableFreq_DisplayLabel",            "Freq") \
+    TEXT(TpSrTitle,             DM_V2x, "TrTableSr_DisplayLabel",              "SR") \
+    TEXT(TpTsIdTitle,           DM_V2x, "TrTableTsId_DisplayLabel",            "TSID") \
+    TEXT(TpPolarTitle,          DM_V2x, "TrTablePolar_Lookup_DisplayLabel",    "Polar") \
+    TEXT(TpSatNameTitle,        DM_V2x, "TrTableSatName_DisplayLabel",         "Satellite") \
+    TEXT(ServiceNTitle,         DM_V2x, "ServiceTableN_DisplayLabel",          "N") \
+    TEXT(ServiceNameTitle,      DM_V2x, "ServiceTableName_DisplayLabel",       "Name") \
+    TEXT(ServiceSvcIdTitle,     DM_V2x, "ServiceTableSvcId_DisplayLabel",      "SID") \
+    TEXT(ServicePmtPidTitle,    DM_V2x, "ServiceTablePmtPid_DisplayLabel",     "PMT PID") \
+    TEXT(ServicePcrPidTitle,    DM_V2x, "ServiceTablePcrPid_DisplayLabel",     "PCR PID") \
+    TEXT(ServiceVideoPidTitle,  DM_V2x, "ServiceTableVideoPid_DisplayLabel",   "Video PID") \
+    TEXT(ServiceAudioPidTitle,  DM_V2x, "ServiceTableAudioPid_DisplayLabel",   "Audio PID") \
+    TEXT(ServiceSatNameTitle,   DM_V2x, "ServiceTableSatName_DisplayLabel",    "Satellite") \
+    TEXT(ServiceTpNameTitle,    DM_V2x, "ServiceTableTpName_DisplayLabel",     "Transponder") \
+    TEXT(ServiceCaSystemTitle,  DM_V2x, "ServiceTableCaSystem_DisplayLabel",   "CAS") \
+    TEXT(ServiceTypChTitle,     DM_V2x, "ServiceTableTypCh_DisplayLabel",      "Type") \
+    TEXT(GroupNTitle,           DM_V2x, "GroupFavTableN_DisplayLabel",         "N") \
+    TEXT(GroupNameTitle,        DM_V2x, "GroupFavTableName_DisplayLabel",      "Group") \
+    TEXT(FavouriteNTitle,       DM_V2x, "FavTableN_DisplayLabel",              "N") \
+    TEXT(FavouriteNameTitle,    DM_V2x, "FavTableSeviceName_DisplayLabel",     "Channel") \
+    TEXT(FavouriteSatNameTitle, DM_V2x, "FavTableSatName_DisplayLabel",        "Satellite") \
+    TEXT(TimerModeTitle,        DM_V2x, "AlarmTablealarmModeName_DisplayLabel", "Mode") \
+    TEXT(TimerStartTimeTitle,   DM_V2x, "AlarmTableSTime_DisplayLabel",        "Start time") \
+    TEXT(TimerStartDateTitle,   DM_V2x, "AlarmTableSDate_DisplayLabel",        "Start date") \
+    TEXT(TimerDurationTitle,    DM_V2x, "AlarmTableLongTime_DisplayLabel",     "Duration") \
+    TEXT(TimerEndTimeTitle,     DM_V2x, "AlarmTableETime_DisplayLabel",        "End time") \
+    TEXT(TimerDaysTitle,        DM_V2x, "AlarmTablealarmDaysName_DisplayLabel", "Weekdays") \
+    TEXT(TimerChannelTitle,     DM_V2x, "AlarmTableSvcName_DisplayLabel",      "Channel") \
+    TEXT(TimerTypeTitle,        DM_V2x, "AlarmTablealarmType_DisplayLabel",    "Type") \
+    /* lookup lists */ \
+    TEXT(AlarmModeOff,          Constants, "AlarmMode0",      "Off") \
+    TEXT(AlarmModeOnce,         Constants, "AlarmMode1",      "Once") \
+    TEXT(AlarmModeDaily,        Constants, "AlarmMode2",      "Daily") \
+    TEXT(AlarmModeWeekly,       Constants, "AlarmMode3",      "Weekly") \
+    TEXT(AlarmTypeView,         Constants, "AlarmType1",      "View") \
+    TEXT(AlarmTypeRecord,       Constants, "AlarmType2",      "Record") \
+    TEXT(SoundStereo,           Constants, "SoundMode0",      "Stereo") \
+    TEXT(SoundMono,             Constants, "SoundMode1",      "Mono") \
+    TEXT(SoundLeft,             Constants, "SoundMode2",      "Left") \
+    TEXT(SoundRight,            Constants, "SoundMode3",      "Right") \
+    TEXT(ChannelTypeRadio,      Constants, "ChMode0",         "Radio") \
+    TEXT(ChannelTypeTv,         Constants, "ChMode1",         "TV") \
+    TEXT(PositionerOff,         Constants, "PositionerMode0", "Off") \
+    TEXT(Diseqc10Off,           Constants, "DiSEqC_10Mode0",  "Off") \
+    TEXT(Diseqc11Off,           Constants, "DiSEqC_11Mode0",  "Off") \
+    TEXT(LnbTypeSingle,         Constants, "TypLNBMode0",     "Single") \
+    TEXT(LnbTypeUniversal,      Constants, "TypLNBMode1",     "Universal") \
+    TEXT(WeekdayName1,          Constants, "WeekdayName1",    "Mo.") \
+    TEXT(WeekdayName2,          Constants, "WeekdayName2",    "Tu.") \
+    TEXT(WeekdayName3,          Constants, "WeekdayName3",    "We.") \
+    TEXT(WeekdayName4,          Constants, "WeekdayName4",    "Th.") \
+    TEXT(WeekdayName5,          Constants, "WeekdayName5",    "Fr.") \
+    TEXT(WeekdayName6,          Constants, "WeekdayName6",    "Sa.") \
+    TEXT(WeekdayName7,          Constants, "WeekdayName7",    "Su.") \
+    /* messages */ \
+    TEXT(UnsavedQuestion,       Constants, "UnsavedQuestion", "The channel list has unsaved changes. Save them?") \
+    TEXT(FileNotRead,           Constants, "FileNotRead",     "The file could not be read.") \
+    TEXT(FindingsPreface,       Constants, "LoadFindings",    "Some parts of the file could not be read and were skipped or repaired. Saving writes the channel list without them:") \
+    TEXT(FileSavedIn,           Constants, "FileSavedIn",     "File is saved in %1") \
+    TEXT(DeleteRecordQuestion,  Constants, "DeleteRecordQuestion", "Delete record?") \
+    TEXT(AboutText,             Constants, "AboutText",       "Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]") \
+    TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \
+    TEXT(FduStatusNoMemory,     Constants, "FduStatus5",      "Insufficient memory") \
+    TEXT(FduStatusNoFile,       Constants, "FduStatus6",      "No file found") \
+    TEXT(FduStatusCrashed,      Constants, "FduStatus7",      "File crashed") \
+    TEXT(FduStatusNotCreated,   Constants, "FduStatus8",      "Creating file failed") \
+    TEXT(FduStatusInvalid,      Constants, "FduStatus9",      "Invalid FDU format") \
+    TEXT(FduStatusChecksum,     Constants, "FduStatus10",     "Bad checksum") \
+    TEXT(FduStatusVersion,      Constants, "FduStatus11",     "FDU Version not supported") \
+    /* dialogs */ \
+    TEXT(FduFilter,             Constants, "FduFilter",       "FDU channel databases (*.fdu)") \
+    TEXT(AllFilesFilter,        Constants, "AllFilesFilter",  "All files (*)") \
+    TEXT(OpenDialogTitle,       Constants, "OpenDialogTitle", "Open a channel database") \
+    TEXT(SaveDialogTitle,       Constants, "SaveDialogTitle", "Save the channel database as") \
+    TEXT(DialogLookIn,          Constants, "DialogLookIn",    "Look in:") \
+    TEXT(DialogFileName,        Constants, "DialogFileName",  "File name:") \
+    TEXT(DialogFileType,        Constants, "DialogFileType",  "Files of type:") \
+    TEXT(ButtonOpen,            Constants, "ButtonOpen",      "Open") \
+    TEXT(ButtonSave,            Constants, "ButtonSave",      "Save") \
+    TEXT(ButtonDiscard,         Constants, "ButtonDiscard",   "Discard") \
+    TEXT(ButtonCancel,          Constants, "ButtonCancel",    "Cancel") \
+    TEXT(ButtonOk,              Constants, "ButtonOk",        "OK") \
+    TEXT(ButtonYes,             Constants, "ButtonYes",       "Yes") \
+    TEXT(ButtonNo,              Constants, "ButtonNo",        "No")
+// clang-format on
+
+enum class UiText : std::size_t {
+#define MIVORA_UI_TEXT_ID(id, section, key, english) id,
+    MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ID)
+#undef MIVORA_UI_TEXT_ID
+};
+
+enum class UiTextSection { TfrmMain, DM_V2x, Constants };
+
+struct UiTextEntry {
+    UiText id;
+    UiTextSection section;
+    std::string_view key;
+    std::string_view english;  // ASCII
+};
+
+inline constexpr std::array kUiTexts{
+#define MIVORA_UI_TEXT_ENTRY(id, section, key, english) \
+    UiTextEntry{UiText::id, UiTextSection::section, key, english},
+    MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ENTRY)
+#undef MIVORA_UI_TEXT_ENTRY
+};
+
+inline constexpr std::size_t kUiTextCount = kUiTexts.size();
+
+constexpr const UiTextEntry& uiTextEntry(UiText id) {
+    return kUiTexts[static_cast<std::size_t>(id)];
+}
+
+constexpr std::string_view sectionName(UiTextSection section) {
+    switch (section) {
+        case UiTextSection::TfrmMain:
+            return "TfrmMain";
+        case UiTextSection::DM_V2x:
+            return "DM_V2x";
+        case UiTextSection::Constants:
+            return "Constants";
+    }
+    return {};
+}
+
+}  // namespace mivora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "settings/Language.h"
+
+class QObject;
+
+namespace mivora {
+
+enum class UiTextRole { Caption, Hint };
+
+// Shows the text of id on target now and again after every language change: the text
+// of an action, label or button, the title of a menu, panel or toolbar, the tab of a
+// page; the hint is the tooltip.
+void bindUiText(QObject* target, UiText id, UiTextRole role = UiTextRole::Caption);
+
+// Shows the current language's texts on root and on every bound object under it.
+void showBoundUiTexts(QObject* root);
+
+}  // namespace mivora

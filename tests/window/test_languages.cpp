@@ -1,0 +1,243 @@
+// One language at a time: every text of the window follows the language chosen, and a
+// switch changes all of them at once.
+#include "WindowTestFiles.h"
+#include "WindowTestSupport.h"
+#include "settings/DriveLister.h"
+#include "window/LookupComboBox.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <set>
+
+using namespace mivora;
+
+namespace {
+
+class NoDrives : public DriveLister {
+public:
+    QStringList removableDriveRoots() const override { return {}; }
+};
+
+// A text the window shows, with where it was found, for the failure message.
+struct ShownText {
+    QString where;
+    QString text;
+};
+
+void addText(std::vector<ShownText>& texts, const QObject* object, const char* what,
+             const QString& text) {
+    if (!text.isEmpty())
+        texts.push_back({object->objectName() + QLatin1Char('.') + QLatin1String(what), text});
+}
+
+void addHeaders(std::vector<ShownText>& texts, const TableModel* model) {
+    for (int c = 0; c < model->columnCount(); ++c)
+        addText(texts, model, "title", model->headerData(c, Qt::Horizontal).toString());
+}
+
+// Everything the window shows that is its own text and not the user's data: captions,
+// hints, titles, tabs, column titles, the names of the constant lists and the timer
+// grid's names.
+std::vector<ShownText> windowTexts(WindowSession& s) {
+    std::vector<ShownText> texts;
+    TfrmMain& w = s.window();
+    // Data and names rather than texts: file names, group names, drive roots, what the
+    // status panels say about the current rows.
+    std::set<const QObject*> dataMenus{s.find<QMenu>("LanguageMenu"),
+                                       s.find<QMenu>("TBXSubmenuItem2Menu")};
+    for (QAction* action : w.findChildren<QAction*>()) {
+        if (action->objectName() == QLatin1String("Curlng"))
+            continue;
+        bool data = false;
+        for (const QObject* menu : dataMenus)
+            data = data || action->parent() == menu ||
+                   (action->associatedObjects().size() == 1 &&
+                    action->associatedObjects().constFirst() == menu);
+        if (data)
+            continue;
+        addText(texts, action, "text", action->text());
+        addText(texts, action, "toolTip", action->toolTip());
+    }
+    for (QWidget* widget : w.findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->frameShape() == QFrame::NoFrame)
+                addText(texts, label, "text", label->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            addText(texts, button, "text", button->text());
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                addText(texts, tabs, "tab", tabs->tabText(i));
+        } else if (auto* box = qobject_cast<LookupComboBox*>(widget)) {
+            // Constant lists only: the LNB list shows the user's LNBs.
+            if (box->objectName() != QLatin1String("DBLookupComboboxEh1"))
+                for (int i = 0; i < box->count(); ++i)
+                    addText(texts, box, "item", box->itemText(i));
+        }
+        if (qobject_cast<QDockWidget*>(widget) || qobject_cast<QToolBar*>(widget))
+            addText(texts, widget, "windowTitle", widget->windowTitle());
+        addText(texts, widget, "toolTip", widget->toolTip());
+    }
+    for (const char* name : {"SatDBGrid", "LNBDBGrid", "TpDBGrid", "SVC_TVGridEh", "SVC_Rd_Grid",
+                             "DBGridEh6", "DBGridEh9", "DBGridEh7", "DBGridEh1"}) {
+        const TableModel* model = s.grid(name)->tableModel();
+        addHeaders(texts, model);
+        for (const DBGridColumn& column : model->columns())
+            if (column.listModel)
+                addHeaders(texts, column.listModel);
+    }
+    // The timer names, in the cells of the timer grid.
+    DBGrid* timers = s.grid("DBGridEh1");
+    for (int row = 0; row < s.rows(timers); ++row)
+        for (const char* field : {"alarmModeName", "alarmDaysName"})
+            addText(texts, timers, field, s.cell(timers, row, field));
+    for (const QMenu* menu : {s.find<QMenu>("TBXSubmenuItem3Menu")})
+        for (const QAction* item : menu->actions())
+            addText(texts, menu, "item", item->text());
+    return texts;
+}
+
+QString offending(const std::vector<ShownText>& texts,
+                  const std::function<bool(const QString&)>& wrong) {
+    QStringList found;
+    for (const ShownText& shown : texts)
+        if (wrong(shown.text))
+            found << shown.where + QStringLiteral(": ") + shown.text;
+    return found.join(QLatin1Char('\n'));
+}
+
+bool hasCyrillic(const QString& text) {
+    static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+    return text.contains(cyrillic);
+}
+
+// An English word in a Russian text; names and units are not words of either language.
+bool hasEnglishWord(const QString& text) {
+    static const std::set<QString> names{
+        "LNB",  "USALS",  "DiSEqC",  "AC3",     "CAS", "SID", "PMT",    "PCR",  "PID",
+        "TSID", "Mivora", "Ornivex", "V2X",     "OCS", "DP",  "Legacy", "Twin", "Quad",
+        "v1",   "https",  "mivora",  "example", "org", "FDU", "fdu"};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    for (const QRegularExpressionMatch& match : word.globalMatch(text)) {
+        const QString token = match.captured();
+        if (token.size() > 1 && !names.count(token))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+class TestLanguages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir exeDir_;
+    QTemporaryDir files_;
+
+    StartupOptions options(QStringList arguments = {}) const {
+        StartupOptions options;
+        options.exeDir = exeDir_.path();
+        options.arguments = std::move(arguments);
+        return options;
+    }
+
+    static void chooseLanguage(WindowSession& s, const QString& fileName) {
+        QMenu* menu = s.find<QMenu>("LanguageMenu");
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (item->text() == fileName) {
+                item->trigger();
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("no language item ") + fileName));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(QDir(exeDir_.path()).mkdir(QStringLiteral("Language")));
+        const QString shipped = qEnvironmentVariable("MIVORA_SOURCE_DIR") + "/Language/";
+        for (const char* name : {"English.lng", "Russian.lng"})
+            QVERIFY(QFile::copy(shipped + name, exeDir_.filePath("Language/") + name));
+        QVERIFY(writeDemoFile(files_.filePath(QStringLiteral("demo.fdu"))));
+    }
+
+    void everyTextFollowsTheChosenLanguage() {
+        WindowSession s(options({files_.filePath(QStringLiteral("demo.fdu"))}));
+        s.window().setDriveLister(std::make_unique<NoDrives>());
+        QVERIFY(s.show());
+        emit s.find<QMenu>("TBXSubmenuItem3Menu")->aboutToShow();
+        QVERIFY(s.rows(s.grid("DBGridEh1")) > 0);
+
+        // A first start shows English.
+        QCOMPARE(s.window().currentLanguage(), QStringLiteral("English.lng"));
+        const std::vector<ShownText> english = windowTexts(s);
+        QVERIFY(english.size() > 150);
+        QVERIFY2(offending(english, hasCyrillic).isEmpty(),
+                 qPrintable(offending(english, hasCyrillic)));
+
+        chooseLanguage(s, QStringLiteral("Russian.lng"));
+        emit s.find<QMenu>("TBXSubmenuItem3Menu")->aboutToShow();
+        const std::vector<ShownText> russian = windowTexts(s);
+        QCOMPARE(russian.size(), english.size());
+        QVERIFY2(offending(russian, hasEnglishWord).isEmpty(),
+                 qPrintable(offending(russian, hasEnglishWord)));
+        QCOMPARE(s.cell(s.grid("DBGridEh1"), 2, "alarmDaysName"), QString::fromUtf8("Пн.Ср.Пт."));
+        s.window().TBXItem9Click();
+        QVERIFY2(!hasEnglishWord(s.dialogs().informations.constLast()),
+                 qPrintable(s.dialogs().informations.constLast()));
+
+        // And back: nothing of the other language stays behind.
+        chooseLanguage(s, QStringLiteral("English.lng"));
+        emit s.find<QMenu>("TBXSubmenuItem3Menu")->aboutToShow();
+        const std::vector<ShownText> again = windowTexts(s);
+        QVERIFY2(offending(again, hasCyrillic).isEmpty(),
+                 qPrintable(offending(again, hasCyrillic)));
+        for (std::size_t i = 0; i < english.size(); ++i)
+            QCOMPARE(again[i].text, english[i].text);
+    }
+
+    void chosenLanguageShowsFromTheStart() {
+        {
+            WindowSession s(options());
+            QVERIFY(s.show());
+            chooseLanguage(s, QStringLiteral("Russian.lng"));
+            QVERIFY(s.window().close());
+        }
+        WindowSession s(options({files_.filePath(QStringLiteral("demo.fdu"))}));
+        QVERIFY(s.show());
+        QCOMPARE(s.window().currentLanguage(), QStringLiteral("Russian.lng"));
+        const std::vector<ShownText> texts = windowTexts(s);
+        QVERIFY2(offending(texts, hasEnglishWord).isEmpty(),
+                 qPrintable(offending(texts, hasEnglishWord)));
+        // So do the messages of the file commands.
+        const QString text = files_.filePath(QStringLiteral("notes.fdu"));
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a channel list\n");
+        notes.close();
+        QVERIFY(!s.window().OpenFduFile(text));
+        QCOMPARE(s.dialogs().errors.size(), 1);
+        QVERIFY2(
+            s.dialogs().errors.constFirst().startsWith(QString::fromUtf8("Неверный формат FDU")),
+            qPrintable(s.dialogs().errors.constFirst()));
+        QVERIFY(s.window().OpenFduFile(files_.filePath(QStringLiteral("demo.fdu"))));
+        // The question before closing is asked in the same language.
+        s.dm().setModified(true);
+        s.dialogs().answers.push_back(UserDialogs::Answer::Discard);
+        QVERIFY(s.window().close());
+        QCOMPARE(s.dialogs().questions.size(), 1);
+        QVERIFY(hasCyrillic(s.dialogs().questions.constFirst()));
+    }
+};
+
+QTEST_MAIN(TestLanguages)
+#include "test_languages.moc"
