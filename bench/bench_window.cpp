@@ -38,6 +38,7 @@ public:
     void showError(QWidget*, const QString&) override {}
     void showWarning(QWidget*, const QString&) override {}
     void showInformation(QWidget*, const QString&) override {}
+    std::optional<int> askNumber(QWidget*, const QString&, int, int, int) override { return {}; }
 };
 
 struct Files {

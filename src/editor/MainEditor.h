@@ -173,13 +173,18 @@ public:
     // The block keeps its inner order and its first row becomes the service at this
     // position among the services of the shown page's type (as the channel position
     // fields count), clamped to the list. Nothing moves while the table is sorted.
-    int moveServicesToPosition(const std::vector<RowId>& services, std::int64_t position);
+    // landedAt, when given, gets the position the block's first row now has.
+    int moveServicesToPosition(const std::vector<RowId>& services, std::int64_t position,
+                               int* landedAt = nullptr);
     // A block dropped on a row: moving down it lands after that row, moving up before
     // it, as one dragged row does.
     int dropServices(const std::vector<RowId>& services, RowId target);
     // Adds the services that are not yet members; the new favourites are the last of the
     // group, in the order of their services.
     int addServicesToGroup(const std::vector<RowId>& services, std::int64_t groupCode);
+    // The groups for "Add to favourite group" with several services: enabled where one
+    // of them is not yet a member.
+    std::vector<GroupMenuItem> groupMenuForServices(const std::vector<RowId>& services) const;
     // The groups any of the services belongs to ("Remove from favourite group").
     std::vector<GroupMenuItem> groupsOfServices(const std::vector<RowId>& services) const;
     // Deletes the services' favourites of the group, each as "Удалить фаворит" does.

@@ -163,7 +163,8 @@ int MainEditor::deleteFavourites(const std::vector<RowId>& ids) {
 
 // ---------------------------------------------------------------- moves
 
-int MainEditor::moveServicesToPosition(const std::vector<RowId>& ids, std::int64_t position) {
+int MainEditor::moveServicesToPosition(const std::vector<RowId>& ids, std::int64_t position,
+                                       int* landedAt) {
     Table& services = dm_.ServiceTable;
     if (services.isEditing())
         services.post();
@@ -191,6 +192,8 @@ int MainEditor::moveServicesToPosition(const std::vector<RowId>& ids, std::int64
         return 0;  // the block is the whole list of its type: its order stays
     CommandScope command(dm_.journal(), "Move channels to position");
     const int landing = static_cast<int>(std::min<std::int64_t>(wanted, rank + 1));
+    if (landedAt)
+        *landedAt = landing;
     command.describe("Move " + countText(block.size(), "channels") + " to position " +
                      std::to_string(landing));
     bool moved;
@@ -340,6 +343,23 @@ int MainEditor::addServicesToGroup(const std::vector<RowId>& ids, std::int64_t g
     command.describe("Add " + countText(static_cast<std::size_t>(added), "channels") + " to " +
                      groupName(groupCode));
     return added;
+}
+
+std::vector<GroupMenuItem> MainEditor::groupMenuForServices(const std::vector<RowId>& ids) const {
+    // The groups of which every service is a member have their bits in all of them.
+    std::uint32_t common = kGroupMask;
+    for (RowId id : ids)
+        common &= static_cast<std::uint32_t>(
+            dm_.ServiceTable.valueOf(id, *dm_.ServiceTableFavIdx).asInteger());
+    std::vector<GroupMenuItem> items;
+    const Table& groups = dm_.GroupFavTable;
+    for (RowId group : groups.visibleRows()) {
+        const std::uint32_t bit = groupBit(groups.valueOf(group, *dm_.GroupFavTableN));
+        items.push_back({groups.valueOf(group, *dm_.GroupFavTableCode).asInteger(),
+                         groups.valueOf(group, *dm_.GroupFavTableName).asText(),
+                         !ids.empty() && bit != 0 && (common & bit) == 0});
+    }
+    return items;
 }
 
 std::vector<GroupMenuItem> MainEditor::groupsOfServices(const std::vector<RowId>& ids) const {

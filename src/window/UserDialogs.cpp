@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -106,6 +107,21 @@ void StandardDialogs::showWarning(QWidget* parent, const QString& message) {
 void StandardDialogs::showInformation(QWidget* parent, const QString& message) {
     ask(parent, QMessageBox::Information, message, {{QMessageBox::Ok, UiText::ButtonOk}},
         QMessageBox::Ok);
+}
+
+std::optional<int> StandardDialogs::askNumber(QWidget* parent, const QString& prompt, int value,
+                                              int minimum, int maximum) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QString::fromLatin1(kMessageTitle));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setLabelText(prompt);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(value);
+    dialog.setOkButtonText(uiText(UiText::ButtonOk));
+    dialog.setCancelButtonText(uiText(UiText::ButtonCancel));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }
 
 }  // namespace mivora

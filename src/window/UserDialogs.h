@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace mivora {
@@ -23,6 +25,9 @@ public:
     virtual void showError(QWidget* parent, const QString& message) = 0;
     virtual void showWarning(QWidget* parent, const QString& message) = 0;
     virtual void showInformation(QWidget* parent, const QString& message) = 0;
+    // A whole number from minimum to maximum, proposing value; none: cancelled.
+    virtual std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value,
+                                         int minimum, int maximum) = 0;
 };
 
 // The title of the program's message boxes: the program's name, whatever the platform
@@ -39,6 +44,8 @@ public:
     void showError(QWidget* parent, const QString& message) override;
     void showWarning(QWidget* parent, const QString& message) override;
     void showInformation(QWidget* parent, const QString& message) override;
+    std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value, int minimum,
+                                 int maximum) override;
 };
 
 }  // namespace mivora
