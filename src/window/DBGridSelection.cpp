@@ -187,7 +187,7 @@ void DBGrid::autoScrollStep() {
         return;
     }
     const int magnitude = std::abs(distance);
-    const int rows = std::max(1, magnitude * magnitude / 64);
+    const int rows = std::max(1, magnitude * magnitude / 256);
     QScrollBar* bar = verticalScrollBar();
     const int before = bar->value();
     // Per-item scrolling counts rows; per-pixel scrolling counts pixels.
