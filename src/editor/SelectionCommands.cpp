@@ -93,8 +93,10 @@ int MainEditor::deleteServices(const std::vector<RowId>& ids) {
     int deleted = 0;
     {
         DetachedViews detached(dm_);
-        for (RowId id : rows) {
-            if (!services.makeCurrent(id))
+        // Last first: each row is recorded at its own place, so that the undo puts the
+        // rows back in order, each after the ones before it.
+        for (auto id = rows.rbegin(); id != rows.rend(); ++id) {
+            if (!services.makeCurrent(*id))
                 continue;
             services.deleteRecord();
             ++deleted;
