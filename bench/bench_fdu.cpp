@@ -1,20 +1,33 @@
-// Opening and saving the largest database an FDU file holds, each against a
+// Opening, saving and dumping the largest database an FDU file holds, each against a
 // baseline measured in the same run: zlib alone on the same sections (plus a
 // plain parse of the records into structs when opening), and the same work on
-// half the rows, to show that the cost grows linearly.
+// half the rows, to show that the cost grows linearly. Ratios use the median of the
+// repetitions. After the benchmarks, the peak memory of a load in a process of its own,
+// and the files built to break the reader, each under a bound of time and memory
+// relative to the large database; a bound missed ends the program with status 1.
 #include "DemoDatabase.h"
+#include "HostileFiles.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
 #include "fdu/FduDocument.h"
+#include "fdu/FduJson.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -187,41 +200,248 @@ void BM_Save(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_OpenBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Counts what a dump writes, as writing to /dev/null would, without the system calls.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t bytes = 0;
 
-// Keeps the time per iteration of every run, for the ratios.
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        bytes += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        ++bytes;
+        return c;
+    }
+};
+
+// What `mivora-fdu dump` does after the load, and the JSON tree it built before.
+void BM_Dump(benchmark::State& state) {
+    const Corpus& c = corpus(state.range(0) != 0);
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    loadFduBytes(dm, fdu, c.file, "large.fdu");
+    for (auto _ : state) {
+        CountingBuffer buffer;
+        std::ostream out(&buffer);
+        writeDatabaseJson(out, dm, fdu);
+        benchmark::DoNotOptimize(buffer.bytes);
+    }
+}
+
+void BM_DumpTree(benchmark::State& state) {
+    const Corpus& c = corpus(state.range(0) != 0);
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    loadFduBytes(dm, fdu, c.file, "large.fdu");
+    for (auto _ : state) {
+        const std::string text = databaseJson(dm, fdu).dump(
+            2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+BENCHMARK(BM_OpenBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SaveBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Dump)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_DumpTree)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Keeps the time per iteration of every repetition, for the medians of the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[run.run_name.function_name + "/" + run.run_name.args].push_back(
+                    run.real_accumulated_time / static_cast<double>(run.iterations));
     }
-    std::map<std::string, double> seconds;
+    double median(const std::string& name) const {
+        const auto found = seconds.find(name);
+        if (found == seconds.end() || found->second.empty())
+            return 0;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const std::size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+    std::map<std::string, std::vector<double>> seconds;
 };
+
+// --- peak memory and time in a process of its own: this program started again with
+// --measure=FILE, which opens FILE as `mivora-fdu check` does (and with --dump, dumps it
+// as `mivora-fdu dump` does) and prints the seconds, the growth of its peak memory in
+// kilobytes and the rows it kept.
+long peakKilobytes() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int measureChild(const std::string& path, bool dump) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return 1;
+    Bytes file;
+    std::uint8_t block[1 << 16];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+        file.insert(file.end(), block, block + n);
+    std::fclose(in);
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    const long before = peakKilobytes();
+    const auto start = std::chrono::steady_clock::now();
+    loadFduBytes(dm, fdu, file, path);
+    if (dump) {
+        CountingBuffer buffer;
+        std::ostream out(&buffer);
+        writeDatabaseJson(out, dm, fdu);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    long rows = 0;
+    for (Table* table : dm.tables())
+        rows += table->totalCount();
+    std::printf("%f %ld %ld\n", seconds, peakKilobytes() - before, rows);
+    return 0;
+}
+
+struct Measured {
+    bool ok = false;
+    double seconds = 0;  // median of five runs
+    double kilobytes = 0;
+    double rows = 0;
+};
+
+Measured measure(const Bytes& file, bool dump) {
+    const std::string path = "/tmp/mivora-bench-" + std::to_string(::getpid()) + ".fdu";
+    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(file.data(), 1, file.size(), out);
+        std::fclose(out);
+    }
+    std::vector<double> times;
+    Measured m;
+    m.ok = true;
+    for (int i = 0; i < 5; ++i) {
+        const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --measure='" +
+                                    path + "'" + (dump ? " --dump" : "");
+        std::FILE* child = ::popen(command.c_str(), "r");
+        double seconds = 0, kilobytes = 0, rows = 0;
+        if (!child || std::fscanf(child, "%lf %lf %lf", &seconds, &kilobytes, &rows) != 3)
+            m.ok = false;
+        if (child && ::pclose(child) != 0)
+            m.ok = false;
+        times.push_back(seconds);
+        m.kilobytes = std::max(m.kilobytes, kilobytes);
+        m.rows = rows;
+    }
+    std::remove(path.c_str());
+    std::sort(times.begin(), times.end());
+    m.seconds = times[2];
+    return m;
+}
+
+// The hostile files at the sizes that were found, each opened (and dumped) in a process
+// of its own, against the large database: at most twice its time and memory per row kept,
+// so that a file costs what its rows cost and never more.
+bool hostileFilesKeepTheirBounds() {
+    const Corpus& large = corpus(false);
+    std::size_t unpacked = 0;
+    for (const Bytes& plain : large.unpacked)
+        unpacked += plain.size();
+    const Measured check = measure(large.file, false);
+    const Measured dump = measure(large.file, true);
+    std::printf(
+        "\nThe large database in a process of its own (medians of 5):\n"
+        "  check: %.1f ms, peak memory +%.1f MB = %.1f times its %.2f MB of unpacked "
+        "sections (aim: at most 8)\n"
+        "  dump:  %.1f ms, peak memory +%.1f MB\n",
+        check.seconds * 1000, check.kilobytes / 1024,
+        check.kilobytes * 1024 / static_cast<double>(unpacked),
+        static_cast<double>(unpacked) / (1 << 20), dump.seconds * 1000, dump.kilobytes / 1024);
+
+    const std::pair<const char*, std::function<Bytes()>> files[] = {
+        {"131,070 services, 3,904 empty directories",
+         [] {
+             return hostile::servicesWithManyDirectories(65535, 61, 64);
+         }},
+        {"8,000 transponders, 4,032 network-name sections",
+         [] {
+             return hostile::networkNamesInManySections(8000, 63, 64);
+         }},
+        {"50 timer sections of 32,768 timers",
+         [] {
+             return hostile::repeatedTimerSections(50, 32768);
+         }},
+        {"131,070 services in all 16 groups",
+         [] {
+             return hostile::servicesInAllGroups(65535);
+         }},
+        {"the large file padded to 16 MiB",
+         [&] {
+             return hostile::zeroPadded(large.file, 16u << 20);
+         }},
+        {"the large file padded to 200 MB",
+         [&] {
+             return hostile::zeroPadded(large.file, 200u << 20);
+         }},
+        {"a services section cut short",
+         [] {
+             return hostile::damagedServices(16000, true);
+         }},
+    };
+    constexpr double kFactor = 2;
+    std::printf(
+        "\nHostile files (bound: %.0f x the large database's time and memory per row "
+        "kept, %.0f rows)\n",
+        kFactor, check.rows);
+    bool allKept = check.ok && dump.ok;
+    for (const auto& [name, make] : files) {
+        const Bytes file = make();
+        for (const bool dumping : {false, true}) {
+            const Measured& reference = dumping ? dump : check;
+            const Measured run = measure(file, dumping);
+            const double scale = std::max(1.0, run.rows / reference.rows);
+            const bool kept = run.ok && run.seconds <= kFactor * scale * reference.seconds &&
+                              run.kilobytes <= kFactor * scale * std::max(reference.kilobytes, 1.0);
+            allKept = allKept && kept;
+            std::printf("  %-48s %-5s %8.1f ms %5.2f x  %7.1f MB %5.2f x  %8.0f rows  %s\n", name,
+                        dumping ? "dump" : "check", run.seconds * 1000,
+                        run.seconds / reference.seconds, run.kilobytes / 1024,
+                        run.kilobytes / reference.kilobytes, run.rows, kept ? "kept" : "MISSED");
+        }
+    }
+    return allKept;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strncmp(argv[1], "--measure=", 10) == 0)
+        return measureChild(argv[1] + 10, argc >= 3 && std::strcmp(argv[2], "--dump") == 0);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* a, const char* b) {
-        const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
-        if (x == reporter.seconds.end() || y == reporter.seconds.end() || y->second <= 0)
+        const double x = reporter.median(a), y = reporter.median(b);
+        if (x <= 0 || y <= 0)
             return;
-        std::printf("%-44s %6.2f\n", (std::string(a) + " / " + b).c_str(), x->second / y->second);
+        std::printf("%-44s %6.2f\n", (std::string(a) + " / " + b).c_str(), x / y);
     };
-    std::printf("\nRatios (aim: open < 3, save < 1.3, full / half about 2):\n");
+    std::printf("\nRatios of medians (aim: open < 3, save < 1.3, full / half about 2):\n");
     ratio("BM_Open/0", "BM_OpenBaseline/0");
     ratio("BM_Save/0", "BM_SaveBaseline/0");
     ratio("BM_Open/0", "BM_Open/1");
     ratio("BM_Save/0", "BM_Save/1");
+    ratio("BM_Dump/0", "BM_DumpTree/0");
+    ratio("BM_Dump/0", "BM_Dump/1");
+    const bool kept = hostileFilesKeepTheirBounds();
     benchmark::Shutdown();
-    return 0;
+    return kept ? 0 : 1;
 }

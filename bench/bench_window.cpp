@@ -1,6 +1,7 @@
 // The main window driven offscreen on the largest database an FDU file holds: opening,
 // switching pages, the satellite filter after a click, sorting the channels by name and
-// dragging a channel from the last place to the first. Baselines in the same run: Qt's
+// dragging a channel from the last place to the first, and the undo and redo of a cell
+// edit, a drag and a satellite delete. Baselines in the same run: Qt's
 // QStandardItemModel with the same rows in a QTableView (filled, and sorted by the same
 // column), and the same work on half the rows.
 #include "DemoDatabase.h"
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 using namespace mivora;
 
@@ -267,6 +269,85 @@ void BM_WindowDragLastToFirstHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowDragLastToFirstHalf)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// --- undo and redo of one step, the views' update included
+
+void renameFirstChannel(Session& session) {
+    DBGrid* tv = session.window->grid(Grid::SVC_TVGridEh);
+    tv->model()->setData(tv->model()->index(0, nameColumn(tv)), QStringLiteral("Renamed"));
+    tv->tableModel()->moveCursorTo(1);  // leaving the row posts the edit
+}
+
+void dragLastChannelToFirst(Session& session) {
+    DBGrid* tv = session.window->grid(Grid::SVC_TVGridEh);
+    tv->tableModel()->moveCursorTo(tv->model()->rowCount() - 1);
+    emit tv->pressed();
+    tv->tableModel()->moveCursorTo(0);
+    emit tv->released();
+}
+
+// The first satellite, with its transponders, channels and favourites.
+void deleteFirstSatellite(Session& session) {
+    session.window->grid(Grid::SatDBGrid)->tableModel()->moveCursorTo(0);
+    session.window->TBXItem17Click();
+}
+
+// The step is taken once; then each iteration times its undo (or its redo), the other
+// one running untimed.
+void BM_WindowStep(benchmark::State& state, void (*step)(Session&), bool timeRedo) {
+    Session session(files().large);
+    step(session);
+    settle();
+    const auto& journal = session.dm->journal();
+    state.counters["changes"] = static_cast<double>(journal.commands().back().entries.size());
+    for (auto _ : state) {
+        for (const bool redo : {false, true}) {
+            const bool timed = redo == timeRedo;
+            if (!timed)
+                state.PauseTiming();
+            if (redo)
+                session.window->RedoItemClick();
+            else
+                session.window->UndoItemClick();
+            settle();
+            if (!timed)
+                state.ResumeTiming();
+        }
+    }
+}
+
+// BM_WindowUndoCellEdit, BM_WindowRedoCellEdit, ... BM_WindowRedoDeleteSatellite.
+void registerStepBenchmarks() {
+    const struct {
+        const char* name;
+        void (*step)(Session&);
+        int iterations;
+    } steps[] = {{"CellEdit", renameFirstChannel, 10},
+                 {"Drag", dragLastChannelToFirst, 10},
+                 {"DeleteSatellite", deleteFirstSatellite, 5}};
+    for (const auto& step : steps)
+        for (const bool redo : {false, true})
+            benchmark::RegisterBenchmark(
+                (std::string("BM_Window") + (redo ? "Redo" : "Undo") + step.name).c_str(),
+                BM_WindowStep, step.step, redo)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(step.iterations)
+                ->Repetitions(5);
+}
+
+// The delete itself, which its undo and redo are measured against.
+void BM_WindowDeleteSatellite(benchmark::State& state) {
+    Session session(files().large);
+    for (auto _ : state) {
+        deleteFirstSatellite(session);
+        settle();
+        state.PauseTiming();
+        session.window->UndoItemClick();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowDeleteSatellite)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,6 +355,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    registerStepBenchmarks();
     files();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

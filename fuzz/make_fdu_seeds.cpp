@@ -2,6 +2,7 @@
 // saved by the writer, each also with stored (uncompressed) sections so that
 // mutations reach the section readers.
 #include "DemoDatabase.h"
+#include "HostileFiles.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
@@ -69,6 +70,23 @@ int main(int argc, char** argv) {
                           << result.error << "\n";
                 return 1;
             }
+        }
+    }
+    // Small forms of the files that once made the reader slow or hungry.
+    const std::pair<const char*, std::vector<std::uint8_t>> hostile[] = {
+        {"hostile-directories", hostile::servicesWithManyDirectories(8, 3, 4)},
+        {"hostile-network-names", hostile::networkNamesInManySections(8, 2, 4)},
+        {"hostile-timers", hostile::repeatedTimerSections(3, 8)},
+        {"hostile-groups", hostile::servicesInAllGroups(8)},
+        {"hostile-cut-short", hostile::damagedServices(8, true)},
+        {"hostile-corrupt", hostile::damagedServices(8, false)},
+        {"hostile-version", hostile::fileOf(hostile::versionOfLength(40))},
+    };
+    for (const auto& [name, bytes] : hostile) {
+        const std::filesystem::path path = folder / (std::string(name) + ".fdu");
+        if (!writeSeed(path, bytes)) {
+            std::cerr << "make_fdu_seeds: cannot write " << path.string() << "\n";
+            return 1;
         }
     }
     return 0;

@@ -113,7 +113,7 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
 }
 
 void ChangeJournal::openCommand(std::string name) {
-    open_.emplace();
+    open_ = Command{};  // clang 14 cannot emplace() this aggregate from inside the class
     open_->name = std::move(name);
     openStates_.clear();
     if (suspended_ > 0)
@@ -140,6 +140,8 @@ void ChangeJournal::closeCommand() {
         return;
     if (command.name.empty())
         command.name = command.entries.empty() ? "Change" : nameOf(command.entries.front());
+    if (describer_)
+        describer_(command);
     dropRedo();
     bytes_ += command.bytes;
     commands_.push_back(std::move(command));
@@ -281,14 +283,44 @@ void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
         table.restoreNextCode(entry.nextCodeBefore);
 }
 
+// Applies the entries in the order given; runs of rows coming back to one
+// table are restored in one pass.
+void ChangeJournal::applyEntries(const std::vector<const Entry*>& entries, bool forward) {
+    const Change comingBack = forward ? Change::Inserted : Change::Removed;
+    for (std::size_t i = 0; i < entries.size();) {
+        std::size_t end = i + 1;
+        if (entries[i]->change == comingBack)
+            while (end < entries.size() && entries[end]->change == comingBack &&
+                   entries[end]->table == entries[i]->table)
+                ++end;
+        if (end - i == 1) {
+            applyEntry(*entries[i], forward);
+        } else {
+            std::vector<Table::RestoredRow> rows;
+            rows.reserve(end - i);
+            for (std::size_t k = i; k < end; ++k) {
+                const Entry& e = *entries[k];
+                rows.push_back({e.row, forward ? e.after : e.before, e.place, e.seq});
+            }
+            entries[i]->table->restoreRows(std::move(rows));
+            if (!forward)
+                entries[i]->table->restoreNextCode(entries[end - 1]->nextCodeBefore);
+        }
+        i = end;
+    }
+}
+
 const ChangeJournal::Command* ChangeJournal::undo() {
     if (!canUndo())
         return nullptr;
     const Command& command = commands_[position_ - 1];
     {
         ReplayGuard guard(replaying_);
+        std::vector<const Entry*> entries;
+        entries.reserve(command.entries.size());
         for (auto it = command.entries.rbegin(); it != command.entries.rend(); ++it)
-            applyEntry(*it, false);
+            entries.push_back(&*it);
+        applyEntries(entries, false);
         for (auto it = command.states.rbegin(); it != command.states.rend(); ++it) {
             auto hook = hooks_.find(it->hook);
             if (hook != hooks_.end() && hook->second.restore)
@@ -305,8 +337,11 @@ const ChangeJournal::Command* ChangeJournal::redo() {
     const Command& command = commands_[position_];
     {
         ReplayGuard guard(replaying_);
+        std::vector<const Entry*> entries;
+        entries.reserve(command.entries.size());
         for (const Entry& entry : command.entries)
-            applyEntry(entry, true);
+            entries.push_back(&entry);
+        applyEntries(entries, true);
         for (const StateChange& state : command.states) {
             auto hook = hooks_.find(state.hook);
             if (hook != hooks_.end() && hook->second.restore)

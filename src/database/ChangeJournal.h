@@ -77,6 +77,18 @@ public:
     // true: it differs from the saved one until the next clean mark.
     void setModified(bool modified);
     void markClean() { setModified(false); }
+    // The number of commands done in the saved state; none when no command index
+    // reaches it (its commands were dropped, or redone ones replaced).
+    std::optional<std::size_t> cleanPosition() const {
+        if (clean_ == kNoCleanPoint || forcedModified_)
+            return std::nullopt;
+        return clean_;
+    }
+    // Puts back a saved point taken from cleanPosition (after writing a copy elsewhere).
+    void restoreCleanPosition(std::optional<std::size_t> position) {
+        forcedModified_ = !position;
+        clean_ = position ? *position : kNoCleanPoint;
+    }
 
     // --- commands. Nested commands join the outermost one.
     static constexpr std::size_t kCommandsKept = 1000;
@@ -86,6 +98,11 @@ public:
     bool inCommand() const { return depth_ > 0; }
     // Describes the command being recorded (or, outside one, the newest).
     void describeCommand(std::string displayName, Table* table = nullptr, RowId row = kNoRow);
+    // Called with every command as it is completed, the tables as it left them, to
+    // give it the name and the row the window shows.
+    void setCommandDescriber(std::function<void(Command&)> describer) {
+        describer_ = std::move(describer);
+    }
     // Commands done (before position()) and undone (from it on), oldest first.
     const std::vector<Command>& commands() const { return commands_; }
     std::size_t position() const { return position_; }
@@ -126,6 +143,7 @@ private:
     void trim();
     std::vector<std::int64_t> captureState(int hook) const;
     void applyEntry(const Entry& entry, bool forward);
+    void applyEntries(const std::vector<const Entry*>& entries, bool forward);
 
     static constexpr std::size_t kNoCleanPoint = static_cast<std::size_t>(-1);
 
@@ -141,6 +159,7 @@ private:
     std::size_t bytes_ = 0;
     std::map<int, StateHook> hooks_;
     int nextHook_ = 1;
+    std::function<void(Command&)> describer_;
 };
 
 // Groups the changes of one command for as long as it lives.

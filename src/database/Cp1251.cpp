@@ -95,10 +95,8 @@ std::string toCp1251(const QString& text) {
     return out;
 }
 
-std::string utf8FromCp1251(std::string_view cp1251) {
+void appendUtf8FromCp1251(std::string& out, std::string_view cp1251) {
     const CodePage& page = codePage();
-    std::string out;
-    out.reserve(cp1251.size() * 2);
     for (const char c : cp1251) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80)
@@ -106,6 +104,12 @@ std::string utf8FromCp1251(std::string_view cp1251) {
         else
             out += page.utf8[b];
     }
+}
+
+std::string utf8FromCp1251(std::string_view cp1251) {
+    std::string out;
+    out.reserve(cp1251.size() * 2);
+    appendUtf8FromCp1251(out, cp1251);
     return out;
 }
 

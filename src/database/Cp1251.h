@@ -16,6 +16,7 @@ QString fromCp1251(std::string_view bytes);
 std::string toCp1251(const QString& text);
 
 std::string utf8FromCp1251(std::string_view cp1251);
+void appendUtf8FromCp1251(std::string& out, std::string_view cp1251);
 // Bytes that are not UTF-8 count as characters the code page lacks.
 std::string cp1251FromUtf8(std::string_view utf8);
 

@@ -78,9 +78,14 @@ void TDM_V2x::TrTableAfterScroll(Table& table) {
 }
 
 void TDM_V2x::TrTableCalcFields(CalcRecord& record) {
+    record.set(*TrTableSatName, TrTableCalcField(record, *TrTableSatName));
+}
+
+Value TDM_V2x::TrTableCalcField(const CalcRecord& record, const Field& field) const {
+    if (&field != TrTableSatName)
+        return {};
     const Value satIdx = record.get(*TrTableSatIdx);
-    record.set(*TrTableSatName,
-               satIdx.isNull() ? std::string() : satNameCacheEntry(satIdx.asInteger()));
+    return satIdx.isNull() ? std::string() : satNameCacheEntry(satIdx.asInteger());
 }
 
 void TDM_V2x::ServiceTableAfterInsert(Table& table) {
@@ -112,12 +117,20 @@ void TDM_V2x::ServiceTableAfterScroll(Table&) {
 }
 
 void TDM_V2x::ServiceTableCalcFields(CalcRecord& record) {
-    const Value satIdx = record.get(*ServiceTableSatIdx);
-    record.set(*ServiceTableSatName,
-               satIdx.isNull() ? std::string() : satNameCacheEntry(satIdx.asInteger()));
-    const Value tpIdx = record.get(*ServiceTableTpIdx);
-    record.set(*ServiceTableTpName,
-               tpIdx.isNull() ? Value() : Value(tpFreqCacheEntry(tpIdx.asInteger())));
+    for (const Field* field : {ServiceTableSatName, ServiceTableTpName})
+        record.set(*field, ServiceTableCalcField(record, *field));
+}
+
+Value TDM_V2x::ServiceTableCalcField(const CalcRecord& record, const Field& field) const {
+    if (&field == ServiceTableSatName) {
+        const Value satIdx = record.get(*ServiceTableSatIdx);
+        return satIdx.isNull() ? std::string() : satNameCacheEntry(satIdx.asInteger());
+    }
+    if (&field == ServiceTableTpName) {
+        const Value tpIdx = record.get(*ServiceTableTpIdx);
+        return tpIdx.isNull() ? Value() : Value(tpFreqCacheEntry(tpIdx.asInteger()));
+    }
+    return {};
 }
 
 void TDM_V2x::GroupFavTableAfterInsert(Table&) {

@@ -296,6 +296,9 @@ void TDM_V2x::bindRules() {
     TrTable.onCalcFields = [this](CalcRecord& r) {
         TrTableCalcFields(r);
     };
+    TrTable.onCalcField = [this](const CalcRecord& r, const Field& f) {
+        return TrTableCalcField(r, f);
+    };
     ServiceTable.afterInsert = [this](Table& t) {
         ServiceTableAfterInsert(t);
     };
@@ -308,6 +311,9 @@ void TDM_V2x::bindRules() {
     ServiceTable.onCalcFields = [this](CalcRecord& r) {
         ServiceTableCalcFields(r);
     };
+    ServiceTable.onCalcField = [this](const CalcRecord& r, const Field& f) {
+        return ServiceTableCalcField(r, f);
+    };
     GroupFavTable.afterInsert = [this](Table& t) {
         GroupFavTableAfterInsert(t);
     };
@@ -319,6 +325,9 @@ void TDM_V2x::bindRules() {
     };
     AlarmTable.onCalcFields = [this](CalcRecord& r) {
         AlarmTableCalcFields(r);
+    };
+    AlarmTable.onCalcField = [this](const CalcRecord& r, const Field& f) {
+        return AlarmTableCalcField(r, f);
     };
     AlarmTable.afterInsert = [this](Table& t) {
         AlarmTableAfterInsert(t);

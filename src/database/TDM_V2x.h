@@ -191,16 +191,19 @@ public:
     void TrTableBeforePost(Table& table);
     void TrTableAfterScroll(Table& table);
     void TrTableCalcFields(CalcRecord& record);
+    Value TrTableCalcField(const CalcRecord& record, const Field& field) const;
     void ServiceTableAfterInsert(Table& table);
     void ServiceTableBeforeDelete(Table& table);
     void ServiceTableAfterScroll(Table& table);
     void ServiceTableCalcFields(CalcRecord& record);
+    Value ServiceTableCalcField(const CalcRecord& record, const Field& field) const;
     void GroupFavTableAfterInsert(Table& table);
     void FavTableAfterInsert(Table& table);
     void FavTableBeforeDelete(Table& table);
 
     // --- timer rules
     void AlarmTableCalcFields(CalcRecord& record);
+    Value AlarmTableCalcField(const CalcRecord& record, const Field& field) const;
     void AlarmTableLongTimeChange(Field& field);
     void AlarmTableAfterInsert(Table& table);
     void AlarmTableAfterScroll(Table& table);

@@ -66,13 +66,14 @@ RowRange::iterator RowRange::end() const {
 // ---------------------------------------------------------------- CalcRecord
 
 Value CalcRecord::get(const Field& field) const {
-    if (field.kind() == FieldKind::Calculated)
-        return calculated_[static_cast<std::size_t>(field.index())];
+    if (field.kind() == FieldKind::Calculated && calculated_)
+        return (*calculated_)[static_cast<std::size_t>(field.index())];
     return table_.valueOfRow(stored_, field);
 }
 
 void CalcRecord::set(const Field& field, const Value& value) {
-    calculated_[static_cast<std::size_t>(field.index())] = field.coerce(value);
+    if (calculated_)
+        (*calculated_)[static_cast<std::size_t>(field.index())] = field.coerce(value);
 }
 
 // ---------------------------------------------------------------- definition
@@ -155,6 +156,7 @@ void Table::close() {
     for (auto& [fieldIndex, index] : filterIndexes_)
         index = FilterIndex();
     holes_ = 0;
+    graveyard_.clear();
     sorted_ = false;
     rebuildTrees();
     state_ = TableState::Inactive;
@@ -188,6 +190,8 @@ Value Table::valueOfRow(const std::vector<Value>& stored, const Field& field) co
 }
 
 Value Table::calculated(const std::vector<Value>& stored, const Field& field) const {
+    if (onCalcField)
+        return field.coerce(onCalcField(CalcRecord(*this, stored, nullptr), field));
     if (!onCalcFields)
         return {};
     // One scratch row serves every read; a handler that reads a calculated
@@ -197,7 +201,7 @@ Value Table::calculated(const std::vector<Value>& stored, const Field& field) co
     scratch.assign(fields_.size(), Value());
     const bool outermost = !calculating_;
     calculating_ = true;
-    CalcRecord record(*this, stored, scratch);
+    CalcRecord record(*this, stored, &scratch);
     onCalcFields(record);
     if (outermost)
         calculating_ = false;
@@ -501,6 +505,8 @@ void Table::removeRow(Row* row) {
     visible_.set(pos, false);
     order_[pos].reset();
     ++holes_;
+    // Until the holes are compacted away, an undo puts the row back here.
+    graveyard_[id] = pos;
     record({Change::Removed, id, &before, nullptr, place, -1, seq, nextCode_});
     if (wasVisible)
         notifyViews({Kind::RowRemoved, index});
@@ -556,6 +562,7 @@ void Table::rebuildTrees() {
 }
 
 void Table::compact() {
+    graveyard_.clear();
     if (holes_ == 0)
         return;
     std::size_t out = 0;
@@ -1192,6 +1199,7 @@ void Table::swapContents(Table& other) {
     std::swap(sorted_, other.sorted_);
     std::swap(generation_, other.generation_);
     idRows_.swap(other.idRows_);
+    graveyard_.swap(other.graveyard_);
     filterIndexes_.swap(other.filterIndexes_);
     for (Table* table : {this, &other}) {
         if (!table->isOpen())
@@ -1225,16 +1233,19 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
             return false;
     }
     cancelForReplay();
-    compact();
-    auto row = std::make_unique<Row>();
-    row->values = std::move(values);
-    row->id = id;
-    Row* raw = row.get();
-    registerRow(raw);
-    raw->passes = rowPasses(*raw);
-    const std::size_t at =
-        static_cast<std::size_t>(std::clamp(place - 1, 0, static_cast<int>(order_.size())));
-    insertRowAt(std::move(row), at, &seq);
+    Row* raw = reviveRow(id, values, seq);
+    if (!raw) {
+        compact();
+        auto row = std::make_unique<Row>();
+        row->values = std::move(values);
+        row->id = id;
+        raw = row.get();
+        registerRow(raw);
+        raw->passes = rowPasses(*raw);
+        const std::size_t at =
+            static_cast<std::size_t>(std::clamp(place - 1, 0, static_cast<int>(order_.size())));
+        insertRowAt(std::move(row), at, &seq);
+    }
     if (code) {
         codeIndex_[*code] = raw;
         nextCode_ = std::max(nextCode_, *code + 1);
@@ -1252,6 +1263,135 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
         notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
     }
     return true;
+}
+
+void Table::restoreRows(std::vector<RestoredRow> rows) {
+    if (rows.size() == 1) {
+        restoreRow(rows[0].id, std::move(rows[0].values), rows[0].place, rows[0].seq);
+        return;
+    }
+    if (!isOpen() || rows.empty())
+        return;
+    // Rows that cannot come back (their id or Code is taken) are left out.
+    std::vector<RestoredRow> valid;
+    valid.reserve(rows.size());
+    std::unordered_set<std::int64_t> codesBack;
+    for (RestoredRow& r : rows) {
+        const RowId slot = r.id & ((RowId(1) << kIdSlotBits) - 1);
+        if (r.values.size() != fields_.size() || (r.id >> kIdSlotBits) != generation_ ||
+            slot == 0 || slot > idRows_.size() || idRows_[slot - 1])
+            continue;
+        if (codeIndexField_ >= 0) {
+            const Value& code = r.values[static_cast<std::size_t>(codeIndexField_)];
+            if (!code.isNull() &&
+                (codeIndex_.count(code.asInteger()) || !codesBack.insert(code.asInteger()).second))
+                continue;
+        }
+        valid.push_back(std::move(r));
+    }
+    cancelForReplay();
+    const bool inTheirHoles = std::all_of(valid.begin(), valid.end(), [&](const RestoredRow& r) {
+        auto grave = graveyard_.find(r.id);
+        return grave != graveyard_.end() && grave->second < order_.size() && !order_[grave->second];
+    });
+    if (inTheirHoles) {
+        std::vector<Row*> revived;
+        revived.reserve(valid.size());
+        for (RestoredRow& r : valid)
+            revived.push_back(reviveRow(r.id, r.values, r.seq));
+        finishRestoring(revived);
+        return;
+    }
+    compact();
+    // Where each row ends up: the last one restored stands at its place; an
+    // earlier one at its place among the slots the later ones leave free.
+    const std::size_t existing = order_.size();
+    const std::size_t total = existing + valid.size();
+    CountTree freeSlots;
+    freeSlots.assign(std::vector<char>(total, 1));
+    std::vector<std::size_t> slotOf(valid.size());
+    for (std::size_t j = valid.size(); j-- > 0;) {
+        const int limit = static_cast<int>(existing + j) + 1;
+        const int place = std::clamp(valid[j].place, 1, limit);
+        slotOf[j] = freeSlots.findKth(place - 1);
+        freeSlots.set(slotOf[j], false);
+    }
+    std::vector<std::unique_ptr<Row>> merged(total);
+    std::vector<Row*> restored;
+    restored.reserve(valid.size());
+    for (std::size_t j = 0; j < valid.size(); ++j) {
+        auto row = std::make_unique<Row>();
+        row->values = std::move(valid[j].values);
+        row->id = valid[j].id;
+        row->seq = valid[j].seq;
+        registerRow(row.get());
+        restored.push_back(row.get());
+        merged[slotOf[j]] = std::move(row);
+    }
+    std::size_t next = 0;
+    for (auto& row : merged)
+        if (!row)
+            row = std::move(order_[next++]);
+    order_ = std::move(merged);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i]->pos = i;
+        if (!sorted_)
+            order_[i]->seq = i;
+    }
+    nextSeq_ =
+        sorted_ ? std::max(nextSeq_, order_.empty() ? 0 : order_.back()->seq + 1) : order_.size();
+    if (sorted_)
+        for (const Row* row : restored)
+            nextSeq_ = std::max(nextSeq_, row->seq + 1);
+    for (Row* row : restored)
+        row->passes = rowPasses(*row);
+    rebuildTrees();
+    finishRestoring(restored);
+}
+
+// The row comes back into the hole it left, when that is still there.
+Table::Row* Table::reviveRow(RowId id, std::vector<Value>& values, std::uint64_t seq) {
+    auto grave = graveyard_.find(id);
+    if (grave == graveyard_.end())
+        return nullptr;
+    const std::size_t pos = grave->second;
+    graveyard_.erase(grave);
+    if (pos >= order_.size() || order_[pos])
+        return nullptr;
+    auto row = std::make_unique<Row>();
+    row->values = std::move(values);
+    row->id = id;
+    row->seq = seq;
+    row->pos = pos;
+    Row* raw = row.get();
+    order_[pos] = std::move(row);
+    registerRow(raw);
+    raw->passes = rowPasses(*raw);
+    live_.set(pos, true);
+    visible_.set(pos, raw->passes);
+    --holes_;
+    return raw;
+}
+
+void Table::finishRestoring(const std::vector<Row*>& restored) {
+    for (Row* row : restored) {
+        if (codeIndexField_ >= 0) {
+            const Value& code = row->values[static_cast<std::size_t>(codeIndexField_)];
+            if (!code.isNull()) {
+                codeIndex_[code.asInteger()] = row;
+                nextCode_ = std::max(nextCode_, code.asInteger() + 1);
+            }
+        }
+        indexRow(row);
+    }
+    if (recorder_)
+        for (const Row* row : restored)
+            record({Change::Inserted, row->id, nullptr, &row->values, live_.countThrough(row->pos),
+                    -1, row->seq, nextCode_});
+    notifyViews({Kind::Reset});
+    if (!current_)
+        placeCursorNear(0);
+    scrolled();
 }
 
 bool Table::dropRow(RowId id) {

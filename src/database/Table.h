@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/CodeIndex.h"
 #include "database/CountTree.h"
 #include "database/Field.h"
 #include "database/FilterExpression.h"
@@ -62,7 +63,8 @@ private:
 };
 
 // One row as the calculation handler sees it: stored and lookup values can be
-// read, calculated fields are set.
+// read, calculated fields are set. The per-field handler reads through one
+// that has no calculated record: a calculated field read there is worked out alone.
 class CalcRecord {
 public:
     Value get(const Field& field) const;
@@ -70,11 +72,11 @@ public:
 
 private:
     friend class Table;
-    CalcRecord(const Table& table, const std::vector<Value>& stored, std::vector<Value>& calculated)
+    CalcRecord(const Table& table, const std::vector<Value>& stored, std::vector<Value>* calculated)
         : table_(table), stored_(stored), calculated_(calculated) {}
     const Table& table_;
     const std::vector<Value>& stored_;
-    std::vector<Value>& calculated_;
+    std::vector<Value>* calculated_;
 };
 
 // An in-memory table with a cursor, in the manner of a database dataset:
@@ -230,6 +232,15 @@ public:
     // and are not recorded again by a journal that is replaying; the views are
     // told as for the original change. A pending edit of the table is cancelled.
     bool restoreRow(RowId id, std::vector<Value> values, int place, std::uint64_t seq);
+    struct RestoredRow {
+        RowId id;
+        std::vector<Value> values;
+        int place;
+        std::uint64_t seq;
+    };
+    // Restores rows as one restoreRow after the other would, in one pass over
+    // the table; the views get a Reset when more than one row comes back.
+    void restoreRows(std::vector<RestoredRow> rows);
     bool dropRow(RowId id);
     bool replaceValues(RowId id, std::vector<Value> values);
     // Moves the row so that it stands at the 1-based place (in the row order).
@@ -244,6 +255,9 @@ public:
     std::function<void(Table&)> afterScroll;
     std::function<void(Table&)> beforeDelete;
     std::function<void(CalcRecord&)> onCalcFields;
+    // The per-field form: the value of one calculated field. When set, reading
+    // a calculated field asks for that field alone, not for a whole record.
+    std::function<Value(const CalcRecord&, const Field&)> onCalcField;
 
     void setChangeRecorder(ChangeRecorder* recorder) { recorder_ = recorder; }
 
@@ -275,6 +289,8 @@ private:
     void reapplyFilter();
     void rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t keyCount) const;
     void cancelForReplay();
+    Row* reviveRow(RowId id, std::vector<Value>& values, std::uint64_t seq);
+    void finishRestoring(const std::vector<Row*>& restored);
 
     Row* rowAtVisible(int visibleRow) const;
     Value valueOfRow(const std::vector<Value>& stored, const Field& field) const;
@@ -315,7 +331,7 @@ private:
     CountTree live_;
     CountTree visible_;
     std::size_t holes_ = 0;
-    std::unordered_map<std::int64_t, Row*> codeIndex_;
+    CodeIndex<Row> codeIndex_;
     std::int64_t nextCode_ = 0;
     std::uint64_t nextSeq_ = 0;
 
@@ -330,6 +346,8 @@ private:
     static constexpr int kIdSlotBits = 40;
     std::uint64_t generation_ = 0;
     std::vector<Row*> idRows_;
+    // Where removed rows stood, while their holes are still in order_.
+    std::unordered_map<RowId, std::size_t> graveyard_;
 
     std::string filterText_;
     FilterExpression filter_;

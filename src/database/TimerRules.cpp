@@ -17,8 +17,13 @@ std::string TDM_V2x::weekdayNames(std::int64_t alarmDays, const WeekdayNames& na
 }
 
 void TDM_V2x::AlarmTableCalcFields(CalcRecord& record) {
-    record.set(*AlarmTablealarmDaysName,
-               weekdayNames(record.get(*AlarmTablealarmDays).asInteger(), weekdayNames_));
+    record.set(*AlarmTablealarmDaysName, AlarmTableCalcField(record, *AlarmTablealarmDaysName));
+}
+
+Value TDM_V2x::AlarmTableCalcField(const CalcRecord& record, const Field& field) const {
+    if (&field != AlarmTablealarmDaysName)
+        return {};
+    return weekdayNames(record.get(*AlarmTablealarmDays).asInteger(), weekdayNames_);
 }
 
 void TDM_V2x::AlarmTableLongTimeChange(Field&) {

@@ -17,8 +17,13 @@ std::string codeText(const Table& table) {
 
 }  // namespace
 
-MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields) : dm_(dm), relay_(dm) {
+MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
+    : dm_(dm), relay_(dm), stepNames_(dm) {
     relay_.setTarget(windowFields);
+    dm_.journal().setCommandDescriber([this](ChangeJournal::Command& command) {
+        stepNames_.describe(command);
+        deleteNotice_ = stepNames_.deleteNotice(command);
+    });
     dm_.setWindowFields(&relay_);
     useNaturalTextOrder(dm_);
     // The favourite counters are part of what undo puts back.
@@ -32,6 +37,7 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields) : dm_(dm), relay
 
 MainEditor::~MainEditor() {
     dm_.journal().removeStateHook(favCountHook_);
+    dm_.journal().setCommandDescriber(nullptr);
     dm_.setWindowFields(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "database/TDM_V2x.h"
 #include "editor/EditorGrid.h"
 #include "editor/SortMarkers.h"
+#include "editor/StepNames.h"
 #include "editor/WindowFieldsRelay.h"
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mivora {
@@ -203,6 +205,18 @@ public:
     void TBXItem21Click();                            // switch the current timer off
     void DBCheckBoxEh_1Click(int day, bool checked);  // day 1 (Monday) to 7
 
+    // --- undo and redo of whole steps. Each puts the rows back, then makes the row the
+    // step acted on current on the page that shows it (activePage and favouritesPage
+    // tell the window which). Null when there was nothing to undo or redo.
+    const ChangeJournal::Command* undoStep();
+    const ChangeJournal::Command* redoStep();
+    // Undoes or redoes steps until `position` of them are done; the last step replayed.
+    const ChangeJournal::Command* goToStep(std::size_t position);
+    StepNames& stepNames() { return stepNames_; }
+    // The notice of the last step completed, when it deleted more than one row; taken
+    // once, so that an undo or redo shows nothing.
+    std::string takeDeleteNotice() { return std::exchange(deleteNotice_, std::string()); }
+
     // --- keyboard operations of the grids
     // The question to ask before gridKeyPressed acts, if there is one.
     std::optional<std::string> questionBeforeKey(Grid grid, GridKey key) const;
@@ -226,9 +240,13 @@ private:
     void lowerFavouriteCounter(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);
     GridSortMarkers& markersOf(Grid grid);
+    const ChangeJournal::Command* replayStep(bool forward);
+    void showStep(const ChangeJournal::Command& command);
 
     TDM_V2x& dm_;
     WindowFieldsRelay relay_;
+    StepNames stepNames_;
+    std::string deleteNotice_;
     std::array<int, 16> ownFavCount_{};
     FavouriteCounters favCount_{ownFavCount_};
     int favCountHook_ = 0;

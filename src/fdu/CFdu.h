@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/Value.h"
 #include "fdu/CodeMap.h"
 #include "fdu/FduFindings.h"
 #include "fdu/FduFormat.h"
@@ -9,7 +10,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +76,10 @@ public:
 
     // How Save stores its sections; the receiver's files are compressed.
     FduPacking packing = FduPacking::Compressed;
+    // Loads append the rows of the service and favourite sections as they stand, with
+    // what the record rules give them, instead of one insert at a time; the same tables
+    // either way (tests compare the two).
+    bool loadInBulk = true;
 
     void Reset();
 
@@ -98,6 +105,7 @@ public:
 private:
     // Where a chunk lies: the buffer (0 = the file, others unpacked copies) and
     // its offset there, and how messages name it.
+    static constexpr const char* kTopChunk = "Top chunk";
     struct ChunkOrigin {
         std::uint32_t buffer = 0;
         std::size_t offset = 0;
@@ -107,7 +115,9 @@ private:
     // --- loading
     void beginLoad(TDM_V2x& dm);
     void clearKeptData();
-    FduStatus checkImage(std::span<const std::uint8_t> bytes) const;
+    // Refuses what is no FDU file; detail says why in plain words.
+    FduStatus checkImage(std::span<const std::uint8_t> bytes, std::string& detail) const;
+    void noteDataBeyondImage(std::span<const std::uint8_t> bytes);
     void loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result);
     bool ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrigin& origin);
     std::optional<std::vector<std::uint8_t>> UnpackChunk(const FduChunk& chunk,
@@ -128,7 +138,11 @@ private:
     bool ReadOpaqueBlock(const FduChunk& chunk);
     bool ReadOpaqueRecords(const FduChunk& chunk);
     void AssignServiceNames();
-    void AddFavourites(std::uint32_t favIdx);
+    // The network names of every section read, given to the transponders read
+    // before each section, once the walk is over.
+    void AssignNetworkNames();
+    void AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typCh,
+                       const Value& satIdx);
     void completeFavGroups();
     void checkReferences();
     // The record count of a section cut to the limit the reader keeps and to
@@ -151,7 +165,10 @@ private:
     std::optional<std::size_t> prepareImage(TDM_V2x& dm, FduSaveResult& result);
     bool checkLimits(FduSaveResult& result);
     void applyRenumbering();
+    // The stored chunk for a writer to fill: in the image, or, when its unpacked form
+    // does not fit the rest of the image, aside until PackChunk packs it into place.
     std::uint8_t* beginSection(std::size_t position, std::uint32_t tag, std::size_t payloadSize);
+    std::string doesNotFit(std::uint32_t tag, std::size_t end) const;
     bool WriteVersion(std::size_t position);
     bool WriteLnbs(std::size_t position);
     bool WriteSatellites(std::size_t position);
@@ -172,9 +189,22 @@ private:
     std::size_t unpackBudget_ = 0;
     int directoryDepth_ = 0;
     bool aborted_ = false;
+    std::string stopReason_;  // why the load stopped or read nothing, in plain words
+    bool directoryRead_ = false;
+    std::size_t timersRead_ = 0;
+    std::size_t timersLeftOut_ = 0;
+    // By NameIndex: the newest network name read for it, and how many transponder
+    // rows existed when its section was read (only those get it).
+    struct NetworkName {
+        std::string name;
+        std::size_t rowsBefore = 0;
+        bool read = false;
+    };
+    std::vector<NetworkName> networkNames_;
     bool serviceNamesRead_ = false;
     std::vector<std::int64_t> serviceCodes_[2];  // Code by N - 1, radio [0] and TV [1], as read
     bool groupsRead_ = false;
+    bool favouritesAppended_ = false;
 
     struct Renumbering {
         std::int64_t code;
@@ -186,10 +216,16 @@ private:
         bool radio = false;
         std::uint16_t position = 0;
     };
-    std::vector<std::uint8_t> imageBuffer_;
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<std::uint8_t[], FreeBytes> imageBuffer_;  // ImageSize bytes during a save
+    std::span<std::uint8_t> image() { return {imageBuffer_.get(), FduLayout::ImageSize}; }
     std::span<std::uint8_t> image_;
     std::string saveError_;
     std::vector<std::uint8_t> packed_;
+    std::vector<std::uint8_t> scratch_;
+    bool sectionAside_ = false;
     std::vector<Renumbering> satelliteNumbers_;
     std::vector<Renumbering> transponderNumbers_;
     std::vector<Renumbering> serviceNumbers_;

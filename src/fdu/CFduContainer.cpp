@@ -30,6 +30,10 @@ bool CFdu::chunkFails(const ChunkOrigin& origin, std::uint32_t tag, const std::s
     if (hasChunkMarker(tag))
         line += " (" + sectionName(tag) + ")";
     note(line + ": " + reason + ".");
+    if (origin.label == kTopChunk && stopReason_.empty())
+        stopReason_ = "the file's first chunk" +
+                      (hasChunkMarker(tag) ? " (" + sectionName(tag) + ")" : std::string()) +
+                      " cannot be read: " + reason + "; nothing was loaded";
     return false;
 }
 
@@ -48,10 +52,17 @@ bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrig
     if (chunk.header.DataSize == 0)
         return chunkFails(origin, tag, "the chunk is empty");
     const std::span<const std::uint8_t> afterHeader = available.subspan(FduLayout::ChunkHeaderSize);
-    if (chunk.header.DataSize > afterHeader.size())
+    if (chunk.header.DataSize > afterHeader.size()) {
+        if (origin.label == kTopChunk && origin.buffer == 0)
+            stopReason_ = "the file is cut short: its data needs " +
+                          groupedNumber(origin.offset + FduLayout::ChunkHeaderSize +
+                                        std::size_t{chunk.header.DataSize}) +
+                          " bytes, the file has " +
+                          groupedNumber(origin.offset + available.size()) + "; nothing was loaded";
         return chunkFails(origin, tag,
                           "its size (" + std::to_string(chunk.header.DataSize) +
                               " bytes) runs past the end of the data");
+    }
     chunk.payload = afterHeader.first(chunk.header.DataSize);
 
     // However many slots point at a chunk, it is read once.
@@ -141,6 +152,15 @@ std::optional<std::vector<std::uint8_t>> CFdu::UnpackChunk(const FduChunk& chunk
     }
     // A corrupt stream ends the whole load.
     aborted_ = true;
+    stopReason_ =
+        "the " + sectionName(tag) + " section is damaged (" +
+        (inflated.endsEarly ? "the compressed data ends early" : "the compressed data is corrupt") +
+        ")";
+    if (const std::string noun = recordNoun(tag);
+        !noun.empty() && inflated.produced >= 2 && tag != FduTag::Directory)
+        stopReason_ += "; 0 of " +
+                       groupedNumber(get16(unpacked.data() + FduLayout::ChunkHeaderSize)) + " " +
+                       noun + " were read";
     chunkFails(
         origin, tag,
         "the compressed data is corrupt (zlib: " + inflated.message + "); the load stopped here");
@@ -215,8 +235,7 @@ bool CFdu::ReadDirectory(const FduChunk& chunk, std::span<const std::uint8_t> af
         ProcessChunk(afterHeader.subspan(offset), sub);
     }
     --directoryDepth_;
-    if (!aborted_)
-        AssignServiceNames();
+    directoryRead_ = true;
     return true;
 }
 
@@ -230,25 +249,47 @@ bool CFdu::ReadVersion(const FduChunk& chunk) {
              std::to_string(FduLayout::VersionTextLimit) + ".");
         length = FduLayout::VersionTextLimit;
     }
+    if (length > FduLayout::VersionField)
+        note("Version: the text \"" +
+             std::string(reinterpret_cast<const char*>(text.data()), length) + "\" has " +
+             std::to_string(length) + " characters; a save writes only the first " +
+             std::to_string(FduLayout::VersionField) + ".");
     VersionText.assign(reinterpret_cast<const char*>(text.data()), length);
     return true;
 }
 
 std::uint8_t* CFdu::beginSection(std::size_t position, std::uint32_t tag, std::size_t payloadSize) {
-    if (position > image_.size() ||
-        image_.size() - position < FduLayout::ChunkHeaderSize + payloadSize) {
-        saveError_ = "Cannot save: the database does not fit into an FDU file (" +
-                     std::to_string(image_.size()) + " bytes); the " + sectionName(tag) +
-                     " section would end at byte " +
-                     std::to_string(position + FduLayout::ChunkHeaderSize + payloadSize) + ".";
+    const std::size_t chunkSize = FduLayout::ChunkHeaderSize + payloadSize;
+    const bool fits = position <= image_.size() && image_.size() - position >= chunkSize;
+    if (!fits && (packing != FduPacking::Compressed ||
+                  position + FduLayout::ChunkHeaderSize > image_.size())) {
+        saveError_ = doesNotFit(tag, position + chunkSize);
         return nullptr;
     }
     std::uint8_t* header = image_.data() + position;
+    if (!fits) {
+        // Packed, the section may well fit: it is built aside and packed into place.
+        try {
+            scratch_.assign(chunkSize, 0);
+        } catch (const std::bad_alloc&) {
+            saveError_ =
+                "Cannot save: not enough memory to build the " + sectionName(tag) + " section.";
+            return nullptr;
+        }
+        header = scratch_.data();
+    }
+    sectionAside_ = !fits;
     put32(header, tag);
     put32(header + 4, static_cast<std::uint32_t>(payloadSize));
     put32(header + 8, 0);
     header[12] = 0;
     return header + FduLayout::ChunkHeaderSize;
+}
+
+std::string CFdu::doesNotFit(std::uint32_t tag, std::size_t end) const {
+    return "Cannot save: the database does not fit into an FDU file (" +
+           groupedNumber(image_.size()) + " bytes); the " + sectionName(tag) +
+           " section would end at byte " + groupedNumber(end) + ".";
 }
 
 bool CFdu::WriteVersion(std::size_t position) {
@@ -261,8 +302,11 @@ bool CFdu::WriteVersion(std::size_t position) {
 }
 
 bool CFdu::PackChunk(std::size_t position) {
-    std::uint8_t* header = image_.data() + position;
+    std::uint8_t* target = image_.data() + position;
+    // The section as its writer built it: in place, or aside when it did not fit.
+    std::uint8_t* header = sectionAside_ ? scratch_.data() : target;
     std::uint8_t* payload = header + FduLayout::ChunkHeaderSize;
+    const std::uint32_t tag = get32(header);
     const std::uint32_t length = get32(header + 4);
     if (packing == FduPacking::Stored)
         return true;
@@ -271,24 +315,29 @@ bool CFdu::PackChunk(std::size_t position) {
         return true;
     }
     if (!compressLevel9({payload, length}, packed_)) {
-        saveError_ = "Cannot save: not enough memory to compress the " +
-                     sectionName(get32(header)) + " section.";
+        saveError_ =
+            "Cannot save: not enough memory to compress the " + sectionName(tag) + " section.";
         return false;
     }
     const std::size_t room = image_.size() - position - FduLayout::ChunkHeaderSize;
     if (packed_.size() > room) {
-        saveError_ = "Cannot save: the database does not fit into an FDU file (" +
-                     std::to_string(image_.size()) + " bytes); the " + sectionName(get32(header)) +
-                     " section would end beyond it.";
+        saveError_ = doesNotFit(tag, position + FduLayout::ChunkHeaderSize + packed_.size());
         return false;
     }
-    put32(header + 8, length);
-    header[12] = 1;
-    std::memcpy(payload, packed_.data(), packed_.size());
-    put32(header + 4, static_cast<std::uint32_t>(packed_.size()));
+    if (sectionAside_) {
+        std::memcpy(target, header, FduLayout::ChunkHeaderSize);
+        sectionAside_ = false;
+        scratch_ = {};
+    }
+    put32(target + 8, length);
+    target[12] = 1;
+    std::memcpy(target + FduLayout::ChunkHeaderSize, packed_.data(), packed_.size());
+    put32(target + 4, static_cast<std::uint32_t>(packed_.size()));
     // The next writer starts in zero-filled space.
-    if (packed_.size() < length)
-        std::memset(payload + packed_.size(), 0, length - packed_.size());
+    const std::size_t unpackedEnd = std::min<std::size_t>(length, room);
+    if (packed_.size() < unpackedEnd)
+        std::memset(target + FduLayout::ChunkHeaderSize + packed_.size(), 0,
+                    unpackedEnd - packed_.size());
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduRowReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,13 +52,14 @@ bool CFdu::WriteFavGroups(std::size_t position) {
     std::uint8_t* payload = beginSection(position, FduTag::FavGroups, FduLayout::FavGroupsPayload);
     if (!payload)
         return false;
-    Table& groups = dm_->GroupFavTable;
-    for (groups.first(); !groups.eof(); groups.next()) {
-        const std::int64_t n = dm_->GroupFavTableN->asInteger();
-        if (dm_->GroupFavTableN->isNull() || n < 1 ||
-            n > static_cast<std::int64_t>(FduLayout::GroupSlots))
+    RowReader row(dm_->GroupFavTable);
+    for (int place = 1; place <= row.rows(); ++place) {
+        row.moveTo(place);
+        const Value groupN = row[*dm_->GroupFavTableN];
+        const std::int64_t n = groupN.asInteger();
+        if (groupN.isNull() || n < 1 || n > static_cast<std::int64_t>(FduLayout::GroupSlots))
             continue;  // no slot for it
-        const std::string stored = EncodeText(dm_->GroupFavTableName->asText());
+        const std::string stored = EncodeText(row[*dm_->GroupFavTableName].asText());
         const std::size_t length = std::min(stored.size(), FduLayout::GroupSlotSize - 1);
         std::uint8_t* slot = GroupNameBlock.data() + (n - 1) * FduLayout::GroupSlotSize;
         std::memcpy(slot, stored.data(), length);

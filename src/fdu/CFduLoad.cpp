@@ -7,11 +7,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
 namespace mivora {
+
+namespace {
+
+std::string tooLargeDetail(std::uint64_t length) {
+    return "the file is " + groupedNumber(length) + " bytes, far more than an FDU file holds (" +
+           groupedNumber(FduLayout::ImageSize) + ")";
+}
+
+}  // namespace
 
 CFdu::CFdu() = default;
 CFdu::~CFdu() = default;
@@ -40,10 +50,16 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     unpackBudget_ = FduLimit::UnpackedPerLoad;
     directoryDepth_ = 0;
     aborted_ = false;
+    stopReason_.clear();
+    directoryRead_ = false;
+    timersRead_ = 0;
+    timersLeftOut_ = 0;
+    networkNames_.clear();
     serviceNamesRead_ = false;
     serviceCodes_[0].clear();
     serviceCodes_[1].clear();
     groupsRead_ = false;
+    favouritesAppended_ = false;
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
 }
 
@@ -66,9 +82,8 @@ FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>
     const auto length = static_cast<std::uint64_t>(info.st_size);
     if (length > FduLimit::FileSize) {
         ::close(fd);
-        result.errorDetail =
-            "the file is larger than any FDU file (" + std::to_string(length) + " bytes)";
-        return FduStatus::InsufficientMemory;
+        result.errorDetail = tooLargeDetail(length);
+        return FduStatus::InvalidFormat;
     }
     FileLength = static_cast<std::uint32_t>(length);
     try {
@@ -89,9 +104,11 @@ FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>
     ::close(fd);
     if (got < image.size()) {
         image.clear();
+        result.errorDetail = "the file could not be read to its end (" + groupedNumber(got) +
+                             " of " + groupedNumber(length) + " bytes)";
         return FduStatus::FileCrashed;
     }
-    const FduStatus status = checkImage(image);
+    const FduStatus status = checkImage(image, result.errorDetail);
     if (status != FduStatus::Ok) {
         image.clear();
         return status;
@@ -100,13 +117,33 @@ FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>
     return FduStatus::Ok;
 }
 
-FduStatus CFdu::checkImage(std::span<const std::uint8_t> bytes) const {
+FduStatus CFdu::checkImage(std::span<const std::uint8_t> bytes, std::string& detail) const {
     // A file too short to hold the top chunk's tag is no FDU file either.
-    if (bytes.size() < FduLayout::MinimumFileSize)
+    if (bytes.size() < FduLayout::MinimumFileSize) {
+        detail = "the file is too short for a channel database (" + groupedNumber(bytes.size()) +
+                 " bytes; an FDU file has at least " + groupedNumber(FduLayout::MinimumFileSize) +
+                 ")";
         return FduStatus::InvalidFormat;
-    if (!hasChunkMarker(get32(bytes.data() + FduLayout::LeadIn)))
+    }
+    if (!hasChunkMarker(get32(bytes.data() + FduLayout::LeadIn))) {
+        detail = "the file is not a channel database of the receiver (no FDU data at byte " +
+                 groupedNumber(FduLayout::LeadIn) + ")";
         return FduStatus::InvalidFormat;
+    }
     return FduStatus::Ok;
+}
+
+void CFdu::noteDataBeyondImage(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() <= FduLayout::ImageSize)
+        return;
+    const auto beyond = bytes.subspan(FduLayout::ImageSize);
+    const auto data = std::find_if(beyond.begin(), beyond.end(), [](std::uint8_t b) { return b; });
+    if (data == beyond.end())
+        return;  // zero padding, which a save writes again
+    note("The file has data after its first " + groupedNumber(FduLayout::ImageSize) +
+         " bytes, the most an FDU file holds (from byte " +
+         groupedNumber(FduLayout::ImageSize + static_cast<std::size_t>(data - beyond.begin())) +
+         "); it was not read, and a save writes zeros there.");
 }
 
 FduLoadResult CFdu::Load(TDM_V2x& dm, const std::string& fileName) {
@@ -131,12 +168,13 @@ FduLoadResult CFdu::LoadFromMemory(TDM_V2x& dm, std::span<const std::uint8_t> by
     FduLoadResult result;
     clearKeptData();
     if (bytes.size() > FduLimit::FileSize) {
-        result.status = FduStatus::InsufficientMemory;
+        result.status = FduStatus::InvalidFormat;
         result.error = StatusText(result.status);
+        result.errorDetail = tooLargeDetail(bytes.size());
         return result;
     }
     FileLength = static_cast<std::uint32_t>(bytes.size());
-    result.status = checkImage(bytes);
+    result.status = checkImage(bytes, result.errorDetail);
     if (result.status != FduStatus::Ok) {
         result.error = StatusText(result.status);
         return result;
@@ -149,20 +187,30 @@ FduLoadResult CFdu::LoadFromMemory(TDM_V2x& dm, std::span<const std::uint8_t> by
 }
 
 void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result) {
+    noteDataBeyondImage(bytes);
     const bool read =
-        ProcessChunk(bytes.subspan(FduLayout::LeadIn), {0, FduLayout::LeadIn, "Top chunk"});
+        ProcessChunk(bytes.subspan(FduLayout::LeadIn), {0, FduLayout::LeadIn, kTopChunk});
     if (aborted_) {
         // The message of the compression layer; what was read so far stays.
         result.error = "error";
+        result.errorDetail = stopReason_;
     } else if (!read) {
         dm_->ReopenTables();
         result.tablesEmptied = true;
+        result.errorDetail = stopReason_;
         note("Nothing was loaded: the file's top chunk could not be read.");
     }
     if (!result.tablesEmptied) {
+        // Once per load, however many directories and name sections the file has.
+        if (directoryRead_ && !aborted_)
+            AssignServiceNames();
+        AssignNetworkNames();
         completeFavGroups();
         checkReferences();
     }
+    if (timersLeftOut_ > 0)
+        note("Section timers: a save writes at most " + groupedNumber(FduLimit::Timers) +
+             " timers; " + groupedNumber(timersLeftOut_) + " more were not read.");
     result.findings = findings_.lines();
 }
 

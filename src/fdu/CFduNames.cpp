@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduRowReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,24 +55,13 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
             NamesRead.push_back(decode(stored));
         }
     } else {
-        Table& transponders = dm_->TrTable;
-        Field& nameIndex = transponders.field("NameIndex");
-        Field& netName = transponders.field("NetName");
-        std::vector<std::string> names(present);
+        // Applied after the walk: a pass over the transponders per section would let a
+        // file of many small sections multiply the work.
+        const std::size_t rowsBefore = static_cast<std::size_t>(dm_->TrTable.totalCount());
+        if (networkNames_.size() < present)
+            networkNames_.resize(present);
         for (std::size_t i = 0; i < present; ++i)
-            names[i] = decode(nameAt(i));
-        for (transponders.first(); !transponders.eof(); transponders.next()) {
-            const Value index = nameIndex.value();
-            if (index.isNull() || index.asInteger() < 0 ||
-                static_cast<std::size_t>(index.asInteger()) >= present)
-                continue;
-            const std::string& name = names[static_cast<std::size_t>(index.asInteger())];
-            if (netName.value() == Value(name))
-                continue;
-            transponders.edit();
-            netName.setValue(name);
-            transponders.post();
-        }
+            networkNames_[i] = {decode(nameAt(i)), rowsBefore, true};
     }
     if (!outside.empty()) {
         std::sort(outside.begin(), outside.end());
@@ -86,34 +76,58 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
     return true;
 }
 
+void CFdu::AssignNetworkNames() {
+    if (networkNames_.empty())
+        return;
+    Table& transponders = dm_->TrTable;
+    const Field& code = *dm_->TrTableCode;
+    const Field& nameIndex = transponders.field("NameIndex");
+    const Field& netName = transponders.field("NetName");
+    // Rows are in reading order here: the newest section that knew a row names it.
+    const int rows = transponders.totalCount();
+    for (int place = 1; place <= rows; ++place) {
+        const Value index = transponders.valueAtPlace(place, nameIndex);
+        if (index.isNull() || index.asInteger() < 0 ||
+            static_cast<std::size_t>(index.asInteger()) >= networkNames_.size())
+            continue;
+        const NetworkName& read = networkNames_[static_cast<std::size_t>(index.asInteger())];
+        if (!read.read || static_cast<std::size_t>(place) > read.rowsBefore)
+            continue;
+        transponders.setValueByCode(transponders.valueAtPlace(place, code).asInteger(), netName,
+                                    read.name);
+    }
+    networkNames_.clear();
+}
+
 void CFdu::AssignServiceNames() {
     Table& services = dm_->ServiceTable;
-    Field& nameIndex = services.field("NameIndex");
-    Field& codePage = services.field("CodePage");
-    Field& name = *dm_->ServiceTableName;
-    Field& svcId = *dm_->ServiceTableSvcId;
-    for (services.first(); !services.eof(); services.next()) {
-        const Value index = nameIndex.value();
+    const Field& code = *dm_->ServiceTableCode;
+    const Field& nameIndex = services.field("NameIndex");
+    const Field& codePage = services.field("CodePage");
+    const Field& name = *dm_->ServiceTableName;
+    const Field& svcId = *dm_->ServiceTableSvcId;
+    // Names and selectors are plain values: no rule of the service table watches them.
+    RowReader row(services);
+    for (int place = 1; place <= row.rows(); ++place) {
+        row.moveTo(place);
+        const Value index = row[nameIndex];
         std::string newName;
-        Value newCodePage = codePage.value();
+        Value newCodePage = row[codePage];
         const bool known = !index.isNull() && index.asInteger() >= 0 &&
                            static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
         const std::string* stored =
             known ? &NamesRead[static_cast<std::size_t>(index.asInteger())] : nullptr;
         if (!stored || isBlankName(*stored)) {
-            newName = "SVC_" + std::to_string(svcId.asInteger());
+            newName = "SVC_" + std::to_string(row[svcId].asInteger());
         } else if (static_cast<unsigned char>((*stored)[0]) < 10) {
             newCodePage = Value(static_cast<int>(static_cast<unsigned char>((*stored)[0])));
             newName = stored->substr(1);
         } else {
             newName = *stored;
         }
-        if (name.value() == Value(newName) && codePage.value() == newCodePage)
-            continue;
-        services.edit();
-        name.setValue(newName);
-        codePage.setValue(newCodePage);
-        services.post();
+        const std::int64_t rowCode = row[code].asInteger();
+        services.setValueByCode(rowCode, name, newName);
+        services.setValueByCode(rowCode, codePage, newCodePage);
     }
     services.first();
 }

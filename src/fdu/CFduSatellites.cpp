@@ -3,6 +3,7 @@
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
 #include "fdu/FduRecordList.h"
+#include "fdu/FduRowReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,12 +12,12 @@ namespace mivora {
 
 namespace {
 
-std::uint8_t low8(const Field& field) {
-    return static_cast<std::uint8_t>(field.asInteger());
+std::uint8_t low8(const Value& value) {
+    return static_cast<std::uint8_t>(value.asInteger());
 }
 
-std::uint16_t low16(const Field& field) {
-    return static_cast<std::uint16_t>(field.asInteger());
+std::uint16_t low16(const Value& value) {
+    return static_cast<std::uint16_t>(value.asInteger());
 }
 
 // USALS in tenths of a degree, rounded, cut to a signed 16-bit value.
@@ -134,22 +135,52 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
 
     const std::size_t n =
         keptRecords(chunk, FduLayout::TransponderRecord, FduLimit::TransponderSlots, "slots");
+    // The last slot read goes through the insert rules, which leave the status panel and
+    // the cursor as a row-by-row load does; the others are appended as they stand.
+    std::size_t lastRead = n;
+    for (std::size_t i = n; i-- > 0;) {
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * i;
+        if (get16(r) != 0 && !table.containsCode(static_cast<std::int64_t>(i))) {
+            lastRead = i;
+            break;
+        }
+    }
     readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, "transponders", true,
                      [&](std::size_t i, const std::uint8_t* r) {
                          const std::uint16_t flags = get16(r + 12);
-                         table.append();
-                         code.setValue(static_cast<std::int64_t>(i));
-                         freq.setValue(get16(r));
-                         sr.setValue(get16(r + 2));
-                         orgNetId.setValue(get16(r + 4));
-                         tsId.setValue(get16(r + 6));
-                         satIdx.setValue(get16(r + 8));
-                         nameIndex.setValue(get16(r + 10));
-                         polar.setValue(flags & 0x01);
-                         echoEit.setValue((flags >> 1) & 0x01);
-                         bellEit.setValue((flags >> 2) & 0x03);
-                         resBit.setValue(flags >> 4);
-                         table.post();
+                         const std::pair<Field*, Value> read[] = {
+                             {&code, static_cast<std::int64_t>(i)},
+                             {&freq, get16(r)},
+                             {&sr, get16(r + 2)},
+                             {&orgNetId, get16(r + 4)},
+                             {&tsId, get16(r + 6)},
+                             {&satIdx, get16(r + 8)},
+                             {&nameIndex, get16(r + 10)},
+                             {&polar, flags & 0x01},
+                             {&echoEit, (flags >> 1) & 0x01},
+                             {&bellEit, (flags >> 2) & 0x03},
+                             {&resBit, flags >> 4},
+                         };
+                         if (loadInBulk && i != lastRead) {
+                             std::vector<Value> values(table.fields().size());
+                             // What the insert rule gives: N from the Code the row is inserted
+                             // with.
+                             values[static_cast<std::size_t>(dm_->TrTableN->index())] =
+                                 table.nextCode() + 1;
+                             values[static_cast<std::size_t>(dm_->TrTableUsed->index())] = false;
+                             for (const auto& [field, value] : read)
+                                 values[static_cast<std::size_t>(field->index())] = value;
+                             table.appendLoaded(std::move(values));
+                             // What the post rule gives.
+                             storeCacheEntry(dm_->TpFreqCache, static_cast<std::int64_t>(i),
+                                             static_cast<std::int64_t>(get16(r)));
+                         } else {
+                             table.append();
+                             for (const auto& [field, value] : read)
+                                 field->setValue(value);
+                             table.post();
+                         }
                          TransponderMapEntry& entry = TransponderMap[static_cast<std::int64_t>(i)];
                          entry.SatIndex = get16(r + 8);
                          entry.satIndexRead = true;
@@ -159,7 +190,7 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
 
 bool CFdu::WriteLnbs(std::size_t position) {
     Table& table = dm_->LnbTable;
-    const std::size_t count = static_cast<std::size_t>(table.recordCount());
+    const std::size_t count = static_cast<std::size_t>(table.totalCount());
     std::uint8_t* payload = beginSection(
         position, FduTag::Lnbs, FduLayout::SectionHeaderSize + FduLayout::LnbRecord * count);
     if (!payload)
@@ -183,60 +214,62 @@ bool CFdu::WriteLnbs(std::size_t position) {
     const Field& positionerIdx = table.field("PositionerIdx");
 
     put16(payload, static_cast<std::uint16_t>(count));
-    std::size_t k = 0;
-    for (table.first(); !table.eof() && k < count; table.next(), ++k) {
+    RowReader row(table);
+    for (std::size_t k = 0; k < count; ++k) {
+        row.moveTo(static_cast<int>(k) + 1);
         std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::LnbRecord * k;
-        r[0] = low8(type);
-        r[1] = low8(resByte);
-        put16(r + 2, low16(freq));
-        put16(r + 4, low16(lowFreq));
-        put16(r + 6, low16(highFreq));
-        r[8] = low8(diseqc10);
-        r[9] = low8(diseqc11);
-        r[10] = low8(legacy);
-        r[11] = low8(skewHor);
-        r[12] = low8(skewVer);
+        r[0] = low8(row[type]);
+        r[1] = low8(row[resByte]);
+        put16(r + 2, low16(row[freq]));
+        put16(r + 4, low16(row[lowFreq]));
+        put16(r + 6, low16(row[highFreq]));
+        r[8] = low8(row[diseqc10]);
+        r[9] = low8(row[diseqc11]);
+        r[10] = low8(row[legacy]);
+        r[11] = low8(row[skewHor]);
+        r[12] = low8(row[skewVer]);
         r[13] = static_cast<std::uint8_t>(
-            (lnbPower.asBoolean() ? 0x01 : 0) | (v12.asBoolean() ? 0x02 : 0) |
-            (kh22.asBoolean() ? 0x04 : 0) | ((positioner.asInteger() & 0x03) << 3) |
-            (used.asBoolean() ? 0x20 : 0) | ((resBit.asInteger() & 0x03) << 6));
-        r[14] = low8(positionerIdx);
+            (row[lnbPower].asBoolean() ? 0x01 : 0) | (row[v12].asBoolean() ? 0x02 : 0) |
+            (row[kh22].asBoolean() ? 0x04 : 0) | ((row[positioner].asInteger() & 0x03) << 3) |
+            (row[used].asBoolean() ? 0x20 : 0) | ((row[resBit].asInteger() & 0x03) << 6));
+        r[14] = low8(row[positionerIdx]);
     }
     return true;
 }
 
 bool CFdu::WriteSatellites(std::size_t position) {
     Table& table = dm_->SatelliteTable;
-    const std::size_t count = static_cast<std::size_t>(table.recordCount());
+    const std::size_t count = static_cast<std::size_t>(table.totalCount());
     std::uint8_t* payload =
         beginSection(position, FduTag::Satellites,
                      FduLayout::SectionHeaderSize + FduLayout::SatelliteRecord * count);
     if (!payload)
         return false;
     put16(payload, static_cast<std::uint16_t>(count));
-    std::size_t k = 0;
-    for (table.first(); !table.eof() && k < count; table.next(), ++k) {
-        const std::int64_t code = dm_->SatelliteTableCode->asInteger();
+    RowReader row(table);
+    for (std::size_t k = 0; k < count; ++k) {
+        row.moveTo(static_cast<int>(k) + 1);
+        const std::int64_t code = row[*dm_->SatelliteTableCode].asInteger();
         SatelliteMapEntry& entry = SatelliteMap[code];
         entry.NewIndex = static_cast<std::uint16_t>(k);
         entry.written = true;
         const std::int64_t n = static_cast<std::int64_t>(k) + 1;
-        if (dm_->SatelliteTableN->value() != Value(n))
+        if (row[*dm_->SatelliteTableN] != Value(n))
             satelliteNumbers_.push_back({code, n, std::nullopt});
 
         std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::SatelliteRecord * k;
-        const std::string name = EncodeText(dm_->SatelliteTableName->asText());
+        const std::string name = EncodeText(row[*dm_->SatelliteTableName].asText());
         std::memcpy(r, name.data(), std::min(name.size(), FduLayout::SatelliteNameSize));
-        put16(r + 32, usalsTenths(dm_->SatelliteTableUSALS->asFloat()));
-        put16(r + 34, low16(*dm_->SatelliteTablePosition));
-        r[36] = low8(*dm_->SatelliteTableLnb_Index);
+        put16(r + 32, usalsTenths(row[*dm_->SatelliteTableUSALS].asFloat()));
+        put16(r + 34, low16(row[*dm_->SatelliteTablePosition]));
+        r[36] = low8(row[*dm_->SatelliteTableLnb_Index]);
     }
     return true;
 }
 
 bool CFdu::WriteTransponders(std::size_t position) {
     Table& table = dm_->TrTable;
-    const std::size_t count = static_cast<std::size_t>(table.recordCount());
+    const std::size_t count = static_cast<std::size_t>(table.totalCount());
     std::uint8_t* payload =
         beginSection(position, FduTag::Transponders,
                      FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * count);
@@ -252,36 +285,37 @@ bool CFdu::WriteTransponders(std::size_t position) {
 
     put16(payload, static_cast<std::uint16_t>(count));
     NetNames.reserve(NetNames.size() + count);
-    std::size_t k = 0;
-    for (table.first(); !table.eof() && k < count; table.next(), ++k) {
-        const std::int64_t code = dm_->TrTableCode->asInteger();
+    RowReader row(table);
+    for (std::size_t k = 0; k < count; ++k) {
+        row.moveTo(static_cast<int>(k) + 1);
+        const std::int64_t code = row[*dm_->TrTableCode].asInteger();
         TransponderMapEntry& entry = TransponderMap[code];
         entry.NewIndex = static_cast<std::uint16_t>(k);
         entry.written = true;
-        NetNames.push_back(netName.asText());
+        NetNames.push_back(row[netName].asText());
         const std::int64_t newNameIndex = static_cast<std::int64_t>(NetNames.size()) - 1;
         const std::int64_t n = static_cast<std::int64_t>(k) + 1;
-        if (dm_->TrTableN->value() != Value(n) || nameIndex.value() != Value(newNameIndex))
+        if (row[*dm_->TrTableN] != Value(n) || row[nameIndex] != Value(newNameIndex))
             transponderNumbers_.push_back({code, n, newNameIndex});
 
         // A satellite not written in this save is named by FFFFh, which names nothing.
         std::uint16_t satellite = 0xFFFF;
-        if (const Value sat = dm_->TrTableSatIdx->value(); !sat.isNull())
+        if (const Value sat = row[*dm_->TrTableSatIdx]; !sat.isNull())
             if (const SatelliteMapEntry* written = SatelliteMap.find(sat.asInteger());
                 written && written->written)
                 satellite = written->NewIndex;
 
         std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * k;
-        put16(r, low16(*dm_->TrTableFreq));
-        put16(r + 2, low16(*dm_->TrTableSr));
-        put16(r + 4, low16(orgNetId));
-        put16(r + 6, low16(tsId));
+        put16(r, low16(row[*dm_->TrTableFreq]));
+        put16(r + 2, low16(row[*dm_->TrTableSr]));
+        put16(r + 4, low16(row[orgNetId]));
+        put16(r + 6, low16(row[tsId]));
         put16(r + 8, satellite);
         put16(r + 10, static_cast<std::uint16_t>(newNameIndex));
-        put16(r + 12, static_cast<std::uint16_t>((dm_->TrTablePolar->asInteger() & 0x01) |
-                                                 ((echoEit.asInteger() & 0x01) << 1) |
-                                                 ((bellEit.asInteger() & 0x03) << 2) |
-                                                 ((resBit.asInteger() & 0xFFF) << 4)));
+        put16(r + 12, static_cast<std::uint16_t>((row[*dm_->TrTablePolar].asInteger() & 0x01) |
+                                                 ((row[echoEit].asInteger() & 0x01) << 1) |
+                                                 ((row[bellEit].asInteger() & 0x03) << 2) |
+                                                 ((row[resBit].asInteger() & 0xFFF) << 4)));
     }
     return true;
 }

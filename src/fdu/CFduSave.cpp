@@ -5,21 +5,11 @@
 #include "fdu/ReplaceFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace mivora {
-
-namespace {
-
-std::string thousands(std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
-
-}  // namespace
 
 bool CFdu::checkLimits(FduSaveResult& result) {
     // A file holding more than the reader keeps would not read back whole.
@@ -49,8 +39,8 @@ bool CFdu::checkLimits(FduSaveResult& result) {
         if (limit.rows <= limit.limit)
             continue;
         result.error = std::string("Cannot save: ") + limit.table + " holds " +
-                       thousands(limit.rows) + " " + limit.what + "; an FDU file holds at most " +
-                       thousands(limit.limit) + ".";
+                       groupedNumber(limit.rows) + " " + limit.what +
+                       "; an FDU file holds at most " + groupedNumber(limit.limit) + ".";
         return false;
     }
     return true;
@@ -59,6 +49,7 @@ bool CFdu::checkLimits(FduSaveResult& result) {
 std::optional<std::uint32_t> CFdu::BuildImage(std::span<std::uint8_t> image) {
     image_ = image;
     saveError_.clear();
+    sectionAside_ = false;
     satelliteNumbers_.clear();
     transponderNumbers_.clear();
     serviceNumbers_.clear();
@@ -136,20 +127,18 @@ std::optional<std::size_t> CFdu::prepareImage(TDM_V2x& dm, FduSaveResult& result
     dm_ = &dm;
     if (!checkLimits(result))
         return std::nullopt;
-    std::vector<std::uint8_t> image;
-    try {
-        image.assign(FduLayout::ImageSize, 0);
-    } catch (const std::bad_alloc&) {
+    // Zero pages from the system: only what the sections write is touched.
+    imageBuffer_.reset(static_cast<std::uint8_t*>(std::calloc(FduLayout::ImageSize, 1)));
+    if (!imageBuffer_) {
         result.status = FduStatus::InsufficientMemory;
         result.error = StatusText(result.status);
         return std::nullopt;
     }
-    imageBuffer_ = std::move(image);
-    const std::optional<std::uint32_t> size = BuildImage(imageBuffer_);
+    const std::optional<std::uint32_t> size = BuildImage(image());
     image_ = {};
     if (!size) {
         result.error = saveError_;
-        imageBuffer_ = {};
+        imageBuffer_.reset();
         return std::nullopt;
     }
     // Never cut a section off at the length of the file read.
@@ -184,7 +173,7 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
     const std::optional<std::size_t> length = prepareImage(dm, result);
     if (length) {
         std::string reason;
-        if (replaceFile(fileName, imageBuffer_, *length, reason)) {
+        if (replaceFile(fileName, image(), *length, reason)) {
             applyRenumbering();
             result.bytesWritten = *length;
         } else {
@@ -192,7 +181,7 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
             result.errorDetail = reason;
         }
     }
-    imageBuffer_ = {};
+    imageBuffer_.reset();
     dm_ = nullptr;
     return result;
 }
@@ -203,7 +192,7 @@ FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) 
     if (length) {
         try {
             bytes.assign(*length, 0);
-            std::memcpy(bytes.data(), imageBuffer_.data(), std::min(*length, imageBuffer_.size()));
+            std::memcpy(bytes.data(), imageBuffer_.get(), std::min(*length, FduLayout::ImageSize));
             applyRenumbering();
             result.bytesWritten = *length;
         } catch (const std::bad_alloc&) {
@@ -211,7 +200,7 @@ FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) 
             result.error = StatusText(result.status);
         }
     }
-    imageBuffer_ = {};
+    imageBuffer_.reset();
     dm_ = nullptr;
     return result;
 }

@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduRowReader.h"
 
 #include <cstring>
 
@@ -53,12 +54,12 @@ struct ServiceFields {
     Field &markBit, &delCheck, &resBit, &typCh, &satIdx, &caSystem;
 };
 
-std::uint16_t low16(const Field& field) {
-    return static_cast<std::uint16_t>(field.asInteger());
+std::uint16_t low16(const Value& value) {
+    return static_cast<std::uint16_t>(value.asInteger());
 }
 
-int bit(const Field& field, int width, int shift) {
-    return static_cast<int>((field.asInteger() & ((1 << width) - 1)) << shift);
+int bit(const Value& value, int width, int shift) {
+    return static_cast<int>((value.asInteger() & ((1 << width) - 1)) << shift);
 }
 
 }  // namespace
@@ -107,6 +108,51 @@ std::string CFdu::CaSystemName(std::uint32_t caSystemId) {
     return {};
 }
 
+namespace {
+
+constexpr const char* kNewServiceName = "New Channel";  // what the insert rule names a service
+
+// The values of a service record, handed to set(field, value) field by field.
+template <typename Set>
+void serviceValues(ServiceFields& f, const std::uint8_t* r, bool tv, std::int64_t n,
+                   const Value& satIdx, Set&& set) {
+    const std::uint16_t audio = get16(r + 10);
+    const std::uint32_t caSystemId = get32(r + 20);
+    const std::uint8_t flags = r[26];
+    const std::uint8_t sound = r[27];
+    set(f.n, n);
+    set(f.svcId, get16(r));
+    set(f.logicalChNum, get16(r + 2));
+    set(f.pmtPid, get16(r + 4));
+    set(f.pcrPid, get16(r + 6));
+    set(f.videoPid, get16(r + 8));
+    set(f.isAc3, (audio & 0x01) != 0);
+    set(f.audioAuto, (audio >> 1) & 0x01);
+    set(f.audioRes, (audio >> 2) & 0x01);
+    set(f.audioPid, audio >> 3);
+    set(f.nameIndex, get16(r + 12));
+    set(f.tpIdx, get16(r + 14));
+    set(f.favIdx, get32(r + 16));
+    set(f.caSystemId, caSystemId);
+    set(f.caSystem, CFdu::CaSystemName(caSystemId));
+    set(f.curCaSystem, get16(r + 24));
+    set(f.tunerNum, flags & 0x03);
+    set(f.isSkip, (flags & 0x04) != 0);
+    set(f.isCas, (flags & 0x08) != 0);
+    set(f.isLock, (flags & 0x10) != 0);
+    set(f.isRenamed, (flags >> 5) & 0x01);
+    set(f.isEitAvail, (flags >> 6) & 0x03);
+    set(f.soundMode, sound & 0x07);
+    set(f.soundLevel, (sound >> 3) & 0x03);
+    set(f.markBit, (sound >> 5) & 0x01);
+    set(f.delCheck, (sound >> 6) & 0x01);
+    set(f.resBit, get16(r + 28));
+    set(f.typCh, tv ? 1 : 0);
+    set(f.satIdx, satIdx);
+}
+
+}  // namespace
+
 bool CFdu::ReadServices(const FduChunk& chunk) {
     const bool tv = chunk.header.Tag == FduTag::TvServices;
     const std::string section = tv ? "TV services" : "radio services";
@@ -114,11 +160,12 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
     read16(chunk.payload, 0, count);
     std::size_t n = recordsPresent(chunk, FduLayout::ServiceRecord, count);
     std::int32_t& running = tv ? TvCount : RadioCount;
-    const std::size_t room = FduLimit::ServicesOfOneType - static_cast<std::size_t>(running);
+    const std::size_t room =
+        FduLimit::ServicesInAll - static_cast<std::size_t>(TvCount + RadioCount);
     if (n > room) {
-        note("Section " + section + ": a file holds at most " +
-             std::to_string(FduLimit::ServicesOfOneType) + " services of one type; " +
-             std::to_string(n - room) + " records were not read.");
+        note("Section " + section + ": a save writes at most " +
+             groupedNumber(FduLimit::ServicesInAll) + " services in all; " +
+             groupedNumber(n - room) + " records were not read.");
         n = room;
     }
     ServiceFields f(*dm_);
@@ -129,77 +176,85 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* r =
             chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::ServiceRecord * i;
-        const std::uint16_t audio = get16(r + 10);
         const std::uint16_t tpIdx = get16(r + 14);
-        const std::uint32_t favIdx = get32(r + 16);
-        const std::uint32_t caSystemId = get32(r + 20);
-        const std::uint8_t flags = r[26];
-        const std::uint8_t sound = r[27];
-
-        f.table.append();
-        ++running;
-        f.n.setValue(running);
-        f.svcId.setValue(get16(r));
-        f.logicalChNum.setValue(get16(r + 2));
-        f.pmtPid.setValue(get16(r + 4));
-        f.pcrPid.setValue(get16(r + 6));
-        f.videoPid.setValue(get16(r + 8));
-        f.isAc3.setValue((audio & 0x01) != 0);
-        f.audioAuto.setValue((audio >> 1) & 0x01);
-        f.audioRes.setValue((audio >> 2) & 0x01);
-        f.audioPid.setValue(audio >> 3);
-        f.nameIndex.setValue(get16(r + 12));
-        f.tpIdx.setValue(tpIdx);
-        f.favIdx.setValue(favIdx);
-        f.caSystemId.setValue(caSystemId);
-        f.caSystem.setValue(CaSystemName(caSystemId));
-        f.curCaSystem.setValue(get16(r + 24));
-        f.tunerNum.setValue(flags & 0x03);
-        f.isSkip.setValue((flags & 0x04) != 0);
-        f.isCas.setValue((flags & 0x08) != 0);
-        f.isLock.setValue((flags & 0x10) != 0);
-        f.isRenamed.setValue((flags >> 5) & 0x01);
-        f.isEitAvail.setValue((flags >> 6) & 0x03);
-        f.soundMode.setValue(sound & 0x07);
-        f.soundLevel.setValue((sound >> 3) & 0x03);
-        f.markBit.setValue((sound >> 5) & 0x01);
-        f.delCheck.setValue((sound >> 6) & 0x01);
-        f.resBit.setValue(get16(r + 28));
-        f.typCh.setValue(tv ? 1 : 0);
         // The satellite comes from the transponder; a transponder this file did
         // not give leaves the service without one rather than with a stale value.
         const TransponderMapEntry* transponder = TransponderMap.find(tpIdx);
-        if (transponder && transponder->satIndexRead) {
-            f.satIdx.setValue(transponder->SatIndex);
-        } else {
-            f.satIdx.clear();
+        const bool onTransponder = transponder && transponder->satIndexRead;
+        const Value satIdx = onTransponder ? Value(transponder->SatIndex) : Value();
+        if (!onTransponder)
             noTransponder.add(section + ", record " + std::to_string(i) + " (SvcId " +
                               std::to_string(get16(r)) + "): transponder " + std::to_string(tpIdx) +
                               " is not in the file; the service has no satellite.");
+        ++running;
+        std::int64_t code = 0;
+        // The last record of a section goes through the insert rules, which leave the
+        // status panel and the cursor as a row-by-row load does; the others are appended
+        // as they stand, with what the rules would have given them.
+        if (loadInBulk && i + 1 < n) {
+            std::vector<Value> values(f.table.fields().size());
+            code = f.table.nextCode();
+            values[static_cast<std::size_t>(f.code.index())] = code;
+            values[static_cast<std::size_t>(f.name.index())] = std::string(kNewServiceName);
+            serviceValues(f, r, tv, running, satIdx, [&](const Field& field, Value value) {
+                values[static_cast<std::size_t>(field.index())] = std::move(value);
+            });
+            f.table.appendLoaded(std::move(values));
+        } else {
+            f.table.append();
+            serviceValues(f, r, tv, running, satIdx, [](Field& field, Value value) {
+                if (value.isNull())
+                    field.clear();
+                else
+                    field.setValue(std::move(value));
+            });
+            f.table.post();
+            code = f.code.asInteger();
         }
-        f.table.post();
-        serviceCodes_[tv ? 1 : 0].push_back(f.code.asInteger());
+        serviceCodes_[tv ? 1 : 0].push_back(code);
         if (transponders.containsCode(tpIdx))
             transponders.setValueByCode(tpIdx, transponderUsed, true);
-        AddFavourites(favIdx);
+        AddFavourites(get32(r + 16), code, tv ? 1 : 0, satIdx);
+    }
+    if (loadInBulk && favouritesAppended_) {
+        // Where a row-by-row load leaves the favourites' cursor: on the last one added.
+        dm_->FavTable.last();
+        favouritesAppended_ = false;
     }
     return true;
 }
 
-void CFdu::AddFavourites(std::uint32_t favIdx) {
+void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typCh,
+                         const Value& satIdx) {
     if (favIdx == 0)
         return;
     Table& favourites = dm_->FavTable;
-    const Value service = dm_->ServiceTableCode->value();
-    const Value type = dm_->ServiceTableTypCh->value();
+    // The service's satellite name as its calculated field gives it.
+    const std::string satName =
+        satIdx.isNull() ? std::string() : dm_->satNameCacheEntry(satIdx.asInteger());
     for (std::size_t g = 0; g < FduLayout::GroupSlots; ++g) {
         if ((favIdx & (1u << g)) == 0)
             continue;
         ++FavCount[g];
+        if (loadInBulk) {
+            std::vector<Value> values(favourites.fields().size());
+            auto set = [&](const Field* field, Value value) {
+                values[static_cast<std::size_t>(field->index())] = std::move(value);
+            };
+            set(dm_->FavTableCode, favourites.nextCode());
+            set(dm_->FavTableGroupFav_Code, static_cast<std::int64_t>(g));
+            set(dm_->FavTableService_Code, serviceCode);
+            set(dm_->FavTableTypCh, typCh);
+            set(dm_->FavTableSatName, satName);
+            set(dm_->FavTableN, FavCount[g]);
+            favourites.appendLoaded(std::move(values));
+            favouritesAppended_ = true;
+            continue;
+        }
         favourites.append();
         dm_->FavTableGroupFav_Code->setValue(static_cast<std::int64_t>(g));
-        dm_->FavTableService_Code->setValue(service);
-        dm_->FavTableTypCh->setValue(type);
+        dm_->FavTableService_Code->setValue(serviceCode);
+        dm_->FavTableTypCh->setValue(typCh);
         dm_->FavTableN->setValue(FavCount[g]);
         favourites.post();
     }
@@ -208,11 +263,16 @@ void CFdu::AddFavourites(std::uint32_t favIdx) {
 bool CFdu::WriteServices(std::size_t position, int type) {
     const bool radio = type == 0;
     ServiceFields f(*dm_);
+    RowReader row(f.table);
+    // A service without a type goes with the TV services.
+    auto ofThisType = [&] {
+        const Value typCh = row[f.typCh];
+        return (!typCh.isNull() && typCh.asInteger() == 0) == radio;
+    };
     std::size_t count = 0;
-    for (int row = 0; row < f.table.recordCount(); ++row) {
-        const Value typCh = f.table.valueAt(row, f.typCh);
-        // A service without a type goes with the TV services.
-        count += (!typCh.isNull() && typCh.asInteger() == 0) == radio ? 1 : 0;
+    for (int at = 1; at <= row.rows(); ++at) {
+        row.moveTo(at);
+        count += ofThisType() ? 1 : 0;
     }
     std::uint8_t* payload =
         beginSection(position, radio ? FduTag::RadioServices : FduTag::TvServices,
@@ -222,52 +282,53 @@ bool CFdu::WriteServices(std::size_t position, int type) {
     put16(payload, static_cast<std::uint16_t>(count));
     ServiceNames.reserve(ServiceNames.size() + count);
     std::size_t k = 0;
-    for (f.table.first(); !f.table.eof() && k < count; f.table.next()) {
-        const Value typCh = f.typCh.value();
-        if ((!typCh.isNull() && typCh.asInteger() == 0) != radio)
+    for (int at = 1; at <= row.rows() && k < count; ++at) {
+        row.moveTo(at);
+        if (!ofThisType())
             continue;
-        const std::int64_t code = f.code.asInteger();
+        const std::int64_t code = row[f.code].asInteger();
         std::string stored;
-        const std::int64_t codePage = f.codePage.asInteger();
+        const std::int64_t codePage = row[f.codePage].asInteger();
         if (codePage > 0 && (codePage & 0xFF) != 0)
             stored.push_back(static_cast<char>(codePage & 0xFF));
-        stored += f.name.asText();
+        stored += row[f.name].asText();
         ServiceNames.push_back(std::move(stored));
         const std::int64_t nameIndex = static_cast<std::int64_t>(ServiceNames.size()) - 1;
         const std::int64_t n = static_cast<std::int64_t>(k) + 1;
-        if (f.n.value() != Value(n) || f.nameIndex.value() != Value(nameIndex))
+        if (row[f.n] != Value(n) || row[f.nameIndex] != Value(nameIndex))
             serviceNumbers_.push_back({code, n, nameIndex});
         ServicePlace& place = servicePlaces_[code];
         place = {true, radio, static_cast<std::uint16_t>(k)};
 
         // A transponder not written in this save is named by FFFFh, which names nothing.
         std::uint16_t transponder = 0xFFFF;
-        if (const Value tp = f.tpIdx.value(); !tp.isNull())
+        if (const Value tp = row[f.tpIdx]; !tp.isNull())
             if (const TransponderMapEntry* written = TransponderMap.find(tp.asInteger());
                 written && written->written)
                 transponder = written->NewIndex;
 
         std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::ServiceRecord * k;
-        put16(r, low16(f.svcId));
-        put16(r + 2, low16(f.logicalChNum));
-        put16(r + 4, low16(f.pmtPid));
-        put16(r + 6, low16(f.pcrPid));
-        put16(r + 8, low16(f.videoPid));
-        put16(r + 10,
-              static_cast<std::uint16_t>((f.isAc3.asBoolean() ? 1 : 0) | bit(f.audioAuto, 1, 1) |
-                                         bit(f.audioRes, 1, 2) | bit(f.audioPid, 13, 3)));
+        put16(r, low16(row[f.svcId]));
+        put16(r + 2, low16(row[f.logicalChNum]));
+        put16(r + 4, low16(row[f.pmtPid]));
+        put16(r + 6, low16(row[f.pcrPid]));
+        put16(r + 8, low16(row[f.videoPid]));
+        put16(r + 10, static_cast<std::uint16_t>(
+                          (row[f.isAc3].asBoolean() ? 1 : 0) | bit(row[f.audioAuto], 1, 1) |
+                          bit(row[f.audioRes], 1, 2) | bit(row[f.audioPid], 13, 3)));
         put16(r + 12, static_cast<std::uint16_t>(nameIndex));
         put16(r + 14, transponder);
-        put32(r + 16, static_cast<std::uint32_t>(f.favIdx.asInteger()));
-        put32(r + 20, static_cast<std::uint32_t>(f.caSystemId.asInteger()));
-        put16(r + 24, low16(f.curCaSystem));
+        put32(r + 16, static_cast<std::uint32_t>(row[f.favIdx].asInteger()));
+        put32(r + 20, static_cast<std::uint32_t>(row[f.caSystemId].asInteger()));
+        put16(r + 24, low16(row[f.curCaSystem]));
         r[26] = static_cast<std::uint8_t>(
-            bit(f.tunerNum, 2, 0) | (f.isSkip.asBoolean() ? 0x04 : 0) |
-            (f.isCas.asBoolean() ? 0x08 : 0) | (f.isLock.asBoolean() ? 0x10 : 0) |
-            bit(f.isRenamed, 1, 5) | bit(f.isEitAvail, 2, 6));
-        r[27] = static_cast<std::uint8_t>(bit(f.soundMode, 3, 0) | bit(f.soundLevel, 2, 3) |
-                                          bit(f.markBit, 1, 5) | bit(f.delCheck, 1, 6));
-        put16(r + 28, low16(f.resBit));
+            bit(row[f.tunerNum], 2, 0) | (row[f.isSkip].asBoolean() ? 0x04 : 0) |
+            (row[f.isCas].asBoolean() ? 0x08 : 0) | (row[f.isLock].asBoolean() ? 0x10 : 0) |
+            bit(row[f.isRenamed], 1, 5) | bit(row[f.isEitAvail], 2, 6));
+        r[27] =
+            static_cast<std::uint8_t>(bit(row[f.soundMode], 3, 0) | bit(row[f.soundLevel], 2, 3) |
+                                      bit(row[f.markBit], 1, 5) | bit(row[f.delCheck], 1, 6));
+        put16(r + 28, low16(row[f.resBit]));
         ++k;
     }
     return true;

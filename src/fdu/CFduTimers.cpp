@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduRowReader.h"
 
 namespace mivora {
 
@@ -39,6 +40,11 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
                        " is not a time of day; no timer was made.");
             continue;
         }
+        if (timersRead_ == FduLimit::Timers) {
+            ++timersLeftOut_;
+            continue;
+        }
+        ++timersRead_;
         const std::int64_t start = timeOfDay(startHour, startMinute);
         const std::int64_t end = timeOfDay(endHour, endMinute);
         const int svcType = (r[16] & 0x0F) == 0 ? 1 : 0;
@@ -73,9 +79,9 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
 
 bool CFdu::WriteTimers(std::size_t position) {
     Table& timers = dm_->AlarmTable;
-    const std::size_t count = static_cast<std::size_t>(timers.recordCount());
+    const std::size_t count = static_cast<std::size_t>(timers.totalCount());
     if (count > 0xFFFF) {
-        saveError_ = "Cannot save: AlarmTable holds " + std::to_string(count) +
+        saveError_ = "Cannot save: AlarmTable holds " + groupedNumber(count) +
                      " timers; an FDU file holds at most 65,535.";
         return false;
     }
@@ -84,12 +90,13 @@ bool CFdu::WriteTimers(std::size_t position) {
     if (!payload)
         return false;
     put16(payload, static_cast<std::uint16_t>(count));
-    std::size_t k = 0;
-    for (timers.first(); !timers.eof() && k < count; timers.next(), ++k) {
+    RowReader row(timers);
+    for (std::size_t k = 0; k < count; ++k) {
+        row.moveTo(static_cast<int>(k) + 1);
         std::uint8_t* r = payload + FduLayout::SectionHeaderSize + FduLayout::TimerRecord * k;
-        const std::int64_t start = wrapTimeOfDay(dm_->AlarmTableSTime->asInteger());
-        const std::int64_t end = wrapTimeOfDay(dm_->AlarmTableETime->asInteger());
-        const std::int64_t startDate = dm_->AlarmTableSDate->asInteger() + kMjdOfDayZero;
+        const std::int64_t start = wrapTimeOfDay(row[*dm_->AlarmTableSTime].asInteger());
+        const std::int64_t end = wrapTimeOfDay(row[*dm_->AlarmTableETime].asInteger());
+        const std::int64_t startDate = row[*dm_->AlarmTableSDate].asInteger() + kMjdOfDayZero;
         r[0] = static_cast<std::uint8_t>(start / 60000 % 60);
         r[1] = static_cast<std::uint8_t>(start / 3600000);
         put16(r + 2, static_cast<std::uint16_t>(startDate));
@@ -99,20 +106,21 @@ bool CFdu::WriteTimers(std::size_t position) {
         put16(r + 8, 0x00FF);
         r[19] = 1;
 
-        const Value svcIdx = dm_->AlarmTableSvcIdx->value();
+        const Value svcIdx = row[*dm_->AlarmTableSvcIdx];
         const ServicePlace* place =
             svcIdx.isNull() ? nullptr : servicePlaces_.find(svcIdx.asInteger());
         if (place && place->written) {
             put16(r + 10, place->position);
             r[16] = static_cast<std::uint8_t>(
-                ((dm_->AlarmTablealarmMode->asInteger() & 0x0F) << 4) | (place->radio ? 1 : 0));
+                ((row[*dm_->AlarmTablealarmMode].asInteger() & 0x0F) << 4) |
+                (place->radio ? 1 : 0));
         } else {
             // A timer whose service is gone is written switched off, on TV service 1.
             put16(r + 10, 0);
             r[16] = 0;
         }
-        r[17] = static_cast<std::uint8_t>(dm_->AlarmTablealarmType->asInteger());
-        r[18] = static_cast<std::uint8_t>(dm_->AlarmTablealarmDays->asInteger());
+        r[17] = static_cast<std::uint8_t>(row[*dm_->AlarmTablealarmType].asInteger());
+        r[18] = static_cast<std::uint8_t>(row[*dm_->AlarmTablealarmDays].asInteger());
     }
     return true;
 }

@@ -47,6 +47,7 @@ InflateResult inflateKnownLength(std::span<const std::uint8_t> input, std::uint8
         result.outcome = InflateOutcome::NoMemory;
     } else {
         result.outcome = InflateOutcome::Corrupt;
+        result.endsEarly = rc == Z_BUF_ERROR && stream.avail_in == 0;
         result.message = stream.msg ? stream.msg : "incomplete stream";
     }
     inflateEnd(&stream);

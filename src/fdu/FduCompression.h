@@ -25,7 +25,8 @@ enum class InflateOutcome {
 struct InflateResult {
     InflateOutcome outcome = InflateOutcome::Corrupt;
     std::size_t produced = 0;
-    std::string message;  // zlib's own text when it has one
+    std::string message;     // zlib's own text when it has one
+    bool endsEarly = false;  // Corrupt: the input ended before the stream did
 };
 
 // Inflates a zlib stream whose unpacked length is known into out[0, capacity).

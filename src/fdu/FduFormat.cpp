@@ -44,4 +44,35 @@ std::string sectionName(std::uint32_t tag) {
     return "unknown section " + tagText(tag);
 }
 
+std::string recordNoun(std::uint32_t tag) {
+    switch (tag) {
+        case FduTag::TvServices:
+        case FduTag::RadioServices:
+            return "services";
+        case FduTag::Satellites:
+            return "satellites";
+        case FduTag::Transponders:
+        case FduTag::Transponders1:
+        case FduTag::Transponders2:
+            return "transponder slots";
+        case FduTag::Lnbs:
+            return "LNB configurations";
+        case FduTag::ServiceNames:
+        case FduTag::NetworkNames:
+            return "names";
+        case FduTag::Timers:
+            return "timers";
+        case FduTag::OpaqueRecords:
+            return "records";
+    }
+    return {};
+}
+
+std::string groupedNumber(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
 }  // namespace mivora

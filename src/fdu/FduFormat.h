@@ -75,10 +75,14 @@ constexpr std::size_t Satellites = 250;
 constexpr std::size_t Lnbs = 67;
 constexpr std::size_t TransponderSlots = 8000;
 constexpr std::size_t ServicesOfOneType = 65535;
+// One service-name section names every service of a save, so no save holds more.
+constexpr std::size_t ServicesInAll = 65535;
+constexpr std::size_t Timers = 65535;               // the timer section's count
 constexpr std::size_t UnpackedChunk = 16u << 20;    // larger chunks are refused unread
 constexpr std::size_t UnpackedPerLoad = 64u << 20;  // all unpacking and checking of one load
 constexpr int DirectoryDepth = 4;                   // directories inside directories
-constexpr std::size_t FileSize = 256u << 20;
+// Files beyond this are refused unread: the format holds 1 MiB.
+constexpr std::size_t FileSize = 16u << 20;
 }  // namespace FduLimit
 
 // The 16-byte header that starts every chunk.
@@ -102,5 +106,10 @@ enum class FduPacking { Compressed, Stored, StoredWithChecksum };
 // "FD030200h", and the section's name for messages.
 std::string tagText(std::uint32_t tag);
 std::string sectionName(std::uint32_t tag);
+// What the records of a section are called ("services"), or empty for a section
+// without a record count.
+std::string recordNoun(std::uint32_t tag);
+// 16000 as "16,000".
+std::string groupedNumber(std::uint64_t n);
 
 }  // namespace mivora

@@ -88,6 +88,16 @@ QString uiText(UiText id) {
     return currentLanguageTexts().unicode(id);
 }
 
+QString withArgument(const QString& text, const QString& argument) {
+    if (text.contains(QLatin1String("%1")))
+        return text.arg(argument);
+    return text + QLatin1Char(' ') + argument;
+}
+
+QString uiText(UiText id, const QString& argument) {
+    return withArgument(uiText(id), argument);
+}
+
 std::array<std::string, 5> timerNames(const LanguageTexts& texts) {
     return {texts.text(UiText::AlarmModeOnce), texts.text(UiText::AlarmModeDaily),
             texts.text(UiText::AlarmModeWeekly), texts.text(UiText::AlarmTypeView),

@@ -56,6 +56,10 @@ LanguageTexts& currentLanguageTexts();
 
 // The current language's text of id.
 QString uiText(UiText id);
+// The text with %1 replaced by argument; a text without %1 (a hand-edited file) is followed
+// by the argument, so that the message still names what it is about.
+QString uiText(UiText id, const QString& argument);
+QString withArgument(const QString& text, const QString& argument);
 
 // The timer names in the order the timer lists take them: "AlarmMode1".."AlarmMode3"
 // for the modes 1 to 3, "AlarmType1" and "AlarmType2" for the types 0 and 1.

@@ -185,6 +185,8 @@ namespace mivora {
     TEXT(FileNotRead,           Constants, "FileNotRead",     "The file could not be read.") \
     TEXT(FindingsPreface,       Constants, "LoadFindings",    "Some parts of the file could not be read and were skipped or repaired. Saving writes the channel list without them:") \
     TEXT(FileSavedIn,           Constants, "FileSavedIn",     "File is saved in %1") \
+    TEXT(TimeHint,              Constants, "TimeHint",        "Enter a time from 0:00 to 23:59") \
+    TEXT(DateHint,              Constants, "DateHint",        "Enter a date as dd/mm/yy, for example 31/12/26") \
     TEXT(DeleteRecordQuestion,  Constants, "DeleteRecordQuestion", "Delete record?") \
     TEXT(SearchCount,           Constants, "SearchCount",     "%1 of %2") \
     TEXT(AddedToGroup,          Constants, "AddedToGroup",    "Added %1 channels to %2") \
@@ -208,6 +210,65 @@ namespace mivora {
     TEXT(FduStatusInvalid,      Constants, "FduStatus9",      "Invalid FDU format") \
     TEXT(FduStatusChecksum,     Constants, "FduStatus10",     "Bad checksum") \
     TEXT(FduStatusVersion,      Constants, "FduStatus11",     "FDU Version not supported") \
+    /* the language of Qt's own texts (context menus of text fields, dialog details) */ \
+    TEXT(LanguageCode,          Constants, "LanguageCode",    "en") \
+    /* undo, redo and the history */ \
+    TEXT(UndoItem,              TfrmMain, "UndoItem_Caption",           "Undo") \
+    TEXT(RedoItem,              TfrmMain, "RedoItem_Caption",           "Redo") \
+    TEXT(HistoryToggleItem,     TfrmMain, "HistoryToggleItem_Caption",  "History") \
+    TEXT(HistoryPanel,          TfrmMain, "HistoryPanel_Caption",       "History") \
+    TEXT(UndoHint,                      Constants, "UndoHint",                      "Undo %1") \
+    TEXT(RedoHint,                      Constants, "RedoHint",                      "Redo %1") \
+    TEXT(UndoNothing,                   Constants, "UndoNothing",                   "Nothing to undo") \
+    TEXT(RedoNothing,                   Constants, "RedoNothing",                   "Nothing to redo") \
+    TEXT(ModifiedMark,                  Constants, "ModifiedMark",                  "Modified") \
+    TEXT(HistoryOpened,                 Constants, "HistoryOpened",                 "Opened file") \
+    TEXT(HistorySaved,                  Constants, "HistorySaved",                  "%1 (saved)") \
+    TEXT(StepAddSatellite,              Constants, "StepAddSatellite",              "Add satellite %1") \
+    TEXT(StepAddTransponder,            Constants, "StepAddTransponder",            "Add transponder %1") \
+    TEXT(StepAddChannel,                Constants, "StepAddChannel",                "Add channel %1") \
+    TEXT(StepClearLnb,                  Constants, "StepClearLnb",                  "Clear LNB of satellite %1") \
+    TEXT(StepDeleteChannel,             Constants, "StepDeleteChannel",             "Delete channel %1") \
+    TEXT(StepDeleteTransponder,         Constants, "StepDeleteTransponder",         "Delete transponder %1") \
+    TEXT(StepDeleteSatellite,           Constants, "StepDeleteSatellite",           "Delete satellite %1") \
+    TEXT(StepDeleteSatelliteChannels,   Constants, "StepDeleteSatelliteChannels",   "Delete channels of satellite %1") \
+    TEXT(StepDeleteTransponderChannels, Constants, "StepDeleteTransponderChannels", "Delete channels of transponder %1") \
+    TEXT(StepAddFavourite,              Constants, "StepAddFavourite",              "Add %1 to favourite group %2") \
+    TEXT(StepDeleteFavourite,           Constants, "StepDeleteFavourite",           "Delete favourite %1") \
+    TEXT(StepFavouriteUp,               Constants, "StepFavouriteUp",               "Move favourite %1 up") \
+    TEXT(StepFavouriteDown,             Constants, "StepFavouriteDown",             "Move favourite %1 down") \
+    TEXT(StepMoveFavourite,             Constants, "StepMoveFavourite",             "Move favourite %1") \
+    TEXT(StepMoveGroup,                 Constants, "StepMoveGroup",                 "Move favourite group %1") \
+    TEXT(StepMove,                      Constants, "StepMove",                      "Move %1 to position %2") \
+    TEXT(StepRenumberChannels,          Constants, "StepRenumberChannels",          "Renumber channels") \
+    TEXT(StepRenumberFavourites,        Constants, "StepRenumberFavourites",        "Renumber favourites") \
+    TEXT(StepRebuildFavourites,         Constants, "StepRebuildFavourites",         "Rebuild favourite groups") \
+    TEXT(StepAddTimer,                  Constants, "StepAddTimer",                  "Add timer %1") \
+    TEXT(StepSwitchTimerOff,            Constants, "StepSwitchTimerOff",            "Switch timer %1 off") \
+    TEXT(StepSetWeekday,                Constants, "StepSetWeekday",                "Set weekdays of timer %1") \
+    TEXT(StepDeleteTimer,               Constants, "StepDeleteTimer",               "Delete timer %1") \
+    TEXT(StepEdit,                      Constants, "StepEdit",                      "Edit %2 of %1") \
+    TEXT(StepAddRecord,                 Constants, "StepAddRecord",                 "Add %1") \
+    TEXT(StepDeleteRecord,              Constants, "StepDeleteRecord",              "Delete %1") \
+    TEXT(StepMoveRecord,                Constants, "StepMoveRecord",                "Move %1") \
+    TEXT(NoticeDeleted,                 Constants, "NoticeDeleted",                 "Deleted %1. Ctrl+Z brings them back.") \
+    TEXT(NoticeDeletedWith,             Constants, "NoticeDeletedWith",             "Deleted %1 with %2. Ctrl+Z brings them back.") \
+    TEXT(NoticeAnd,                     Constants, "NoticeAnd",                     "and") \
+    TEXT(KindSatellite,                 Constants, "KindSatellite",                 "satellite %1") \
+    TEXT(KindTransponder,               Constants, "KindTransponder",               "transponder %1") \
+    TEXT(KindChannel,                   Constants, "KindChannel",                   "channel %1") \
+    TEXT(KindFavourite,                 Constants, "KindFavourite",                 "favourite %1") \
+    TEXT(KindTimer,                     Constants, "KindTimer",                     "timer %1") \
+    TEXT(CountSatellites,               Constants, "CountSatellites",               "%1 satellites") \
+    TEXT(CountSatellite,                Constants, "CountSatellite",                "1 satellite") \
+    TEXT(CountTransponders,             Constants, "CountTransponders",             "%1 transponders") \
+    TEXT(CountTransponder,              Constants, "CountTransponder",              "1 transponder") \
+    TEXT(CountChannels,                 Constants, "CountChannels",                 "%1 channels") \
+    TEXT(CountChannel,                  Constants, "CountChannel",                  "1 channel") \
+    TEXT(CountFavourites,               Constants, "CountFavourites",               "%1 favourites") \
+    TEXT(CountFavourite,                Constants, "CountFavourite",                "1 favourite") \
+    TEXT(CountTimers,                   Constants, "CountTimers",                   "%1 timers") \
+    TEXT(CountTimer,                    Constants, "CountTimer",                    "1 timer") \
     /* dialogs */ \
     TEXT(FduFilter,             Constants, "FduFilter",       "FDU channel databases (*.fdu)") \
     TEXT(AllFilesFilter,        Constants, "AllFilesFilter",  "All files (*)") \

@@ -58,9 +58,8 @@ int dump(const std::string& file) {
         return kExitFailed;
     }
     printWarnings(file, result);
-    std::cout << databaseJson(dm, fdu).dump(2, ' ', false,
-                                            nlohmann::ordered_json::error_handler_t::replace)
-              << "\n";
+    writeDatabaseJson(std::cout, dm, fdu);
+    std::cout << "\n";
     return kExitOk;
 }
 

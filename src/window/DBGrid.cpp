@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <numeric>
@@ -117,18 +118,41 @@ void DBGrid::fitColumns() {
     for (int c = 0; c < count; ++c) {
         if (isColumnHidden(c))
             continue;
+        const DBGridColumn& column = tableModel_->columns()[static_cast<std::size_t>(c)];
         const int design = designWidths_[static_cast<std::size_t>(c)];
         int width = design;
-        if (!tableModel_->columns()[static_cast<std::size_t>(c)].fixedWidth && scalable > 0) {
+        if (!column.fixedWidth && scalable > 0) {
             width = std::max(8, design * available / scalable);
             last = c;
-            used += width;
         }
+        width = std::max(width, column.minimumWidth);
+        if (!column.fixedWidth && scalable > 0)
+            used += width;
         setColumnWidth(c, width);
     }
     // The rounding rest goes to the last scaled column, so the columns end at the edge.
     if (last >= 0 && used < available)
         setColumnWidth(last, columnWidth(last) + available - used);
+}
+
+int DBGrid::contentWidth(int column) const {
+    if (!tableModel_ || column < 0 || column >= tableModel_->columnCount())
+        return 0;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The delegate's text margins on both sides, and a little air.
+    const int margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    const DBGridColumn& shown = tableModel_->columns()[static_cast<std::size_t>(column)];
+    if (shown.field->type() == FieldType::Boolean || !shown.images.empty())
+        return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margins;
+    int widest = 0;
+    const int rows = tableModel_->rowCount();
+    for (int row = 0; row < rows; ++row)
+        widest = std::max(
+            widest, metrics.horizontalAdvance(tableModel_->index(row, column).data().toString()));
+    return widest + margins;
 }
 
 void DBGrid::userResizedColumn(int column, int, int newSize) {

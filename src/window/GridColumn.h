@@ -22,6 +22,7 @@ struct DBGridColumn {
     int width = 0;            // pixels; 0 takes the field's width in characters
     bool readOnly = false;    // on top of what the field itself allows
     bool fixedWidth = false;  // kept when the grid fits its columns to its width
+    int minimumWidth = 0;     // pixels the column never goes below
     std::map<std::int64_t, QIcon> images;
     QColor background;  // a cell colour of its own, when valid  // a value drawn as an image
                         // instead of text

@@ -1,5 +1,6 @@
 #include "window/GridDelegate.h"
 
+#include "settings/Language.h"
 #include "window/LookupComboBox.h"
 #include "window/TableModel.h"
 #include "window/ValueText.h"
@@ -36,8 +37,8 @@ QString refusalHint(const QLineEdit& edit) {
     if (!type.isValid() || text.isEmpty())
         return {};
     if (type.toInt() == static_cast<int>(FieldType::Time))
-        return parseGridTime(text) ? QString() : QLatin1String(GridDelegate::kTimeHint);
-    return parseGridDate(text) ? QString() : QLatin1String(GridDelegate::kDateHint);
+        return parseGridTime(text) ? QString() : uiText(UiText::TimeHint);
+    return parseGridDate(text) ? QString() : uiText(UiText::DateHint);
 }
 
 bool isCommitKey(int key) {

@@ -12,9 +12,6 @@ class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    static constexpr const char* kTimeHint = "Enter a time from 0:00 to 23:59";
-    static constexpr const char* kDateHint = "Enter a date as dd/mm/yy, for example 31/12/26";
-
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -23,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindowStateChangeEvent>
 
 #include <exception>
@@ -255,6 +256,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
         setWindowTitle(QLatin1String(kStartCaption));
+    refreshHistory();
 }
 
 QString TfrmMain::windowCaption() const {
@@ -330,6 +332,8 @@ bool TfrmMain::runGuarded(const std::function<void()>& work) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
+    showDeleteNotice();
+    refreshHistory();
     return done;
 }
 
@@ -396,14 +400,13 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
         pendingStatusTexts_ = heldStatusTexts;
         if (!ran)
             return false;
+        // The status text first, then the file and what is known of the damage.
         QString message = errorText(result.status, result.error);
-        if (!result.errorDetail.empty())
-            message += QLatin1Char('\n') + utf8(result.errorDetail);
-        if (message.isEmpty())
-            for (const std::string& line : result.findings)
-                message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + utf8(line);
         if (message.isEmpty())
             message = uiText(UiText::FileNotRead);
+        if (const std::string details = openFailureDetails(result, fileName.toStdString());
+            !details.empty())
+            message += QLatin1Char('\n') + utf8(details);
         reportError(message);
         return false;
     }
@@ -423,13 +426,17 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     dm.setModified(false);
     dm.AttachTables();
     flushFieldTexts();
-
+    if (firstStart_) {
+        firstStart_ = false;
+        fitLeftPanelsToContents();
+    }
     if (!result.findings.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const std::string& line : result.findings)
             message += QStringLiteral("\n") + utf8(line);
         dialogs_->showWarning(this, message);
     }
+    refreshHistory();
     return true;
 }
 
@@ -457,6 +464,7 @@ bool TfrmMain::SaveItemClick() {
         return false;
     }
     dm.setModified(false);
+    refreshHistory();
     return true;
 }
 

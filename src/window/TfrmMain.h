@@ -26,12 +26,15 @@ class QAction;
 class QCheckBox;
 class QDockWidget;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class QTranslator;
 
 namespace mivora {
 
@@ -128,6 +131,12 @@ public slots:
     void TBXItem20Click();
     void TBXItem21Click();
     void DBCheckBoxEh_1Click();
+
+    // --- undo, redo and the history panel (TfrmMainHistory.cpp)
+    void UndoItemClick();
+    void RedoItemClick();
+    // Undoes or redoes until the step of that line of the history panel is the last done.
+    void HistoryItemClick(int line);
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
@@ -241,6 +250,8 @@ private:
     void applyPanelSizes();
     void applyPanelFloats();
     void restoreConstantStore();
+    void placeForFirstStart();
+    void fitLeftPanelsToContents();
     void restoreSettingsOnShow();
     void saveSettingsOnClose();
     void restoreGridLayout(Grid id, std::string_view section);
@@ -249,6 +260,8 @@ private:
     void showLanguage();
     void showColumnTitles();
     void showLookupNames();
+    // Qt's own texts (context menus of text fields, dialog details) in the same language.
+    void showQtTexts();
     // Marked columns of a sortable grid in marking order (TfrmMainViews.cpp).
     std::vector<std::string> sortMarkedColumns(Grid id) const;
 
@@ -257,6 +270,8 @@ private:
     WindowSettings settings_;
     std::unique_ptr<DriveLister> driveLister_;
     std::function<QDate()> today_;
+    std::unique_ptr<QTranslator> qtTranslator_;
+    QString qtLanguage_;
     // --- end of settings block
 
 protected:
@@ -299,6 +314,19 @@ private:
     // every grid of its table.
     void revealCurrentRow(Table& table);
 
+    // --- undo, redo and the history (TfrmMainHistory.cpp)
+    void buildUndoActions();
+    void buildHistoryPanel();
+    void buildModifiedPanel();
+    // The buttons, their hints, the history lines and the "Modified" mark, as the journal
+    // stands now; at once, or coalesced after the changes of one event.
+    void refreshHistory();
+    void scheduleHistoryRefresh();
+    // After an undo or redo: the pages the editor chose are shown and the row the step
+    // acted on is scrolled into view.
+    void showReplayedStep(Table* table);
+    void showDeleteNotice();
+
     // --- file commands (TfrmMain.cpp)
     class LoadingFields;
     void setFileState(bool fileOpen);
@@ -326,6 +354,8 @@ private:
     UserDialogs* dialogs_ = &standardDialogs_;
     bool shown_ = false;
     bool fileOpen_ = false;
+    // No placement was stored: the window is laid out for the screen and the first file.
+    bool firstStart_ = false;
     QString lastFolder_;  // of the last file chosen in a file dialog; kept in the settings file
 
     // --- controls
@@ -362,6 +392,14 @@ private:
     SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
     std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
     std::array<QLabel*, 6> statusPanels_{};
+    QLabel* modifiedPanel_ = nullptr;  // TBXStatusBar1Panel6
+    QAction* undoItem_ = nullptr;
+    QAction* redoItem_ = nullptr;
+    QAction* historyToggle_ = nullptr;
+    QDockWidget* historyPanel_ = nullptr;
+    QListWidget* historyList_ = nullptr;
+    QStringList historyLines_;
+    bool historyRefreshScheduled_ = false;
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;

@@ -102,6 +102,7 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mainToolbar_->setIconSize(QSize(20, 20));
     mainToolbar_->setMovable(true);
+    buildUndoActions();
 
     openItem_ = namedAction(this, "TBXItem1", UiText::OpenItem, UiText::OpenHint);
     openItem_->setIcon(themedIcon("document-open", "open"));
@@ -156,6 +157,7 @@ void TfrmMain::buildMainToolbar() {
         viewMenu_->addAction(toggle);
         panelToggles_[i] = toggle;
     }
+    viewMenu_->addAction(historyToggle_);
     viewMenu_->addSeparator();
     defaultLayoutItem_ = namedAction(this, "TBXItem3", UiText::DefaultLayoutItem);
     connect(defaultLayoutItem_, &QAction::triggered, this, &TfrmMain::TBXItem3Click);
@@ -173,6 +175,8 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->addAction(saveItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(saveAsItem_);
+    mainToolbar_->addAction(undoItem_);
+    mainToolbar_->addAction(redoItem_);
     mainToolbar_->addAction(flashItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(filterItem_);
@@ -210,6 +214,7 @@ void TfrmMain::buildStatusBar() {
         bar->addWidget(label);
         statusPanels_[i] = label;
     }
+    buildModifiedPanel();
     statusHint_ = new QLabel(bar);
     statusHint_->setObjectName(QStringLiteral("TBXStatusBar1Hint"));
     bar->addWidget(statusHint_, 1);
@@ -265,6 +270,7 @@ void TfrmMain::buildDocks() {
         connect(toggle, &QAction::triggered, panel, &QWidget::setVisible);
         connect(panel->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
     }
+    buildHistoryPanel();
 }
 
 void TfrmMain::buildPages() {
@@ -314,6 +320,14 @@ DBGrid* TfrmMain::addGrid(Grid id, Table& table, std::vector<DBGridColumn> colum
           &dm_->AlarmTableSource})
         if (s->table() == &table)
             source = s;
+    // Numbers run to five digits (65,535 services of one type); the largest grid font, bold
+    // as rows in use are drawn.
+    QFont numberFont = pixelFont(font(), 12);
+    numberFont.setBold(true);
+    const int fiveDigits = QFontMetrics(numberFont).horizontalAdvance(QStringLiteral("00000")) + 12;
+    for (DBGridColumn& column : columns)
+        if (column.field->name() == "N")
+            column.minimumWidth = std::max(column.minimumWidth, fiveDigits);
     auto* grid = new DBGrid(
         QString::fromLatin1(gridName(id).data(), static_cast<qsizetype>(gridName(id).size())),
         this);

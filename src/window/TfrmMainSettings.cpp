@@ -21,10 +21,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include <algorithm>
 #include <exception>
@@ -199,7 +203,10 @@ void TfrmMain::FormCreate() {
         // A path as the file system spells it (UTF-8), so that any folder name survives.
         if (const auto folder = settingsIni_.value(kSettingsSection, kLastFolderKey))
             lastFolder_ = QString::fromStdString(*folder);
+        firstStart_ = !settingsIni_.value(kSettingsSection, "NormPos").has_value();
         applyWindowPlacement(settings_.placement);
+        if (firstStart_)
+            placeForFirstStart();
         applyStoredProperties();
 
         // 3. The timer names of the current language.
@@ -341,6 +348,51 @@ void TfrmMain::applyWindowPlacement(const WindowPlacement& placement) {
     }
     if ((windowState() & kSizeStates) != wanted)
         setWindowState((windowState() & ~kSizeStates) | wanted);
+}
+
+void TfrmMain::placeForFirstStart() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    constexpr double kShare = 0.85;
+    const QRect available = shown->availableGeometry();
+    QRect rect(QPoint(),
+               QSize(qRound(available.width() * kShare), qRound(available.height() * kShare)));
+    rect.moveCenter(available.center());
+    setGeometry(rect);
+}
+
+void TfrmMain::fitLeftPanelsToContents() {
+    // Each column as wide as its widest value, its panel as wide as its columns.
+    auto fit = [](DBGrid* grid) {
+        std::vector<int> widths = grid->designWidths();
+        int total = 0;
+        for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+            int& width = widths[static_cast<std::size_t>(c)];
+            width =
+                std::max({width, grid->contentWidth(c),
+                          grid->tableModel()->columns()[static_cast<std::size_t>(c)].minimumWidth});
+            if (!grid->isColumnHidden(c))
+                total += width;
+        }
+        grid->setDesignWidths(std::move(widths));
+        return total + grid->verticalHeader()->width() + 2 * grid->frameWidth() +
+               grid->verticalScrollBar()->sizeHint().width();
+    };
+    const int satellites = fit(grid(Grid::SatDBGrid));
+    const int lnbs = fit(grid(Grid::LNBDBGrid));
+    const int transponders = fit(grid(Grid::TpDBGrid));
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (const auto& [dock, width] : {std::pair{satellitePanel_, std::max(satellites, lnbs)},
+                                      std::pair{transponderPanel_, transponders}})
+        if (!dock->isFloating() && !dock->isHidden() &&
+            dockWidgetArea(dock) == Qt::LeftDockWidgetArea) {
+            docks << dock;
+            widths << width;
+        }
+    if (!docks.isEmpty())
+        resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 // ---------------------------------------------------------------- panels
@@ -649,17 +701,42 @@ void TfrmMain::ApplyLanguage() {
 }
 
 void TfrmMain::showLanguage() {
+    showQtTexts();
     showBoundUiTexts(this);
+    // Steps already named keep their names; the hints and the mark follow at once.
+    refreshHistory();
     trayIcon_->setToolTip(uiText(UiText::TrayHint) + QLatin1Char('\n') +
                           uiText(UiText::TrayNotice));
     for (QLabel* panel : statusPanels_)
         if (panel->frameShape() == QFrame::NoFrame)
             panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(panel->text()) + 6);
+    if (weekdayPanel_)
+        weekdayPanel_->setMinimumWidth(
+            weekdayPanel_->fontMetrics().horizontalAdvance(weekdayPanel_->windowTitle()) + 40);
     if (dm_) {
         showColumnTitles();
         showLookupNames();
     }
     emit languageChanged();
+}
+
+void TfrmMain::showQtTexts() {
+    const QString language = uiText(UiText::LanguageCode);
+    if (language == qtLanguage_)
+        return;
+    qtLanguage_ = language;
+    qtTranslator_.reset();  // takes itself off the application
+    // Only a plain code names a file of Qt's translations folder.
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z]{2,3}(_[A-Za-z]{2,4})?$"));
+    if (!plainCode.match(language).hasMatch())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    // Without an installed translation Qt's texts stay English.
+    if (!translator->load(QStringLiteral("qt_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 void TfrmMain::showColumnTitles() {
@@ -774,16 +851,18 @@ void TfrmMain::SaveInFleshItemClick(const QString& driveRoot) {
     const QString target = flashTargetFileName(driveRoot, today_ ? today_() : QDate::currentDate());
     if (target.isEmpty())
         return;
-    // The copy is not a save of the opened file: its changes stay marked as unsaved.
-    const bool unsaved = hasUnsavedChanges();
+    // The copy is not a save of the opened file: the saved point stays where it was, so
+    // that its changes stay unsaved and undoing them still comes back to it.
+    ChangeJournal& journal = dm_->journal();
+    const std::optional<std::size_t> savedPoint = journal.cleanPosition();
     const std::string opened = fdu_.FileName;
     fdu_.FileName = target.toStdString();
     const bool saved = SaveItemClick();
     fdu_.FileName = opened;
-    if (unsaved)
-        dm_->setModified(true);
+    journal.restoreCleanPosition(savedPoint);
+    refreshHistory();
     if (saved)
-        dialogs_->showInformation(this, uiText(UiText::FileSavedIn).arg(target));
+        dialogs_->showInformation(this, uiText(UiText::FileSavedIn, target));
 }
 
 }  // namespace mivora

@@ -19,6 +19,13 @@ namespace mivora {
 void TfrmMain::connectGrid(const GridEntry& entry) {
     const Grid id = entry.id;
     DBGrid* g = entry.grid;
+    // Edits, pending or posted, show in the undo buttons and the "Modified" mark.
+    TableModel* model = entry.model;
+    connect(model, &QAbstractItemModel::modelReset, this, &TfrmMain::scheduleHistoryRefresh);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TfrmMain::scheduleHistoryRefresh);
+    connect(model, &QAbstractItemModel::dataChanged, this, &TfrmMain::scheduleHistoryRefresh);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TfrmMain::scheduleHistoryRefresh);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TfrmMain::scheduleHistoryRefresh);
     entry.model->boldRule = [this, id](const TableModel& model, int row) {
         const int visible = model.visibleRowOf(row);
         return visible >= 0 && editor_->isRowBold(id, visible);

@@ -92,6 +92,11 @@ TEST_F(DataModule, ServiceDefaultsTakeTheFilteredCountAndCurrentRows) {
     EXPECT_EQ(dm.ServiceTableTpIdx->asInteger(), 0);
     EXPECT_EQ(dm.ServiceTableSatIdx->asInteger(), 0);
     EXPECT_TRUE(dm.ServiceTable.field("CodePage").isNull());
+    // Stereo at normal level, never "no value": the page's drop-down shows it.
+    for (const Field* sound : {dm.ServiceTableSoundMode, dm.ServiceTableSoundLevel}) {
+        ASSERT_FALSE(sound->isNull()) << sound->name();
+        EXPECT_EQ(sound->asInteger(), 0) << sound->name();
+    }
     dm.ServiceTable.post();
     EXPECT_EQ(dm.ServiceTable.recordCount(), 12) << "a service without a type is not a TV service";
 }

@@ -244,4 +244,43 @@ TEST_F(Rows, LoadedRowsKeepTheirCodesAndRunNoEvents) {
     EXPECT_EQ(table.placeOfRow(table.currentRowId()), 4);
 }
 
+TEST(CalculatedFields, ThePerFieldFormWorksOutOnlyTheFieldRead) {
+    Table table{"Calc"};
+    defineSmallTable(table);
+    FieldDef twice;
+    twice.name = "Twice";
+    twice.kind = FieldKind::Calculated;
+    FieldDef label;
+    label.name = "Label";
+    label.type = FieldType::Text;
+    label.size = 4;
+    label.kind = FieldKind::Calculated;
+    const Field& twiceField = table.addField(twice);
+    const Field& labelField = table.addField(label);
+    table.open();
+    table.appendLoaded({Value(0), Value(21), Value("a"), Value(), Value()});
+    table.first();
+
+    int wholeRecords = 0;
+    table.onCalcFields = [&](CalcRecord& r) {
+        ++wholeRecords;
+        r.set(twiceField, r.get(table.field("Kind")).asInteger() * 2);
+        r.set(labelField, "L" + r.get(twiceField).asText());
+    };
+    EXPECT_EQ(labelField.asText(), "L42");
+    EXPECT_EQ(wholeRecords, 1);
+
+    std::vector<std::string> asked;
+    table.onCalcField = [&](const CalcRecord& r, const Field& f) -> Value {
+        asked.push_back(f.name());
+        if (&f == &twiceField)
+            return r.get(table.field("Kind")).asInteger() * 2;
+        return "Label " + r.get(twiceField).asText();  // cut to the field's size
+    };
+    EXPECT_EQ(table.valueOf(table.currentRowId(), twiceField), Value(42));
+    EXPECT_EQ(labelField.asText(), "Labe");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Twice", "Label", "Twice"}));
+    EXPECT_EQ(wholeRecords, 1);
+}
+
 }  // namespace

@@ -329,3 +329,35 @@ TEST_F(DataModuleUndo, SwappedDatabasesTakeTheirHistoryAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+// Undo puts rows back in their holes while the table keeps them, and still
+// in their places once the holes were compacted away.
+TEST_F(Journal, RowsComeBackInOrderWhetherOrNotTheirHolesWereCompacted) {
+    for (int i = 0; i < 300; ++i) {
+        table.append();
+        table.field("Kind").setValue(i % 3);
+        table.field("Name").setValue(std::to_string(i));
+        table.post();
+    }
+    const Snapshot full = snapshotOf(table);
+    for (int deleted : {20, 250}) {
+        {
+            CommandScope command(journal, "Delete");
+            table.first();
+            for (int i = 0; i < deleted; ++i) {
+                table.next();
+                table.deleteRecord();
+            }
+        }
+        ASSERT_EQ(table.totalCount(), 300 - deleted);
+        journal.undo();
+        EXPECT_EQ(snapshotOf(table), full) << deleted << " deleted";
+        journal.redo();
+        journal.undo();
+        EXPECT_EQ(snapshotOf(table), full) << deleted << " deleted, redone and undone";
+    }
+}
+
+}  // namespace

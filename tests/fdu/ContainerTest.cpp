@@ -283,8 +283,10 @@ TEST(LoadFile, AFileLargerThanAnyFduFileIsNotRead) {
     db.fdu.FileLength = 5;
     const FduLoadResult result = loadFduFile(db.dm, db.fdu, path.string());
     std::filesystem::remove(path);
-    EXPECT_EQ(result.status, FduStatus::InsufficientMemory);
-    EXPECT_EQ(result.error, "Insufficient memory");
+    EXPECT_EQ(result.status, FduStatus::InvalidFormat);
+    EXPECT_EQ(openFailureMessage(result, path.string()),
+              "Invalid FDU format\nFile: " + path.string() +
+                  "\nThe file is 314,572,800 bytes, far more than an FDU file holds (1,048,576).");
     EXPECT_EQ(db.fdu.FileLength, 5u);
 }
 

@@ -1,5 +1,6 @@
 #include "DemoDatabase.h"
 #include "FduTestSupport.h"
+#include "HostileFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,6 +114,22 @@ TEST_F(MivoraFdu, ReportsDamageAndRefusals) {
     EXPECT_FALSE(fs::exists(folder_ / "out.fdu"));
     EXPECT_EQ(run("dump " + path("missing.fdu")).exitCode, 1);
     EXPECT_EQ(run("resave " + damaged + " " + path("no/such/folder.fdu")).exitCode, 1);
+}
+
+TEST_F(MivoraFdu, EveryCommandNamesADamagedSectionAndWhy) {
+    const std::string damaged = file("cut.fdu", hostile::damagedServices(200, true));
+    const std::string reason =
+        "the TV services section is damaged (the compressed data ends early); 0 of 200 services "
+        "were read";
+    for (const std::string& command :
+         {"dump " + damaged, "resave " + damaged + " " + path("out.fdu"), "check " + damaged}) {
+        const ToolRun result = run(command);
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_NE((result.out + result.err).find(reason), std::string::npos)
+            << command << "\n"
+            << result.out << result.err;
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "out.fdu"));
 }
 
 TEST_F(MivoraFdu, WrongUsageExitsWithTwo) {

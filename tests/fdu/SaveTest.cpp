@@ -228,10 +228,21 @@ TEST(Save, RefusesServicesOfOneTypeBeyondTheSectionCount) {
 TEST(Save, RefusesADatabaseThatDoesNotFitTheImageAndKeepsItsNumbers) {
     Database db;
     Table& services = db.dm.ServiceTable;
-    for (int i = 0; i < 27000; ++i) {
+    // Values that do not compress: the packed section alone is larger than the image.
+    std::uint32_t noise = 12345;
+    auto next = [&] {
+        return noise = noise * 1103515245u + 12345u;
+    };
+    for (int i = 0; i < 60000; ++i) {
         services.append();
         db.dm.ServiceTableTypCh->setValue(1);
         db.dm.ServiceTableN->setValue(i + 5);
+        for (Field* field :
+             {db.dm.ServiceTableSvcId, db.dm.ServiceTablePmtPid, db.dm.ServiceTablePcrPid,
+              db.dm.ServiceTableVideoPid, db.dm.ServiceTableLogicalChNum})
+            field->setValue(next() >> 16);
+        db.dm.ServiceTableFavIdx->setValue(static_cast<std::int64_t>(next()));
+        services.field("CaSystemId").setValue(static_cast<std::int64_t>(next()));
         services.post();
     }
     Bytes bytes;

@@ -106,6 +106,13 @@ TEST(Language, FileGivingSomeTextsChangesOnlyThose) {
     EXPECT_EQ(timerNames(texts)[0], "Once");
 }
 
+TEST(Language, MessageKeepsItsArgumentWhateverTheFileSays) {
+    EXPECT_EQ(withArgument("Saved in %1.", "/media/a"), "Saved in /media/a.");
+    // A translation that lost its placeholder still names the file.
+    EXPECT_EQ(withArgument("Saved in", "/media/a"), "Saved in /media/a");
+    EXPECT_EQ(withArgument("%1 %2", "x"), "x %2");
+}
+
 TEST(Language, UnreadableFileLeavesTheCurrentTexts) {
     QTemporaryDir dir;
     LanguageTexts texts;

@@ -7,16 +7,22 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
+#include <memory>
 #include <set>
 
 using namespace mivora;
@@ -68,6 +74,8 @@ std::vector<ShownText> windowTexts(WindowSession& s) {
         addText(texts, action, "text", action->text());
         addText(texts, action, "toolTip", action->toolTip());
     }
+    for (const QSystemTrayIcon* tray : w.findChildren<QSystemTrayIcon*>())
+        addText(texts, tray, "toolTip", tray->toolTip());
     for (QWidget* widget : w.findChildren<QWidget*>()) {
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             if (label->frameShape() == QFrame::NoFrame)
@@ -78,8 +86,10 @@ std::vector<ShownText> windowTexts(WindowSession& s) {
             for (int i = 0; i < tabs->count(); ++i)
                 addText(texts, tabs, "tab", tabs->tabText(i));
         } else if (auto* box = qobject_cast<LookupComboBox*>(widget)) {
-            // Constant lists only: the LNB list shows the user's LNBs.
-            if (box->objectName() != QLatin1String("DBLookupComboboxEh1"))
+            // The items of constant lists; a table's list shows the user's rows, under titles.
+            if (auto* table = qobject_cast<const TableModel*>(box->model()))
+                addHeaders(texts, table);
+            else
                 for (int i = 0; i < box->count(); ++i)
                     addText(texts, box, "item", box->itemText(i));
         }
@@ -100,6 +110,13 @@ std::vector<ShownText> windowTexts(WindowSession& s) {
     for (int row = 0; row < s.rows(timers); ++row)
         for (const char* field : {"alarmModeName", "alarmDaysName"})
             addText(texts, timers, field, s.cell(timers, row, field));
+    // Qt's own texts, as the context menu of a text field shows them.
+    QLineEdit field;
+    const std::unique_ptr<QMenu> fieldMenu(field.createStandardContextMenu());
+    for (const QAction* item : fieldMenu->actions())
+        if (!item->isSeparator())
+            addText(texts, fieldMenu.get(), "item",
+                    item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
     for (const QMenu* menu : {s.find<QMenu>("TBXSubmenuItem3Menu")})
         for (const QAction* item : menu->actions())
             addText(texts, menu, "item", item->text());
@@ -230,6 +247,24 @@ private slots:
             s.dialogs().errors.constFirst().startsWith(QString::fromUtf8("Неверный формат FDU")),
             qPrintable(s.dialogs().errors.constFirst()));
         QVERIFY(s.window().OpenFduFile(files_.filePath(QStringLiteral("demo.fdu"))));
+        const std::vector<ShownText> reopened = windowTexts(s);
+        QVERIFY2(offending(reopened, hasEnglishWord).isEmpty(),
+                 qPrintable(offending(reopened, hasEnglishWord)));
+        // The buttons of the program's message boxes too.
+        QStringList buttons;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (const QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        StandardDialogs standard;
+        QCOMPARE(standard.askToSave(&s.window(), uiText(UiText::UnsavedQuestion)),
+                 UserDialogs::Answer::Cancel);
+        QCOMPARE(buttons.size(), 3);
+        for (const QString& button : buttons)
+            QVERIFY2(hasCyrillic(button) && !hasEnglishWord(button), qPrintable(button));
         // The question before closing is asked in the same language.
         s.dm().setModified(true);
         s.dialogs().answers.push_back(UserDialogs::Answer::Discard);

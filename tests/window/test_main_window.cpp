@@ -198,6 +198,12 @@ private slots:
             empty.dialogs().openName = badFiles.first();
             empty.window().TBXItem1Click();
             QCOMPARE(empty.dialogs().errors.size(), 1);
+            // The status text first, then the file and the reason in plain words.
+            QCOMPARE(empty.dialogs().errors.first(),
+                     QStringLiteral("Invalid FDU format\nFile: %1\nThe file is too short for a "
+                                    "channel database (100 bytes; an FDU file has at least "
+                                    "1,028).")
+                         .arg(badFiles.first()));
             QCOMPARE(empty.window().windowTitle(), kStartCaption);
             QVERIFY(!isEnabled(empty, "SaveItem"));
         }

@@ -186,6 +186,8 @@ private slots:
         std::pair<QRect, QRect> dockedGeometries;
         std::map<QString, GridLayoutSnapshot> grids;
         QByteArray firstWrite;
+        // A placement of before: the first file does not widen the panels of a first start.
+        QVERIFY(writeBytes(settings, "[TfrmMain]\r\nNormPos=40,50,1140,690\r\n"));
         {
             WindowSession s(in(exeDir, {file}));
             QVERIFY(s.show());

@@ -1,0 +1,48 @@
+// Loads arbitrary bytes as an FDU file and saves what was read; a database that saved
+// must read back and save to the same bytes again. Sections are saved stored, so that
+// the run spends its time in the readers and writers rather than in zlib.
+#include "database/TDM_V2x.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduDocument.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+using namespace mivora;
+
+namespace {
+
+// The data module is made once; each load empties it. The file object is new for every
+// input, so that what an input gives does not depend on the one before.
+TDM_V2x& dataModule() {
+    static TDM_V2x* dm = [] {
+        auto* made = new TDM_V2x;
+        made->DataModuleCreate();
+        return made;
+    }();
+    return *dm;
+}
+
+bool loadAndSave(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
+    CFdu fdu;
+    fdu.packing = FduPacking::Stored;
+    loadFduBytes(dataModule(), fdu, bytes, "fuzz.fdu");
+    out.clear();
+    return saveFduBytes(dataModule(), fdu, out).saved();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static std::vector<std::uint8_t> first, second;
+    if (!loadAndSave({data, size}, first))
+        return 0;
+    if (!loadAndSave(first, second) || second != first) {
+        std::fprintf(stderr, "a saved database did not read back to the same file\n");
+        std::abort();
+    }
+    return 0;
+}

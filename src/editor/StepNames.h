@@ -1,0 +1,47 @@
+#pragma once
+
+#include "database/ChangeJournal.h"
+#include "settings/UiTexts.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mivora {
+
+class TDM_V2x;
+class Table;
+
+// The names of undo steps and the notices of deletes, built from a command and the row
+// it acted on ("Delete satellite Hot Bird 13.0E"). Texts are Windows-1251, taken from
+// the current language.
+class StepNames {
+public:
+    explicit StepNames(TDM_V2x& dm);
+
+    std::string text(UiText id) const;
+
+    // Gives a completed command its shown name and the row to make current after an
+    // undo or redo; run with the tables as the command left them.
+    void describe(ChangeJournal::Command& command) const;
+
+    // What a delete removed when that is more than one row ("Deleted satellite ... with
+    // 32 transponders and 64 channels. ..."); empty for anything else.
+    std::string deleteNotice(const ChangeJournal::Command& command) const;
+
+    // How the row shows in a step name: a satellite's or channel's name, a
+    // transponder's frequency, polarisation and symbol rate, and so on.
+    std::string rowLabel(const Table& table, const std::vector<Value>& values,
+                         const ChangeJournal::Command* command = nullptr) const;
+
+private:
+    std::string serviceName(std::int64_t code, const ChangeJournal::Command* command) const;
+    std::string ownerLabel(const Table& owners, std::int64_t code) const;
+    std::string labelOf(const ChangeJournal::Entry& entry,
+                        const ChangeJournal::Command& command) const;
+    std::string countText(const Table& table, std::size_t count) const;
+
+    TDM_V2x& dm_;
+};
+
+}  // namespace mivora

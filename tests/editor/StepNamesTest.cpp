@@ -1,0 +1,190 @@
+// Undo steps named after the command and the row it acted on, the notices of deletes
+// that took more than one row, and undo showing that row on its page.
+#include "EditorTestSupport.h"
+
+#include <functional>
+
+namespace mivora::testing {
+
+namespace {
+
+class StepNamesTest : public EditorTest {
+protected:
+    // Astra with two transponders: A (TV, group 1) and R (radio) on the first, B (TV)
+    // on the second; a timer of B.
+    StepNamesTest() {
+        groups(3);
+        satellite("Astra 19.2E");
+        dm.TrTable.append();
+        dm.TrTableFreq->setValue(11494);
+        dm.TrTablePolar->setValue(1);
+        dm.TrTableSr->setValue(22000);
+        dm.TrTable.post();
+        service("A", 1, 0x1);
+        service("R", 0);
+        transponder(12000);
+        service("B", 1);
+        favouritesFromBits();
+        dm.AlarmTable.append();
+        dm.AlarmTableSvcIdx->setValue(TDM_V2x::currentCode(dm.ServiceTable));
+        dm.AlarmTableSTime->setValue(timeOfDay(20, 15, 0));
+        dm.AlarmTable.post();
+        dm.journal().clear();
+    }
+
+    void select(Table& table, const std::string& name) { ASSERT_TRUE(locateByName(table, name)); }
+};
+
+TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
+    const struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::string name;
+        std::string notice;
+    } cases[] = {
+        {"add satellite", [this] { editor.TBXItem16Click(); }, "Add satellite New_Satellite", ""},
+        {"delete satellite",
+         [this] {
+             select(dm.SatelliteTable, "Astra 19.2E");
+             editor.TBXItem17Click();
+         },
+         "Delete satellite Astra 19.2E",
+         "Deleted satellite Astra 19.2E with 2 transponders, 3 channels and 1 favourite. "
+         "Ctrl+Z brings them back."},
+        {"delete transponder",
+         [this] {
+             dm.TrTable.first();
+             editor.TBXItem5Click();
+         },
+         "Delete transponder 11494 H 22000",
+         "Deleted transponder 11494 H 22000 with 2 channels and 1 favourite. Ctrl+Z brings "
+         "them back."},
+        {"delete channel with its favourite",
+         [this] {
+             dm.ServiceTable.setFilter("TypCh=1");
+             select(dm.ServiceTable, "A");
+             editor.TBXItem2Click();
+         },
+         "Delete channel A", "Deleted channel A with 1 favourite. Ctrl+Z brings them back."},
+        {"delete channel alone",
+         [this] {
+             select(dm.ServiceTable, "R");
+             editor.TBXItem2Click();
+         },
+         "Delete channel R", ""},
+        {"delete the channels of a satellite",
+         [this] {
+             dm.SatelliteTable.first();
+             editor.TBXItem4Click();
+         },
+         "Delete channels of satellite Astra 19.2E",
+         "Deleted 3 channels and 1 favourite. Ctrl+Z brings them back."},
+        {"clear LNB",
+         [this] {
+             dm.SatelliteTable.first();
+             dm.SatelliteTable.edit();
+             dm.SatelliteTableLnb_Index->setValue(0);
+             dm.SatelliteTable.post();
+             editor.TBXItem18Click();
+         },
+         "Clear LNB of satellite Astra 19.2E", ""},
+        {"add to a group",
+         [this] {
+             select(dm.ServiceTable, "B");
+             editor.GrFavItemClick(2);
+         },
+         "Add B to favourite group Group 3", ""},
+        {"delete favourite",
+         [this] {
+             dm.FavTable.setFilter("");
+             dm.FavTable.first();
+             editor.TBXItem6Click();
+         },
+         "Delete favourite A", ""},
+        {"typed position",
+         [this] {
+             dm.ServiceTable.setFilter("TypCh=1");
+             select(dm.ServiceTable, "A");
+             editor.TBXSpinEditItem1Change("2");
+         },
+         "Move A to position 2", ""},
+        {"cell edit",
+         [this] {
+             select(dm.ServiceTable, "B");
+             dm.ServiceTable.edit();
+             dm.ServiceTableName->setValue(std::string("B2"));
+             dm.ServiceTable.post();
+         },
+         "Edit Name of B2", ""},
+        {"a command of many rows alike",
+         [this] {
+             CommandScope command(dm.journal(), "Delete selected channels");
+             for (const char* name : {"A", "B"}) {
+                 select(dm.ServiceTable, name);
+                 dm.ServiceTable.deleteRecord();
+             }
+         },
+         "Delete selected channels",
+         "Deleted 2 channels and 1 favourite. Ctrl+Z brings them back."},
+        {"timer off",
+         [this] {
+             dm.AlarmTable.first();
+             editor.TBXItem21Click();
+         },
+         "Switch timer B 20:15 off", ""},
+        {"weekday",
+         [this] {
+             dm.AlarmTable.first();
+             editor.DBCheckBoxEh_1Click(3, true);
+         },
+         "Set weekdays of timer B 20:15", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm.journal().goTo(0);
+        dm.journal().clear();
+        dm.ServiceTable.setFilter("");
+        c.run();
+        EXPECT_EQ(dm.journal().undoName(), c.name);
+        EXPECT_EQ(editor.takeDeleteNotice(), c.notice);
+        EXPECT_EQ(editor.takeDeleteNotice(), "");
+        editor.undoStep();
+    }
+}
+
+// Undo makes the row current on the page that shows it, also where the page's filter
+// hid it; redo of a delete leaves the rows gone.
+TEST_F(StepNamesTest, UndoShowsTheRowOnItsPage) {
+    editor.PageControl1Change(MainEditor::kTimersPage);
+    select(dm.ServiceTable, "R");
+    editor.TBXItem2Click();
+    editor.PageControl1Change(MainEditor::kTvPage);
+    ASSERT_TRUE(editor.undoStep());
+    EXPECT_EQ(editor.activePage(), MainEditor::kRadioPage);
+    EXPECT_EQ(dm.ServiceTable.filter(), "TypCh=0");
+    EXPECT_EQ(dm.ServiceTableName->asText(), "R");
+
+    // A favourite comes back in its group, on the favourites page.
+    dm.GroupFavTable.first();
+    editor.PageControl1Change(MainEditor::kFavouritesPage);
+    ASSERT_EQ(dm.FavTable.recordCount(), 1);
+    editor.TBXItem6Click();
+    dm.GroupFavTable.last();
+    editor.PageControl1Change(MainEditor::kTvPage);
+    ASSERT_TRUE(editor.undoStep());
+    EXPECT_EQ(editor.activePage(), MainEditor::kFavouritesPage);
+    EXPECT_EQ(TDM_V2x::currentCode(dm.GroupFavTable), 0);
+    EXPECT_EQ(dm.FavTable.recordCount(), 1);
+    ASSERT_TRUE(editor.redoStep());
+    EXPECT_EQ(dm.FavTable.recordCount(), 0);
+
+    // Several steps at once through the history.
+    EXPECT_TRUE(editor.goToStep(0));
+    EXPECT_EQ(dm.journal().position(), 0u);
+    EXPECT_EQ(dm.ServiceTable.totalCount(), 3);
+    EXPECT_EQ(editor.goToStep(5), nullptr);
+}
+
+}  // namespace
+
+}  // namespace mivora::testing
