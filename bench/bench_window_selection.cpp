@@ -4,6 +4,7 @@
 // 1,000, each with its undo, and a keystroke in the search box until the grid shows the
 // result. Run with --benchmark_repetitions=5 for medians.
 #include "DemoDatabase.h"
+#include "WindowBenchFiles.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
@@ -19,73 +20,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 using namespace mivora;
 
 namespace {
 
-class SilentDialogs : public UserDialogs {
-public:
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&) override { return {}; }
-    Answer askToSave(QWidget*, const QString&) override { return Answer::Discard; }
-    Answer confirm(QWidget*, const QString&) override { return Answer::No; }
-    void showError(QWidget*, const QString&) override {}
-    void showWarning(QWidget*, const QString&) override {}
-    void showInformation(QWidget*, const QString&) override {}
-    std::optional<int> askNumber(QWidget*, const QString&, int, int, int) override { return {}; }
-};
-
-struct Files {
-    QTemporaryDir dir;
-    QString large = dir.filePath(QStringLiteral("large.fdu"));
-    QString half = dir.filePath(QStringLiteral("half.fdu"));
-    Files() {
-        for (const auto& [path, size] : {std::pair{large, DemoSize::largest()},
-                                         std::pair{half, DemoSize::largest().halved()}}) {
-            TDM_V2x dm;
-            dm.DataModuleCreate();
-            CFdu fdu;
-            buildGeneratedDatabase(dm, fdu, size);
-            saveFduFile(dm, fdu, path.toStdString());
-        }
-    }
-};
-
-Files& files() {
-    static Files instance;
-    return instance;
-}
-
 const QString& fileOf(const benchmark::State& state) {
     return state.range(0) == 2 ? files().large : files().half;
 }
 
 // The window with a file open and the TV grid showing every channel, TV and radio.
-struct Session {
-    SilentDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
-    std::unique_ptr<TDM_V2x> dm;
+struct Session : WindowSession {
     DBGrid* tv = nullptr;
 
-    explicit Session(const QString& file) {
-        window = std::make_unique<TfrmMain>();
-        window->setDialogs(&dialogs);
-        dm = std::make_unique<TDM_V2x>();
-        dm->DataModuleCreate();
-        window->setDataModule(*dm);
-        window->resize(1280, 800);
-        window->show();
-        window->OpenFduFile(file);
+    explicit Session(const QString& file) : WindowSession(file) {
         tv = window->grid(Grid::SVC_TVGridEh);
         dm->ServiceTable.setFilter("");
         QApplication::processEvents();
-    }
-    ~Session() {
-        dm->setModified(false);
-        window.reset();
-        dm.reset();
     }
     void selectRows(int first, int last) {
         tv->selectionModel()->select(
@@ -137,17 +90,13 @@ void BM_UndoDeleteAll(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoDeleteAll)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 5,000 channels (2,500 on half the rows) to the last group, which holds few of them.
-void addToGroup(benchmark::State& state, bool measureUndo) {
-    Session s(fileOf(state));
-    const int count = state.range(0) == 2 ? 5000 : 2500;
-    QAction item;
-    item.setData(QVariant::fromValue<qlonglong>(15));
+// Runs the command, or measures its undo instead, each time from the same state.
+void commandOrUndo(benchmark::State& state, Session& s, bool measureUndo,
+                   const std::function<void()>& command) {
     for (auto _ : state) {
         if (measureUndo)
             state.PauseTiming();
-        s.selectRows(0, count - 1);
-        s.window->GrFavItemClick(&item);
+        command();
         QApplication::processEvents();
         if (measureUndo)
             state.ResumeTiming();
@@ -157,6 +106,18 @@ void addToGroup(benchmark::State& state, bool measureUndo) {
         if (!measureUndo)
             state.ResumeTiming();
     }
+}
+
+// 5,000 channels (2,500 on half the rows) to the last group, which holds few of them.
+void addToGroup(benchmark::State& state, bool measureUndo) {
+    Session s(fileOf(state));
+    const int count = state.range(0) == 2 ? 5000 : 2500;
+    QAction item;
+    item.setData(QVariant::fromValue<qlonglong>(15));
+    commandOrUndo(state, s, measureUndo, [&] {
+        s.selectRows(0, count - 1);
+        s.window->GrFavItemClick(&item);
+    });
 }
 void BM_AddToGroup(benchmark::State& state) {
     addToGroup(state, false);
@@ -172,20 +133,10 @@ void moveBlock(benchmark::State& state, bool measureUndo) {
     Session s(fileOf(state));
     const int count = state.range(0) == 2 ? 1000 : 500;
     const int first = s.tv->model()->rowCount() / 2;
-    for (auto _ : state) {
-        if (measureUndo)
-            state.PauseTiming();
+    commandOrUndo(state, s, measureUndo, [&] {
         s.selectRows(first, first + count - 1);
         s.window->moveSelectedChannelsToTop();
-        QApplication::processEvents();
-        if (measureUndo)
-            state.ResumeTiming();
-        else
-            state.PauseTiming();
-        s.undo();
-        if (!measureUndo)
-            state.ResumeTiming();
-    }
+    });
 }
 void BM_MoveBlock(benchmark::State& state) {
     moveBlock(state, false);

@@ -75,14 +75,18 @@ void MainEditor::addFavourite(std::int64_t groupCode) {
         return;
 
     CommandScope command(dm_.journal(), "Add to favourite group");
+    appendFavouriteOfCurrent(groupCode, bits | mask);
+    renumberFavouriteNumbers();
+}
+
+void MainEditor::appendFavouriteOfCurrent(std::int64_t groupCode, std::uint32_t serviceBits) {
     Table& favourites = dm_.FavTable;
     favourites.append();  // the insert rule takes the current group and service
     dm_.FavTableN->setValue(nextFavouriteNumber(groupCode));
     favourites.post();
-    services.edit();
-    dm_.ServiceTableFavIdx->setValue(static_cast<std::int64_t>(bits | mask));
-    services.post();
-    renumberFavouriteNumbers();
+    dm_.ServiceTable.edit();
+    dm_.ServiceTableFavIdx->setValue(static_cast<std::int64_t>(serviceBits));
+    dm_.ServiceTable.post();
 }
 
 void MainEditor::TBXItem6Click() {

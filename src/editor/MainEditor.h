@@ -234,6 +234,8 @@ private:
     void moveFavourite(bool up);
 
     void addFavourite(std::int64_t groupCode);
+    // A favourite of the current group for the current service, which then has these bits.
+    void appendFavouriteOfCurrent(std::int64_t groupCode, std::uint32_t serviceBits);
     std::vector<RowId> inPlaceOrder(const Table& table, const std::vector<RowId>& rows) const;
     // Moves the block (in place order) next to the anchor, keeping its order.
     bool moveBlock(Table& table, const std::vector<RowId>& block, RowId anchor, bool after);

@@ -311,7 +311,6 @@ int MainEditor::dropFavourites(const std::vector<RowId>& ids, RowId target) {
 
 int MainEditor::addServicesToGroup(const std::vector<RowId>& ids, std::int64_t groupCode) {
     Table& services = dm_.ServiceTable;
-    Table& favourites = dm_.FavTable;
     if (services.isEditing())
         services.post();
     const std::vector<RowId> rows = inPlaceOrder(services, ids);
@@ -330,12 +329,7 @@ int MainEditor::addServicesToGroup(const std::vector<RowId>& ids, std::int64_t g
             const auto bits = static_cast<std::uint32_t>(favIdx.asInteger());
             if ((!favIdx.isNull() && (bits & mask) != 0) || !services.makeCurrent(id))
                 continue;
-            favourites.append();  // the insert rule takes the current group and service
-            dm_.FavTableN->setValue(nextFavouriteNumber(groupCode));
-            favourites.post();
-            services.edit();
-            dm_.ServiceTableFavIdx->setValue(static_cast<std::int64_t>(bits | mask));
-            services.post();
+            appendFavouriteOfCurrent(groupCode, bits | mask);
             ++added;
         }
         if (current != kNoRow)

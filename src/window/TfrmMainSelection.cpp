@@ -26,13 +26,6 @@ namespace mivora {
 
 namespace {
 
-QAction* selectionItem(QObject* parent, const char* objectName, UiText caption) {
-    auto* action = new QAction(parent);
-    action->setObjectName(QLatin1String(objectName));
-    bindUiText(action, caption);
-    return action;
-}
-
 QString number(std::int64_t value) {
     return QLocale().toString(static_cast<qlonglong>(value));
 }
@@ -119,23 +112,22 @@ void TfrmMain::buildSelectionCommands() {
         });
     }
 
-    QAction* moveTop = selectionItem(this, "MoveTopItem", UiText::MoveTopItem);
-    QAction* moveBottom = selectionItem(this, "MoveBottomItem", UiText::MoveBottomItem);
-    QAction* movePosition = selectionItem(this, "MovePositionItem", UiText::MovePositionItem);
+    QAction* moveTop = boundAction(this, "MoveTopItem", UiText::MoveTopItem);
+    QAction* moveBottom = boundAction(this, "MoveBottomItem", UiText::MoveBottomItem);
+    QAction* movePosition = boundAction(this, "MovePositionItem", UiText::MovePositionItem);
     connect(moveTop, &QAction::triggered, this, &TfrmMain::moveSelectedChannelsToTop);
     connect(moveBottom, &QAction::triggered, this, &TfrmMain::moveSelectedChannelsToBottom);
     connect(movePosition, &QAction::triggered, this, &TfrmMain::moveSelectedChannelsToPosition);
 
     removeGroupSubmenu_ = new QMenu(this);
     removeGroupSubmenu_->setObjectName(QStringLiteral("RemoveGroupSubmenuMenu"));
-    QAction* removeFromGroup =
-        selectionItem(this, "RemoveGroupSubmenu", UiText::RemoveFromGroupItem);
+    QAction* removeFromGroup = boundAction(this, "RemoveGroupSubmenu", UiText::RemoveFromGroupItem);
     removeFromGroup->setMenu(removeGroupSubmenu_);
     connect(removeGroupSubmenu_, &QMenu::aboutToShow, this, &TfrmMain::rebuildRemoveGroupSubmenu);
 
     auto* flagsMenu = new QMenu(this);
     flagsMenu->setObjectName(QStringLiteral("FlagsSubmenuMenu"));
-    QAction* flags = selectionItem(this, "FlagsSubmenu", UiText::FlagsSubmenu);
+    QAction* flags = boundAction(this, "FlagsSubmenu", UiText::FlagsSubmenu);
     flags->setMenu(flagsMenu);
     const struct {
         const char* name;
@@ -154,7 +146,7 @@ void TfrmMain::buildSelectionCommands() {
         {"ClearCasItem", UiText::ClearCasItem, MainEditor::ServiceFlag::Cas, false, UiText::CasBox},
     };
     for (const auto& item : flagItems) {
-        QAction* action = selectionItem(this, item.name, item.caption);
+        QAction* action = boundAction(this, item.name, item.caption);
         flagsMenu->addAction(action);
         const auto flag = item.flag;
         const bool on = item.on;
