@@ -319,7 +319,7 @@ void TfrmMain::focusSearch() {
 // Only the shown page's list is searched, so that no rule of another page ever works on
 // rows a search hides.
 void TfrmMain::applySearch() {
-    if (!editor_ || !dm_)
+    if (!editor_ || !dm_ || !searchBoxes_[0] || !searchBoxes_[1] || !searchBoxes_[2])
         return;
     const int page = editor_->activePage();
     QString services;
@@ -361,7 +361,7 @@ void TfrmMain::scheduleSearchCounts() {
 }
 
 void TfrmMain::showSearchCounts() {
-    if (!editor_ || !dm_)
+    if (!editor_ || !dm_ || !searchBoxes_[0] || !searchBoxes_[1] || !searchBoxes_[2])
         return;
     const int page = editor_->activePage();
     for (SearchList list : {SearchList::Tv, SearchList::Radio, SearchList::Favourites}) {

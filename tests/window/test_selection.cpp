@@ -440,6 +440,11 @@ private slots:
         QVERIFY(!s->dm().ServiceTable.hasRowPredicate());
         s->find<QTabWidget>("PageControl1")->setCurrentIndex(0);
         QVERIFY(!s->dm().FavTable.hasRowPredicate());
+        // Saving shows the TV page: its box's search, not the favourites', is applied.
+        s->find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+        QVERIFY(s->dm().FavTable.hasRowPredicate());
+        QVERIFY(s->window().SaveItemClick());
+        QVERIFY(!s->dm().FavTable.hasRowPredicate());
     }
 };
 
