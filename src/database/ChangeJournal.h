@@ -154,7 +154,8 @@ private:
     std::vector<Command> commands_;
     std::size_t position_ = 0;
     std::size_t clean_ = 0;
-    std::optional<Command> open_;                                        // being recorded
+    Command open_;  // being recorded, while commandOpen_
+    bool commandOpen_ = false;
     std::vector<std::pair<int, std::vector<std::int64_t>>> openStates_;  // when it began
     std::size_t bytes_ = 0;
     std::map<int, StateHook> hooks_;

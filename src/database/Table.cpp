@@ -1149,8 +1149,13 @@ RowId Table::appendLoaded(std::vector<Value> values) {
         throw DatabaseError(name_ + " is not open");
     if (values.size() != fields_.size())
         throw DatabaseError(name_ + ": a loaded row needs a value for every field");
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = fields_[i]->isStored() ? fields_[i]->coerce(std::move(values[i])) : Value();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Field& f = *fields_[i];
+        if (!f.isStored())
+            values[i] = Value();
+        else if (!f.fits(values[i]))
+            values[i] = f.coerce(std::move(values[i]));
+    }
     std::optional<std::int64_t> code;
     if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
         code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();

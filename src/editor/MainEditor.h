@@ -111,8 +111,10 @@ public:
     bool isRowBold(Grid grid, int visibleRow) const;
 
     // --- positions and moves (places are 1-based over all rows)
-    // Told after every move, with the moved row current, so that the window can keep it
-    // in sight; every command that moves rows ends with rowMoved.
+    // Every command that moves rows ends with rowMoved, the moved row current: it
+    // renumbers the channels after a service move and tells the listener, so that the
+    // window keeps the row in sight. An undo or redo, which puts numbers back itself,
+    // tells the window directly instead.
     void setRowMovedListener(std::function<void(Table&)> listener) {
         rowMovedListener_ = std::move(listener);
     }
@@ -232,7 +234,6 @@ private:
     void moveTypedToPosition(Table& table, std::int64_t place);
     bool dragFavourite();
     void moveFavourite(bool up);
-
     void addFavourite(std::int64_t groupCode);
     // A favourite of the current group for the current service, which then has these bits.
     void appendFavouriteOfCurrent(std::int64_t groupCode, std::uint32_t serviceBits);

@@ -3,8 +3,8 @@
 #include "database/ChangeJournal.h"
 #include "settings/UiTexts.h"
 
+#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace mivora {

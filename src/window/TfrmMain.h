@@ -81,6 +81,10 @@ public:
     DBGrid* grid(Grid grid) const;
     // Changes made since the file was opened or saved, pending edits included.
     bool hasUnsavedChanges() const;
+    // After a move: the moved row, now current, is selected and scrolled into view in
+    // every shown grid of its table (MainEditor::rowMoved leads here; an undone or
+    // redone move, whose numbers the journal puts back, may call it directly).
+    void revealCurrentRow(Table& table);
 
     // WindowFields
     void setStatusPanelText(int panel, const std::string& text) override;
@@ -310,9 +314,6 @@ private:
     void refreshWeekdayBoxes();
     // Says in the status bar what form a refused input takes, for a while.
     void showInputHint(const QString& hint);
-    // After a move: the moved row, now current, is selected and scrolled into view in
-    // every grid of its table.
-    void revealCurrentRow(Table& table);
 
     // --- undo, redo and the history (TfrmMainHistory.cpp)
     void buildUndoActions();

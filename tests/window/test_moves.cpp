@@ -131,6 +131,28 @@ private slots:
         QVERIFY(currentRowInSight(favourites));
     }
 
+    // Undo and redo of a typed move bring the channel into sight where it lands, however
+    // far the list was scrolled away from it.
+    void undoneMoveIsCurrentAndInSight() {
+        auto s = open();
+        QVERIFY(s);
+        DBGrid* tv = s->grid("SVC_TVGridEh");
+        auto* field = s->find<SpinEditItem>("TBXSpinEditItem1");
+        s->clickRow(tv, 2);
+        enterInto(field, QStringLiteral("12000"));
+        QCOMPARE(tv->currentIndex().row(), kTvChannels - 1);
+        tv->scrollToBottom();
+        s->find<QAction>("UndoItem")->trigger();
+        QCOMPARE(s->cell(tv, 2, "Name"), QStringLiteral("TV 3"));
+        QCOMPARE(tv->currentIndex().row(), 2);
+        QVERIFY(currentRowInSight(tv));
+        QCOMPARE(field->text(), QStringLiteral("3"));
+        tv->scrollToTop();
+        s->find<QAction>("RedoItem")->trigger();
+        QCOMPARE(tv->currentIndex().row(), kTvChannels - 1);
+        QVERIFY(currentRowInSight(tv));
+    }
+
     void numbersFollowEveryChangeAndAreWhatSaveWrites() {
         auto s = open();
         QVERIFY(s);

@@ -81,6 +81,16 @@ void clickTitle(DBGrid* grid, const char* field) {
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, section.center());
 }
 
+// The weekday boxes, Monday first: "x" ticked, "." not.
+QString tickedDays(WindowSession& s) {
+    QString days;
+    for (int d = 1; d <= 7; ++d)
+        days += s.find<QCheckBox>(qPrintable(QStringLiteral("DBCheckBoxEh_%1").arg(d)))->isChecked()
+                    ? QLatin1Char('x')
+                    : QLatin1Char('.');
+    return days;
+}
+
 ColumnSortMarker markerOf(DBGrid* grid, const char* field) {
     return grid->titles()->marker(columnOf(grid, field));
 }
@@ -407,13 +417,7 @@ private slots:
         s->find<QTabWidget>("PageControl1")->setCurrentIndex(3);
         DBGrid* timers = s->grid("DBGridEh1");
         const auto ticked = [&] {
-            QString days;
-            for (int d = 1; d <= 7; ++d)
-                days += s->find<QCheckBox>(qPrintable(QStringLiteral("DBCheckBoxEh_%1").arg(d)))
-                                ->isChecked()
-                            ? QLatin1Char('x')
-                            : QLatin1Char('.');
-            return days;
+            return tickedDays(*s);
         };
         s->clickRow(timers, 1, 0);
         s->clickRow(timers, 0, 0);
@@ -437,13 +441,7 @@ private slots:
         auto s = open();
         QVERIFY(s);
         const auto ticked = [&] {
-            QString days;
-            for (int d = 1; d <= 7; ++d)
-                days += s->find<QCheckBox>(qPrintable(QStringLiteral("DBCheckBoxEh_%1").arg(d)))
-                                ->isChecked()
-                            ? QLatin1Char('x')
-                            : QLatin1Char('.');
-            return days;
+            return tickedDays(*s);
         };
         auto* pages = s->find<QTabWidget>("PageControl1");
         const auto showTimerPage = [&] {
