@@ -802,6 +802,8 @@ void Table::sortDefault() {
             for (const Field* f : keys)
                 sortKeys[i].push_back(valueOfRow(order_[i]->values, *f));
         }
+        if (textRanking_)
+            rankTexts(sortKeys, keys.size());
         std::vector<std::size_t> index(order_.size());
         std::iota(index.begin(), index.end(), 0);
         const bool descending = sortDescending_;
@@ -825,6 +827,26 @@ void Table::sortDefault() {
     rebuildTrees();
     notifyViews({Kind::Reset});
     scrolled();
+}
+
+// Each distinct text is ranked once, so the sort compares numbers rather than calling a
+// collation for every comparison.
+void Table::rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t keyCount) const {
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        std::unordered_map<std::string, std::size_t> slotOfText;
+        std::vector<std::string> texts;
+        for (const std::vector<Value>& key : sortKeys)
+            if (key[k].isText() && slotOfText.emplace(key[k].asText(), texts.size()).second)
+                texts.push_back(key[k].asText());
+        if (texts.empty())
+            continue;
+        const std::vector<std::uint32_t> ranks = textRanking_(texts);
+        if (ranks.size() != texts.size())
+            continue;  // a ranking that does not answer leaves the byte order
+        for (std::vector<Value>& key : sortKeys)
+            if (key[k].isText())
+                key[k] = Value(static_cast<std::int64_t>(ranks[slotOfText.at(key[k].asText())]));
+    }
 }
 
 // ---------------------------------------------------------------- moves

@@ -280,6 +280,8 @@ void TfrmMain::showPageSilently(int page) {
     }
     if (editor_)
         editor_->setActivePage(page);
+    // The search goes with the page: the list shown now gets its box's search.
+    applySearch();
 }
 
 void TfrmMain::uncheckFilterSilently() {

@@ -2,11 +2,13 @@
 
 #include "database/WindowFields.h"
 #include "editor/EditorGrid.h"
+#include "editor/MainEditor.h"
 #include "fdu/CFdu.h"
 #include "settings/DriveLister.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "settings/SettingsPaths.h"
+#include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
 #include "window/UserDialogs.h"
 
@@ -41,6 +43,7 @@ class BackupSession;
 class DBGrid;
 class MainEditor;
 class RecoveryStore;
+class SearchBox;
 class SpinEditItem;
 class TableModel;
 class TDM_V2x;
@@ -183,6 +186,45 @@ private:
     QMenu* favPopupMenu_ = nullptr;  // FavPopupMenu
     std::vector<QAction*> editCommands_;
     // --- end of editing commands block
+
+    // --- many rows at once and the search boxes (TfrmMainSelection.cpp)
+public:
+    // The search boxes of the TV page, the radio page and the favourites page.
+    enum class SearchList { Tv, Radio, Favourites };
+    SearchBox* searchBox(SearchList list) const;
+    QLabel* searchCount(SearchList list) const;
+
+public slots:
+    void moveSelectedChannelsToTop();
+    void moveSelectedChannelsToBottom();
+    void moveSelectedChannelsToPosition();
+    void focusSearch();  // Ctrl+F
+
+private:
+    void buildSelectionCommands();
+    QWidget* buildSearchBar(SearchList list, QWidget* parent);
+    // The rows selected in a grid when they are more than one; empty otherwise, so that
+    // one selected row keeps to the command for the current row.
+    std::vector<RowId> multiSelection(Grid id) const;
+    Grid shownChannelGrid() const;
+    Grid shownFavouritesGrid() const;
+    // Runs a command on several rows and reports what it did in the status bar.
+    void runBulkCommand(const std::function<QString()>& command);
+    void moveSelectedChannels(std::int64_t position);
+    void deleteSelected(Grid id);
+    void rebuildRemoveGroupSubmenu();
+    void setSelectedFlag(MainEditor::ServiceFlag flag, bool on, UiText name);
+    // The search of the shown page goes on its table; the other list has none.
+    void applySearch();
+    void scheduleSearchCounts();
+    void showSearchCounts();
+
+    std::array<SearchBox*, 3> searchBoxes_{};
+    std::array<QLabel*, 3> searchCounts_{};
+    std::array<QString, 2> appliedSearch_;  // on ServiceTable, on FavTable
+    bool searchCountsScheduled_ = false;
+    QMenu* removeGroupSubmenu_ = nullptr;  // RemoveGroupSubmenu
+    // --- end of many rows block
 
     // --- settings, window layout, languages, removable drives (TfrmMainSettings.cpp)
 public:

@@ -559,6 +559,7 @@ void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
     layout->setSpacing(0);
     layout->addWidget(first);
     layout->addWidget(second);
+    layout->addWidget(buildSearchBar(radio ? SearchList::Radio : SearchList::Tv, page));
     layout->addWidget(grid(radio ? Grid::SVC_Rd_Grid : Grid::SVC_TVGridEh), 1);
     (radio ? radioPosition_ : tvPosition_) = position;
     connect(position, &SpinEditItem::textCommitted, this, &TfrmMain::TBXSpinEditItem1Change);
@@ -573,7 +574,10 @@ void TfrmMain::buildFavouritesPage() {
     groups->setParent(favouritesSplitter_);
     favouritesSplitter_->addWidget(groups);
 
-    glPageControl2_ = new QTabWidget(favouritesSplitter_);
+    // The search bar stands above both inner pages.
+    auto* favourites = new QWidget(favouritesSplitter_);
+    favourites->setObjectName(QStringLiteral("FavouritesArea"));
+    glPageControl2_ = new QTabWidget(favourites);
     glPageControl2_->setObjectName(QStringLiteral("glPageControl2"));
     glPageControl2_->setTabPosition(QTabWidget::North);
     const std::array<std::tuple<const char*, UiText, Grid>, 2> inner{{
@@ -606,7 +610,12 @@ void TfrmMain::buildFavouritesPage() {
         glPageControl2_->addTab(sheet, QString());
         bindUiText(sheet, caption);
     }
-    favouritesSplitter_->addWidget(glPageControl2_);
+    auto* favouritesLayout = new QVBoxLayout(favourites);
+    favouritesLayout->setContentsMargins(0, 0, 0, 0);
+    favouritesLayout->setSpacing(0);
+    favouritesLayout->addWidget(buildSearchBar(SearchList::Favourites, favourites));
+    favouritesLayout->addWidget(glPageControl2_, 1);
+    favouritesSplitter_->addWidget(favourites);
     favouritesSplitter_->setStretchFactor(0, 0);
     favouritesSplitter_->setStretchFactor(1, 1);
     favouritesSplitter_->setSizes({195, 600});

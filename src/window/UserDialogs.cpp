@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -163,6 +164,19 @@ int StandardDialogs::chooseBackup(QWidget* parent, const BackupList& list) {
     if (dialog.exec() != QDialog::Accepted || !view->currentItem())
         return -1;
     return view->indexOfTopLevelItem(view->currentItem());
+std::optional<int> StandardDialogs::askNumber(QWidget* parent, const QString& prompt, int value,
+                                              int minimum, int maximum) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QString::fromLatin1(kMessageTitle));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setLabelText(prompt);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(value);
+    dialog.setOkButtonText(uiText(UiText::ButtonOk));
+    dialog.setCancelButtonText(uiText(UiText::ButtonCancel));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }
 
 }  // namespace mivora

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <vector>
+#include <optional>
 
 class QWidget;
 
@@ -42,6 +43,9 @@ public:
     virtual Answer askToRecover(QWidget* parent, const QString& question) = 0;
     // The row chosen, or -1.
     virtual int chooseBackup(QWidget* parent, const BackupList& list) = 0;
+    // A whole number from minimum to maximum, proposing value; none: cancelled.
+    virtual std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value,
+                                         int minimum, int maximum) = 0;
 };
 
 // The title of the program's message boxes: the program's name, whatever the platform
@@ -60,6 +64,8 @@ public:
     void showInformation(QWidget* parent, const QString& message) override;
     Answer askToRecover(QWidget* parent, const QString& question) override;
     int chooseBackup(QWidget* parent, const BackupList& list) override;
+    std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value, int minimum,
+                                 int maximum) override;
 };
 
 }  // namespace mivora

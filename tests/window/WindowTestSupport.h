@@ -55,6 +55,16 @@ public:
         backupList = list;
         return backupChoice;
     }
+    std::deque<std::optional<int>> numbers;  // taken in turn by askNumber; none: cancelled
+    QStringList numberPrompts;
+    std::optional<int> askNumber(QWidget*, const QString& prompt, int, int, int) override {
+        numberPrompts << prompt;
+        if (numbers.empty())
+            return std::nullopt;
+        const std::optional<int> number = numbers.front();
+        numbers.pop_front();
+        return number;
+    }
 };
 
 // The real main window with its data module, started as the program starts it, in
