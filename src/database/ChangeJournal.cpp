@@ -76,14 +76,15 @@ std::vector<std::int64_t> ChangeJournal::captureState(int hook) const {
 void ChangeJournal::recordChange(Table& table, const RowChange& change) {
     if (suspended_ > 0 || replaying_)
         return;
+    ++revision_;
     if (change.change == Change::Emptied) {
         // Every recorded row of the table is gone: no command can be undone.
         commands_.clear();
         position_ = 0;
         bytes_ = 0;
         clean_ = kNoCleanPoint;
-        if (open_)
-            open_->entries.clear();
+        if (commandOpen_)
+            open_.entries.clear();
         return;
     }
     Entry entry{&table, change.change, change.row,     {},         {},
@@ -103,18 +104,19 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
     } else if (change.change == Change::Removed && change.before) {
         entry.before = *change.before;
     }
-    const bool alone = !open_;
+    const bool alone = !commandOpen_;
     if (alone)
         openCommand("");
-    open_->bytes += bytesOf(entry);
-    open_->entries.push_back(std::move(entry));
+    open_.bytes += bytesOf(entry);
+    open_.entries.push_back(std::move(entry));
     if (alone)
         closeCommand();
 }
 
 void ChangeJournal::openCommand(std::string name) {
-    open_ = Command{};  // clang 14 cannot emplace() this aggregate from inside the class
-    open_->name = std::move(name);
+    open_ = Command();
+    open_.name = std::move(name);
+    commandOpen_ = true;
     openStates_.clear();
     if (suspended_ > 0)
         return;
@@ -124,10 +126,10 @@ void ChangeJournal::openCommand(std::string name) {
 }
 
 void ChangeJournal::closeCommand() {
-    if (!open_)
+    if (!commandOpen_)
         return;
-    Command command = std::move(*open_);
-    open_.reset();
+    Command command = std::move(open_);
+    commandOpen_ = false;
     if (suspended_ == 0) {
         for (auto& [id, before] : openStates_) {
             std::vector<std::int64_t> after = captureState(id);
@@ -198,7 +200,7 @@ void ChangeJournal::endCommand() {
 }
 
 void ChangeJournal::describeCommand(std::string displayName, Table* table, RowId row) {
-    Command* command = open_ ? &*open_ : position_ > 0 ? &commands_[position_ - 1] : nullptr;
+    Command* command = commandOpen_ ? &open_ : position_ > 0 ? &commands_[position_ - 1] : nullptr;
     if (!command)
         return;
     command->displayName = std::move(displayName);
@@ -207,7 +209,7 @@ void ChangeJournal::describeCommand(std::string displayName, Table* table, RowId
 }
 
 bool ChangeJournal::isModified() const {
-    return forcedModified_ || (open_ && !open_->entries.empty()) || position_ != clean_;
+    return forcedModified_ || (commandOpen_ && !open_.entries.empty()) || position_ != clean_;
 }
 
 void ChangeJournal::setModified(bool modified) {
@@ -313,6 +315,7 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& entries, bool 
 const ChangeJournal::Command* ChangeJournal::undo() {
     if (!canUndo())
         return nullptr;
+    ++revision_;
     const Command& command = commands_[position_ - 1];
     {
         ReplayGuard guard(replaying_);
@@ -334,6 +337,7 @@ const ChangeJournal::Command* ChangeJournal::undo() {
 const ChangeJournal::Command* ChangeJournal::redo() {
     if (!canRedo())
         return nullptr;
+    ++revision_;
     const Command& command = commands_[position_];
     {
         ReplayGuard guard(replaying_);

@@ -73,6 +73,9 @@ public:
 
     // --- the unsaved-changes mark
     bool isModified() const;
+    // Grows with every change of the tables, undo and redo included, so that a copy of
+    // the database can tell whether it is still current.
+    std::uint64_t revision() const { return revision_; }
     // false: the state now is the saved one (the clean mark moves here);
     // true: it differs from the saved one until the next clean mark.
     void setModified(bool modified);
@@ -149,12 +152,14 @@ private:
 
     int depth_ = 0;
     int suspended_ = 0;
+    std::uint64_t revision_ = 0;
     bool replaying_ = false;
     bool forcedModified_ = false;
     std::vector<Command> commands_;
     std::size_t position_ = 0;
     std::size_t clean_ = 0;
-    std::optional<Command> open_;                                        // being recorded
+    Command open_;  // being recorded, while commandOpen_
+    bool commandOpen_ = false;
     std::vector<std::pair<int, std::vector<std::int64_t>>> openStates_;  // when it began
     std::size_t bytes_ = 0;
     std::map<int, StateHook> hooks_;

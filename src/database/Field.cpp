@@ -43,4 +43,24 @@ Value Field::coerce(Value v) const {
     return v;
 }
 
+bool Field::fits(const Value& v) const {
+    if (v.isNull())
+        return true;
+    switch (def_.type) {
+        case FieldType::Integer:
+        case FieldType::AutoIncrement:
+        case FieldType::Time:
+        case FieldType::Date:
+            return v.isInteger();
+        case FieldType::Float:
+            return v.isFloat();
+        case FieldType::Boolean:
+            return v.isBoolean();
+        case FieldType::Text:
+            return v.isText() &&
+                   (def_.size <= 0 || v.textSize() <= static_cast<std::size_t>(def_.size));
+    }
+    return false;
+}
+
 }  // namespace mivora

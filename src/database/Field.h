@@ -66,6 +66,9 @@ public:
 
     // Brings a value to this field's type; texts are cut to the field size.
     Value coerce(Value v) const;
+    // Whether the value is already of this field's type and size, so that
+    // coerce would give it back unchanged.
+    bool fits(const Value& v) const;
 
     // Runs after every write of the field.
     std::function<void(Field&)> onChange;

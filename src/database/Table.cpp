@@ -872,6 +872,8 @@ void Table::sortDefault() {
             for (const Field* f : keys)
                 sortKeys[i].push_back(valueOfRow(order_[i]->values, *f));
         }
+        if (textRanking_)
+            rankTexts(sortKeys, keys.size());
         std::vector<std::size_t> index(order_.size());
         std::iota(index.begin(), index.end(), 0);
         const bool descending = sortDescending_;
@@ -895,6 +897,26 @@ void Table::sortDefault() {
     rebuildTrees();
     notifyViews({Kind::Reset});
     scrolled();
+}
+
+// Each distinct text is ranked once, so the sort compares numbers rather than calling a
+// collation for every comparison.
+void Table::rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t keyCount) const {
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        std::unordered_map<std::string, std::size_t> slotOfText;
+        std::vector<std::string> texts;
+        for (const std::vector<Value>& key : sortKeys)
+            if (key[k].isText() && slotOfText.emplace(key[k].asText(), texts.size()).second)
+                texts.push_back(key[k].asText());
+        if (texts.empty())
+            continue;
+        const std::vector<std::uint32_t> ranks = textRanking_(texts);
+        if (ranks.size() != texts.size())
+            continue;  // a ranking that does not answer leaves the byte order
+        for (std::vector<Value>& key : sortKeys)
+            if (key[k].isText())
+                key[k] = Value(static_cast<std::int64_t>(ranks[slotOfText.at(key[k].asText())]));
+    }
 }
 
 // ---------------------------------------------------------------- moves
@@ -1231,8 +1253,13 @@ RowId Table::appendLoaded(std::vector<Value> values) {
         throw DatabaseError(name_ + " is not open");
     if (values.size() != fields_.size())
         throw DatabaseError(name_ + ": a loaded row needs a value for every field");
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = fields_[i]->isStored() ? fields_[i]->coerce(std::move(values[i])) : Value();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Field& f = *fields_[i];
+        if (!f.isStored())
+            values[i] = Value();
+        else if (!f.fits(values[i]))
+            values[i] = f.coerce(std::move(values[i]));
+    }
     std::optional<std::int64_t> code;
     if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
         code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();

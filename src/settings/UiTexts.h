@@ -44,6 +44,8 @@ namespace mivora {
     TEXT(ApplyOrderItem,        TfrmMain, "ApplyOrderItem_Caption",      "Apply order from...") \
     TEXT(AboutHint,             TfrmMain, "TBXItem9_Hint",               "About Mivora") \
     TEXT(MainToolbar,           TfrmMain, "TBXToolbar1_Caption",         "Main toolbar") \
+    TEXT(RestoreBackupItem,     TfrmMain, "RestoreBackupItem_Caption",   "Restore backup...") \
+    TEXT(RestoreBackupHint,     TfrmMain, "RestoreBackupItem_Hint",      "Open a backup of this file, kept before a save replaced it") \
     TEXT(LnbToggle,             TfrmMain, "TBXVisibilityToggleItem1_Caption", "LNB") \
     TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders:") \
     TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites:") \
@@ -106,6 +108,18 @@ namespace mivora {
     TEXT(DeleteChannelItem,     TfrmMain, "TBXItem2_Caption",            "Delete channel") \
     TEXT(DeleteFavouriteItem,   TfrmMain, "TBXItem6_Caption",            "Delete favourite") \
     TEXT(AddTimerItem,          TfrmMain, "TBXItem20_Caption",           "Add timer") \
+    TEXT(MoveTopItem,           TfrmMain, "MoveTopItem_Caption",         "Move to top") \
+    TEXT(MoveBottomItem,        TfrmMain, "MoveBottomItem_Caption",      "Move to bottom") \
+    TEXT(MovePositionItem,      TfrmMain, "MovePositionItem_Caption",    "Move to position...") \
+    TEXT(RemoveFromGroupItem,   TfrmMain, "RemoveGroupSubmenu_Caption",  "Remove from favourite group") \
+    TEXT(FlagsSubmenu,          TfrmMain, "FlagsSubmenu_Caption",        "Skip, Lock, CAS") \
+    TEXT(SetSkipItem,           TfrmMain, "SetSkipItem_Caption",         "Set Skip") \
+    TEXT(ClearSkipItem,         TfrmMain, "ClearSkipItem_Caption",       "Clear Skip") \
+    TEXT(SetLockItem,           TfrmMain, "SetLockItem_Caption",         "Set Lock") \
+    TEXT(ClearLockItem,         TfrmMain, "ClearLockItem_Caption",       "Clear Lock") \
+    TEXT(SetCasItem,            TfrmMain, "SetCasItem_Caption",          "Set CAS") \
+    TEXT(ClearCasItem,          TfrmMain, "ClearCasItem_Caption",        "Clear CAS") \
+    TEXT(SearchPlaceholder,     TfrmMain, "SearchEdit_Hint",             "Search: a name, or N, SID or frequency") \
     TEXT(DeleteTimerItem,       TfrmMain, "TBXItem21_Caption",           "Delete timer") \
     /* column titles */ \
     TEXT(SatelliteNTitle,       DM_V2x, "SatelliteTableN_DisplayLabel",        "N") \
@@ -185,6 +199,19 @@ namespace mivora {
     TEXT(TimeHint,              Constants, "TimeHint",        "Enter a time from 0:00 to 23:59") \
     TEXT(DateHint,              Constants, "DateHint",        "Enter a date as dd/mm/yy, for example 31/12/26") \
     TEXT(DeleteRecordQuestion,  Constants, "DeleteRecordQuestion", "Delete record?") \
+    TEXT(SearchCount,           Constants, "SearchCount",     "%1 of %2") \
+    TEXT(AddedToGroup,          Constants, "AddedToGroup",    "Added %1 channels to %2") \
+    TEXT(RemovedFromGroup,      Constants, "RemovedFromGroup", "Removed %1 channels from %2") \
+    TEXT(MovedToPosition,       Constants, "MovedToPosition", "Moved %1 channels to position %2") \
+    TEXT(MovedChannels,         Constants, "MovedChannels",   "Moved %1 channels") \
+    TEXT(MovedFavourites,       Constants, "MovedFavourites", "Moved %1 favourites") \
+    TEXT(DeletedChannels,       Constants, "DeletedChannels", "Deleted %1 channels") \
+    TEXT(DeletedTransponders,   Constants, "DeletedTransponders", "Deleted %1 transponders") \
+    TEXT(DeletedFavourites,     Constants, "DeletedFavourites", "Deleted %1 favourites") \
+    TEXT(FlagSet,               Constants, "FlagSet",         "%1 set on %2 channels") \
+    TEXT(FlagCleared,           Constants, "FlagCleared",     "%1 cleared on %2 channels") \
+    TEXT(DropRefusedSorted,     Constants, "DropRefusedSorted", "Rows cannot be moved while the list is sorted: click the marked column titles until their markers are gone") \
+    TEXT(PositionPrompt,        Constants, "PositionPrompt",  "Move the selected channels to position:") \
     TEXT(AboutText,             Constants, "AboutText",       "Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]") \
     TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \
     TEXT(FduStatusNoMemory,     Constants, "FduStatus5",      "Insufficient memory") \
@@ -299,7 +326,23 @@ namespace mivora {
     TEXT(CloseButton,           Constants, "ButtonClose",     "Close") \
     TEXT(MatchedReport,         Constants, "MatchedReport",   "Matched: %1 channels, %2 moved") \
     TEXT(NotInReference,        Constants, "NotInReference",  "Not in the reference: %1") \
-    TEXT(OnlyInReference,       Constants, "OnlyInReference", "Only in the reference: %1")
+    TEXT(OnlyInReference,       Constants, "OnlyInReference", "Only in the reference: %1") \
+    /* backups and recovery */ \
+    TEXT(RecoverQuestion,       Constants, "RecoverQuestion", "Recover unsaved changes to %1 from %2?") \
+    TEXT(ButtonRecover,         Constants, "ButtonRecover",   "Recover") \
+    TEXT(ButtonDiscardRecovery, Constants, "ButtonDiscardRecovery", "Discard") \
+    TEXT(ButtonLater,           Constants, "ButtonLater",     "Later") \
+    TEXT(RestoreBackupTitle,    Constants, "RestoreBackupTitle", "Backups of %1") \
+    TEXT(BackupDate,            Constants, "BackupDate",      "Date") \
+    TEXT(BackupSize,            Constants, "BackupSize",      "Size") \
+    TEXT(BackupSatellites,      Constants, "BackupSatellites", "Satellites") \
+    TEXT(BackupTransponders,    Constants, "BackupTransponders", "Transponders") \
+    TEXT(BackupChannels,        Constants, "BackupChannels",  "Channels") \
+    TEXT(BackupUnreadable,      Constants, "BackupUnreadable", "cannot be read") \
+    TEXT(NoBackups,             Constants, "NoBackups",       "No backups of %1 are kept.") \
+    TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed by its name.") \
+    TEXT(RecoveryWriteFailed,   Constants, "RecoveryWriteFailed", "Unsaved changes cannot be kept for recovery after a crash (%1). Save them to keep them.") \
+    TEXT(BackupFailed,          Constants, "BackupFailed",    "No backup of %1 could be written to %2 (%3), so the file was not replaced.")
 // clang-format on
 
 enum class UiText : std::size_t {

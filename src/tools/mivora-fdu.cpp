@@ -5,6 +5,11 @@
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 #include "fdu/FduJson.h"
+#include "recovery/Backups.h"
+#include "recovery/UserFolders.h"
+
+#include <QFileInfo>
+#include <QLocale>
 
 #include <cstdio>
 #include <iostream>
@@ -24,7 +29,8 @@ const char* const kUsage =
     "       mivora-fdu resave IN OUT      open IN as the editor does and save it as OUT\n"
     "       mivora-fdu check FILE         list what opening FILE skips or repairs\n"
     "       mivora-fdu demo OUT [--large] write the demo database (or the largest one a file "
-    "holds)\n";
+    "holds)\n"
+    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
 
 int usage() {
     std::cerr << kUsage << kExchangeUsage;
@@ -113,6 +119,29 @@ int demo(const std::string& out, bool large) {
     return kExitOk;
 }
 
+int backups(const std::string& file) {
+    const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+    const QString folder = backupFolder();
+    const std::vector<BackupEntry> entries = listBackups(folder, path);
+    if (entries.empty()) {
+        std::cout << "No backups of " << QFileInfo(path).fileName().toStdString() << " in "
+                  << folder.toStdString() << ".\n";
+        return kExitOk;
+    }
+    for (const BackupEntry& entry : entries) {
+        std::cout << entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()
+                  << "  " << QLocale(QLocale::English).toString(entry.size).toStdString()
+                  << " bytes  ";
+        if (const auto contents = readBackupContents(entry.path))
+            std::cout << contents->satellites << " satellites, " << contents->transponders
+                      << " transponders, " << contents->channels << " channels";
+        else
+            std::cout << "cannot be read";
+        std::cout << "  " << entry.path.toStdString() << "\n";
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +160,8 @@ int main(int argc, char** argv) {
             return resave(args[1], args[2]);
         if (command == "check" && args.size() == 2)
             return check(args[1]);
+        if (command == "backups" && args.size() == 2)
+            return backups(args[1]);
         if (command == "demo" && args.size() == 2)
             return demo(args[1], false);
         if (command == "demo" && args.size() == 3 && args[2] == "--large")
