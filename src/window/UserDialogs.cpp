@@ -164,6 +164,8 @@ int StandardDialogs::chooseBackup(QWidget* parent, const BackupList& list) {
     if (dialog.exec() != QDialog::Accepted || !view->currentItem())
         return -1;
     return view->indexOfTopLevelItem(view->currentItem());
+}
+
 std::optional<int> StandardDialogs::askNumber(QWidget* parent, const QString& prompt, int value,
                                               int minimum, int maximum) {
     QInputDialog dialog(parent);
