@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include <vector>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
