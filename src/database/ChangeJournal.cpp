@@ -76,6 +76,7 @@ std::vector<std::int64_t> ChangeJournal::captureState(int hook) const {
 void ChangeJournal::recordChange(Table& table, const RowChange& change) {
     if (suspended_ > 0 || replaying_)
         return;
+    ++revision_;
     if (change.change == Change::Emptied) {
         // Every recorded row of the table is gone: no command can be undone.
         commands_.clear();
@@ -314,6 +315,7 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& entries, bool 
 const ChangeJournal::Command* ChangeJournal::undo() {
     if (!canUndo())
         return nullptr;
+    ++revision_;
     const Command& command = commands_[position_ - 1];
     {
         ReplayGuard guard(replaying_);
@@ -335,6 +337,7 @@ const ChangeJournal::Command* ChangeJournal::undo() {
 const ChangeJournal::Command* ChangeJournal::redo() {
     if (!canRedo())
         return nullptr;
+    ++revision_;
     const Command& command = commands_[position_];
     {
         ReplayGuard guard(replaying_);

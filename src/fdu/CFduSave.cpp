@@ -172,13 +172,15 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
     }
     const std::optional<std::size_t> length = prepareImage(dm, result);
     if (length) {
-        std::string reason;
-        if (replaceFile(fileName, image(), *length, reason)) {
+        const ReplaceResult written = replaceFile(fileName, image(), *length);
+        if (written.written) {
             applyRenumbering();
             result.bytesWritten = *length;
+        } else if (written.refused) {
+            result.error = written.error;
         } else {
             result.error = "Cannot create file " + fileName;
-            result.errorDetail = reason;
+            result.errorDetail = written.error;
         }
     }
     imageBuffer_.reset();
