@@ -975,7 +975,8 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
         std::unique_ptr<Row> row = blocks.take(src);
         Row* raw = row.get();
         blocks.insert(dst, std::move(row));
-        record({Change::Moved, raw->id, nullptr, nullptr, from, static_cast<int>(dst) + 1, dst});
+        record({Change::Moved, raw->id, nullptr, nullptr, from, static_cast<int>(dst) + 1, raw->seq,
+                nextCode_});
         ++moved;
     }
     order_ = blocks.flatten();

@@ -67,6 +67,18 @@ TEST_P(TableMoveRecords, AgreesWithMovesOneByOne) {
     EXPECT_EQ(movedInBulk, movedSingly);
     EXPECT_EQ(bulk.recordedMoves(), single.recordedMoves());
     EXPECT_EQ(bulk.table.recNo(), single.table.recNo());
+
+    // Undone, both come back to the first order and number a new row alike.
+    const std::vector<std::int64_t> first = Numbered(rows).order();
+    ASSERT_TRUE(single.journal.undo());
+    ASSERT_TRUE(bulk.journal.undo());
+    EXPECT_EQ(bulk.order(), first);
+    EXPECT_EQ(single.order(), first);
+    for (Numbered* numbers : {&single, &bulk}) {
+        numbers->table.append();
+        EXPECT_NO_THROW(numbers->table.post());
+    }
+    EXPECT_EQ(bulk.order(), single.order());
 }
 
 // One block, and many that split as rows gather at the front.
