@@ -5,6 +5,7 @@
 // QStandardItemModel with the same rows in a QTableView (filled, and sorted by the same
 // column), and the same work on half the rows.
 #include "DemoDatabase.h"
+#include "WindowBenchFiles.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "fdu/CFdu.h"
@@ -31,61 +32,8 @@ using namespace mivora;
 
 namespace {
 
-class SilentDialogs : public UserDialogs {
-public:
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&) override { return {}; }
-    Answer askToSave(QWidget*, const QString&) override { return Answer::Discard; }
-    Answer confirm(QWidget*, const QString&) override { return Answer::No; }
-    void showError(QWidget*, const QString&) override {}
-    void showWarning(QWidget*, const QString&) override {}
-    void showInformation(QWidget*, const QString&) override {}
-};
-
-struct Files {
-    QTemporaryDir dir;
-    QString large = dir.filePath(QStringLiteral("large.fdu"));
-    QString half = dir.filePath(QStringLiteral("half.fdu"));
-    Files() {
-        for (const auto& [path, size] : {std::pair{large, DemoSize::largest()},
-                                         std::pair{half, DemoSize::largest().halved()}}) {
-            TDM_V2x dm;
-            dm.DataModuleCreate();
-            CFdu fdu;
-            buildGeneratedDatabase(dm, fdu, size);
-            saveFduFile(dm, fdu, path.toStdString());
-        }
-    }
-};
-
-Files& files() {
-    static Files instance;
-    return instance;
-}
-
-struct Session {
-    SilentDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
-    std::unique_ptr<TDM_V2x> dm;
-
-    explicit Session(const QString& file) {
-        window = std::make_unique<TfrmMain>();
-        window->setDialogs(&dialogs);
-        dm = std::make_unique<TDM_V2x>();
-        dm->DataModuleCreate();
-        window->setDataModule(*dm);
-        window->resize(1280, 800);
-        window->show();
-        QApplication::processEvents();
-        if (!file.isEmpty())
-            window->OpenFduFile(file);
-        QApplication::processEvents();
-    }
-    ~Session() {
-        dm->setModified(false);
-        window.reset();
-        dm.reset();
-    }
+struct Session : WindowSession {
+    using WindowSession::WindowSession;
     QTabWidget* pages() { return window->findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
 };
 
@@ -111,7 +59,7 @@ int nameColumn(DBGrid* grid) {
 }
 
 void openFile(benchmark::State& state, const QString& file) {
-    Session session({});
+    Session session{QString()};
     for (auto _ : state) {
         session.window->OpenFduFile(file);
         settle();

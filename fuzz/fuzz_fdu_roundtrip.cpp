@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <utility>
 #include <vector>
 
 using namespace mivora;
@@ -26,11 +27,21 @@ TDM_V2x& dataModule() {
     return *dm;
 }
 
-bool loadAndSave(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
+// A load that gave no database leaves the tables empty, and the empty database is the
+// same for every such input: saving it once, for the first of them, covers it.
+bool worthSaving(const FduLoadResult& result) {
+    static bool emptySaved = false;
+    if (result.loaded() || result.error == "error")
+        return true;
+    return !std::exchange(emptySaved, true);
+}
+
+bool loadAndSave(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, bool always) {
     CFdu fdu;
     fdu.packing = FduPacking::Stored;
-    loadFduBytes(dataModule(), fdu, bytes, "fuzz.fdu");
-    out.clear();
+    const FduLoadResult loaded = loadFduBytes(dataModule(), fdu, bytes, "fuzz.fdu");
+    if (!always && !worthSaving(loaded))
+        return false;
     return saveFduBytes(dataModule(), fdu, out).saved();
 }
 
@@ -38,9 +49,12 @@ bool loadAndSave(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>&
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static std::vector<std::uint8_t> first, second;
-    if (!loadAndSave({data, size}, first))
-        return 0;
-    if (!loadAndSave(first, second) || second != first) {
+    const bool roundTrips = !loadAndSave({data, size}, first, false) ||
+                            (loadAndSave(first, second, true) && second == first);
+    // The rows go with the input: what the next one allocates is then its own, and
+    // libFuzzer's leak check is not set off by a database that merely outgrew the last.
+    dataModule().ReopenTables();
+    if (!roundTrips) {
         std::fprintf(stderr, "a saved database did not read back to the same file\n");
         std::abort();
     }

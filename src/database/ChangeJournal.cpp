@@ -76,6 +76,7 @@ std::vector<std::int64_t> ChangeJournal::captureState(int hook) const {
 void ChangeJournal::recordChange(Table& table, const RowChange& change) {
     if (suspended_ > 0 || replaying_)
         return;
+    ++revision_;
     if (change.change == Change::Emptied) {
         // Every recorded row of the table is gone: no command can be undone.
         commands_.clear();
@@ -285,17 +286,34 @@ void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
 }
 
 // Applies the entries in the order given; runs of rows coming back to one
-// table are restored in one pass.
+// table are restored in one pass, and runs of moves in an unsorted table are
+// made as one reorder.
 void ChangeJournal::applyEntries(const std::vector<const Entry*>& entries, bool forward) {
     const Change comingBack = forward ? Change::Inserted : Change::Removed;
     for (std::size_t i = 0; i < entries.size();) {
+        const Change change = entries[i]->change;
+        const bool batched =
+            change == comingBack || (change == Change::Moved && !entries[i]->table->isSorted());
         std::size_t end = i + 1;
-        if (entries[i]->change == comingBack)
-            while (end < entries.size() && entries[end]->change == comingBack &&
+        if (batched)
+            while (end < entries.size() && entries[end]->change == change &&
                    entries[end]->table == entries[i]->table)
                 ++end;
         if (end - i == 1) {
             applyEntry(*entries[i], forward);
+        } else if (change == Change::Moved) {
+            std::vector<std::pair<int, int>> moves;
+            moves.reserve(end - i);
+            for (std::size_t k = i; k < end; ++k) {
+                const Entry& e = *entries[k];
+                const int from = forward ? e.place : e.toPlace;
+                const int to = forward ? e.toPlace : e.place;
+                if (from != to)
+                    moves.emplace_back(from, to < from ? to : to + 1);
+            }
+            entries[i]->table->moveRecords(moves);
+            if (!forward)
+                entries[i]->table->restoreNextCode(entries[end - 1]->nextCodeBefore);
         } else {
             std::vector<Table::RestoredRow> rows;
             rows.reserve(end - i);
@@ -314,6 +332,7 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& entries, bool 
 const ChangeJournal::Command* ChangeJournal::undo() {
     if (!canUndo())
         return nullptr;
+    ++revision_;
     const Command& command = commands_[position_ - 1];
     {
         ReplayGuard guard(replaying_);
@@ -335,6 +354,7 @@ const ChangeJournal::Command* ChangeJournal::undo() {
 const ChangeJournal::Command* ChangeJournal::redo() {
     if (!canRedo())
         return nullptr;
+    ++revision_;
     const Command& command = commands_[position_];
     {
         ReplayGuard guard(replaying_);

@@ -73,6 +73,9 @@ public:
 
     // --- the unsaved-changes mark
     bool isModified() const;
+    // Grows with every change of the tables, undo and redo included, so that a copy of
+    // the database can tell whether it is still current.
+    std::uint64_t revision() const { return revision_; }
     // false: the state now is the saved one (the clean mark moves here);
     // true: it differs from the saved one until the next clean mark.
     void setModified(bool modified);
@@ -149,6 +152,7 @@ private:
 
     int depth_ = 0;
     int suspended_ = 0;
+    std::uint64_t revision_ = 0;
     bool replaying_ = false;
     bool forcedModified_ = false;
     std::vector<Command> commands_;

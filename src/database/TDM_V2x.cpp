@@ -3,6 +3,8 @@
 #include "database/Cp1251.h"
 #include "database/DatabaseError.h"
 
+#include <optional>
+
 namespace mivora {
 
 namespace {
@@ -477,9 +479,20 @@ void TDM_V2x::refreshCaches(const ChangeJournal::Command& command) {
     }
 }
 
+// A command of many changes is replayed with the views detached, as it ran: views that
+// follow thousands of single changes cost far more than the changes.
+bool TDM_V2x::replaysDetached(std::size_t commandIndex) const {
+    constexpr std::size_t kManyChanges = 64;
+    const auto& commands = journal_.commands();
+    return commandIndex < commands.size() && commands[commandIndex].entries.size() > kManyChanges;
+}
+
 const ChangeJournal::Command* TDM_V2x::undo() {
     if (!settlePendingEdits())
         return nullptr;  // the cancelled edit was the step taken back
+    std::optional<DetachedViews> detached;
+    if (journal_.position() > 0 && replaysDetached(journal_.position() - 1))
+        detached.emplace(*this);
     const ChangeJournal::Command* command = journal_.undo();
     if (command)
         refreshCaches(*command);
@@ -489,6 +502,9 @@ const ChangeJournal::Command* TDM_V2x::undo() {
 const ChangeJournal::Command* TDM_V2x::redo() {
     if (!settlePendingEdits())
         return nullptr;
+    std::optional<DetachedViews> detached;
+    if (replaysDetached(journal_.position()))
+        detached.emplace(*this);
     const ChangeJournal::Command* command = journal_.redo();
     if (command)
         refreshCaches(*command);

@@ -228,6 +228,7 @@ private:
     void deleteAllWhere(Table& table, const std::string& filterText);
     bool settlePendingEdits();
     void refreshCaches(const ChangeJournal::Command& command);
+    bool replaysDetached(std::size_t commandIndex) const;
 
     ChangeJournal journal_;
     WindowFields* windowFields_ = nullptr;

@@ -14,6 +14,76 @@ using Change = ChangeRecorder::Change;
 
 namespace {
 
+// A sequence kept in blocks of a few hundred items: taking out and putting in
+// at an index costs the walk over the blocks and one block's shift.
+template <typename Item>
+class BlockedOrder {
+public:
+    static constexpr std::size_t kBlockSize = 256;
+
+    explicit BlockedOrder(std::vector<Item> items) {
+        for (std::size_t i = 0; i < items.size(); i += kBlockSize) {
+            const std::size_t end = std::min(items.size(), i + kBlockSize);
+            blocks_.emplace_back(
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i)),
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+        }
+        if (blocks_.empty())
+            blocks_.emplace_back();
+    }
+    Item take(std::size_t index) {
+        auto [block, offset] = locate(index);
+        Item item = std::move(block->at(offset));
+        block->erase(block->begin() + static_cast<std::ptrdiff_t>(offset));
+        return item;
+    }
+    // Before the item now at index; at the end when index is the size.
+    void insert(std::size_t index, Item item) {
+        auto [block, offset] = locate(index);
+        block->insert(block->begin() + static_cast<std::ptrdiff_t>(offset), std::move(item));
+        if (block->size() > 2 * kBlockSize) {
+            std::vector<Item> upper(std::make_move_iterator(block->begin() + kBlockSize),
+                                    std::make_move_iterator(block->end()));
+            block->resize(kBlockSize);
+            blocks_.insert(block + 1, std::move(upper));
+        }
+    }
+    std::vector<Item> flatten() {
+        std::vector<Item> items;
+        for (auto& block : blocks_)
+            for (Item& item : block)
+                items.push_back(std::move(item));
+        return items;
+    }
+
+private:
+    using Blocks = std::vector<std::vector<Item>>;
+    // The block holding index and the offset in it; an index at the very end
+    // names the end of the last block.
+    std::pair<typename Blocks::iterator, std::size_t> locate(std::size_t index) {
+        for (auto block = blocks_.begin(); block != blocks_.end(); ++block) {
+            if (index < block->size() || (index == block->size() && block + 1 == blocks_.end()))
+                return {block, index};
+            index -= block->size();
+        }
+        return {blocks_.end() - 1, blocks_.back().size()};
+    }
+    Blocks blocks_;
+};
+
+// Takes the row at index src out of the order and puts it back before the row that
+// stood at place to (1-based; the count + 1 is the end). Returns its new index.
+template <typename Rows>
+std::size_t moveInOrder(Rows& order, std::size_t src, int to) {
+    auto moving = std::move(order[src]);
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(src));
+    std::size_t dst = static_cast<std::size_t>(to - 1);
+    if (dst > src)
+        --dst;
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(dst), std::move(moving));
+    return dst;
+}
+
 // Every opening of every table starts a new generation of ids, so an id
 // never names a row of another file or another table.
 std::atomic<std::uint64_t> nextGeneration{1};
@@ -802,6 +872,8 @@ void Table::sortDefault() {
             for (const Field* f : keys)
                 sortKeys[i].push_back(valueOfRow(order_[i]->values, *f));
         }
+        if (textRanking_)
+            rankTexts(sortKeys, keys.size());
         std::vector<std::size_t> index(order_.size());
         std::iota(index.begin(), index.end(), 0);
         const bool descending = sortDescending_;
@@ -827,6 +899,26 @@ void Table::sortDefault() {
     scrolled();
 }
 
+// Each distinct text is ranked once, so the sort compares numbers rather than calling a
+// collation for every comparison.
+void Table::rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t keyCount) const {
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        std::unordered_map<std::string, std::size_t> slotOfText;
+        std::vector<std::string> texts;
+        for (const std::vector<Value>& key : sortKeys)
+            if (key[k].isText() && slotOfText.emplace(key[k].asText(), texts.size()).second)
+                texts.push_back(key[k].asText());
+        if (texts.empty())
+            continue;
+        const std::vector<std::uint32_t> ranks = textRanking_(texts);
+        if (ranks.size() != texts.size())
+            continue;  // a ranking that does not answer leaves the byte order
+        for (std::vector<Value>& key : sortKeys)
+            if (key[k].isText())
+                key[k] = Value(static_cast<std::int64_t>(ranks[slotOfText.at(key[k].asText())]));
+    }
+}
+
 // ---------------------------------------------------------------- moves
 
 bool Table::moveRecord(int from, int to) {
@@ -842,13 +934,8 @@ bool Table::moveRecord(int from, int to) {
         return true;  // lands where it stood
     const std::size_t src = static_cast<std::size_t>(from - 1);
     const int visibleFrom = visibleIndexOf(order_[src].get());
-    std::unique_ptr<Row> moving = std::move(order_[src]);
-    Row* raw = moving.get();
-    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(src));
-    std::size_t dst = static_cast<std::size_t>(to - 1);
-    if (dst > src)
-        --dst;
-    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(dst), std::move(moving));
+    Row* raw = order_[src].get();
+    const std::size_t dst = moveInOrder(order_, src, to);
     for (std::size_t i = 0; i < order_.size(); ++i) {
         order_[i]->pos = i;
         order_[i]->seq = i;
@@ -865,6 +952,46 @@ bool Table::moveRecord(int from, int to) {
     if (current_)
         notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
     return true;
+}
+
+int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
+    if (!isOpen() || sorted_)
+        return 0;
+    postIfEditing();
+    OperationScope operation(recorder_);
+    compact();
+    const int count = static_cast<int>(order_.size());
+    // The order in blocks while the moves run, so that a move shifts one block
+    // rather than the whole order: thousands of moves stay cheap on long tables.
+    BlockedOrder<std::unique_ptr<Row>> blocks(std::move(order_));
+    int moved = 0;
+    for (const auto& [from, to] : moves) {
+        if (from == to || from < 1 || from > count || to < 1 || to > count + 1 || to == from + 1)
+            continue;
+        const std::size_t src = static_cast<std::size_t>(from - 1);
+        std::size_t dst = static_cast<std::size_t>(to - 1);
+        if (dst > src)
+            --dst;
+        std::unique_ptr<Row> row = blocks.take(src);
+        Row* raw = row.get();
+        blocks.insert(dst, std::move(row));
+        record({Change::Moved, raw->id, nullptr, nullptr, from, static_cast<int>(dst) + 1, raw->seq,
+                nextCode_});
+        ++moved;
+    }
+    order_ = blocks.flatten();
+    if (moved == 0)
+        return 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i]->pos = i;
+        order_[i]->seq = i;
+    }
+    nextSeq_ = order_.size();
+    rebuildTrees();
+    notifyViews({Kind::Reset});
+    if (current_)
+        notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
+    return moved;
 }
 
 // ---------------------------------------------------------------- bookmarks

@@ -157,10 +157,18 @@ public:
     // Shows the records ordered by the sort fields; no sort fields restores the row order.
     void sortDefault();
     bool isSorted() const { return sorted_; }
+    // The order of texts in a sort: given the distinct texts of a sort key, a rank for
+    // each (equal ranks sort as equal). Without it texts sort by their bytes.
+    using TextRanking = std::function<std::vector<std::uint32_t>(const std::vector<std::string>&)>;
+    void setTextRanking(TextRanking ranking) { textRanking_ = std::move(ranking); }
 
     // --- moving records in the row order (1-based places)
     bool moveRecord(int from, int to);
     bool moveCurRecord(int to) { return moveRecord(recNo(), to); }
+    // The moves, in order, as moveRecord makes and records them one by one,
+    // with the row order rebuilt and the views told once, so that reordering
+    // thousands of rows stays cheap. Returns the moves that moved a row.
+    int moveRecords(const std::vector<std::pair<int, int>>& moves);
 
     // --- bookmarks
     Bookmark bookmark() const;
@@ -210,6 +218,7 @@ public:
     void setRowPredicate(RowPredicate predicate);
     void clearRowPredicate() { setRowPredicate(nullptr); }
     bool hasRowPredicate() const { return static_cast<bool>(predicate_); }
+    const RowPredicate& rowPredicate() const { return predicate_; }
 
     // --- loading: rows with their stored values, without the insert state,
     // events or notifications of views (detach them, or reset them after).
@@ -282,6 +291,7 @@ private:
     bool rowPasses(const Row& row) const;
     void insertRowAt(std::unique_ptr<Row> row, std::size_t at, const std::uint64_t* sortedSeq);
     void reapplyFilter();
+    void rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t keyCount) const;
     void cancelForReplay();
     Row* reviveRow(RowId id, std::vector<Value>& values, std::uint64_t seq);
     void finishRestoring(const std::vector<Row*>& restored);
@@ -349,6 +359,7 @@ private:
     std::string sortFields_;
     bool sortDescending_ = false;
     bool sorted_ = false;
+    TextRanking textRanking_;
 
     int disableCount_ = 0;
     std::vector<DataSource*> sources_;

@@ -35,9 +35,11 @@ public:
     double asFloat() const;
     bool asBoolean() const;
     std::string asText() const;
+    // The text itself without a copy, or null when the value is not a text.
+    const std::string* textIf() const { return std::get_if<std::string>(&data_); }
     // Bytes of a text value without a copy; 0 for any other value.
     std::size_t textSize() const {
-        const std::string* text = std::get_if<std::string>(&data_);
+        const std::string* text = textIf();
         return text ? text->size() : 0;
     }
     // The text itself, moved out; only for a text value.

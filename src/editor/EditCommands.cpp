@@ -56,6 +56,8 @@ void MainEditor::TBXItem2Click() {
     if (!hasStoredCurrent(dm_.ServiceTable))
         return;
     CommandScope command(dm_.journal(), "Delete channel");
+    // The delete rules find rows by filter texts: the search must not hide any.
+    LiftedRowPredicates lifted{&dm_.FavTable};
     dm_.ServiceTable.deleteRecord();
     renumberChannels();
     renumberFavouriteNumbers();
@@ -65,6 +67,8 @@ void MainEditor::TBXItem5Click() {
     if (!hasStoredCurrent(dm_.TrTable))
         return;
     CommandScope command(dm_.journal(), "Delete transponder");
+    // The delete rules find rows by filter texts: the search must not hide any.
+    LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("TpIdx=" + codeText(dm_.TrTable));
     dm_.TrTable.deleteRecord();
@@ -78,6 +82,8 @@ void MainEditor::TBXItem17Click() {
     if (!hasStoredCurrent(dm_.SatelliteTable))
         return;
     CommandScope command(dm_.journal(), "Delete satellite");
+    // The delete rules find rows by filter texts: the search must not hide any.
+    LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     // Services go by their own SatIdx, not through the deleted transponders.
     const std::string code = codeText(dm_.SatelliteTable);
@@ -96,6 +102,8 @@ void MainEditor::TBXItem4Click() {
     if (!dm_.SatelliteTable.hasCurrent())
         return;
     CommandScope command(dm_.journal(), "Delete channels of satellite");
+    // The delete rules find rows by filter texts: the search must not hide any.
+    LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("SatIdx=" + codeText(dm_.SatelliteTable));
     if (!filterChecked_)
@@ -106,6 +114,8 @@ void MainEditor::TBXItem19Click() {
     if (!dm_.TrTable.hasCurrent())
         return;
     CommandScope command(dm_.journal(), "Delete channels of transponder");
+    // The delete rules find rows by filter texts: the search must not hide any.
+    LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("TpIdx=" + codeText(dm_.TrTable));
     if (!filterChecked_)

@@ -75,14 +75,18 @@ void MainEditor::addFavourite(std::int64_t groupCode) {
         return;
 
     CommandScope command(dm_.journal(), "Add to favourite group");
+    appendFavouriteOfCurrent(groupCode, bits | mask);
+    renumberFavouriteNumbers();
+}
+
+void MainEditor::appendFavouriteOfCurrent(std::int64_t groupCode, std::uint32_t serviceBits) {
     Table& favourites = dm_.FavTable;
     favourites.append();  // the insert rule takes the current group and service
     dm_.FavTableN->setValue(nextFavouriteNumber(groupCode));
     favourites.post();
-    services.edit();
-    dm_.ServiceTableFavIdx->setValue(static_cast<std::int64_t>(bits | mask));
-    services.post();
-    renumberFavouriteNumbers();
+    dm_.ServiceTable.edit();
+    dm_.ServiceTableFavIdx->setValue(static_cast<std::int64_t>(serviceBits));
+    dm_.ServiceTable.post();
 }
 
 void MainEditor::TBXItem6Click() {
@@ -119,6 +123,8 @@ void MainEditor::moveFavourite(bool up) {
     const Value favouriteCode = dm_.FavTableCode->value();
     const Value serviceCode = dm_.FavTableService_Code->value();
     const int favouritePlace = favourites.recNo();
+    // The services are found by locate, which the search would stop short.
+    LiftedRowPredicates lifted{&services};
     if (!services.locate(*dm_.ServiceTableCode, serviceCode))
         return;
     const int servicePlace = services.recNo();
@@ -152,6 +158,7 @@ bool MainEditor::dragFavourite() {
     const int dropPlace = favourites.recNo();
     if (dropPlace < 1 || pressedFavRecNo_ < 1 || dropPlace == pressedFavRecNo_)
         return false;
+    LiftedRowPredicates lifted{&services};
     if (!services.locate(*dm_.ServiceTableCode, dm_.FavTableService_Code->value()))
         return false;
     const int dropServicePlace = services.recNo();
@@ -227,6 +234,7 @@ void MainEditor::RebuildFavouriteBits() {
             table->post();
 
     CommandScope command(dm_.journal(), "Rebuild favourite bits");
+    LiftedRowPredicates lifted{&services, &favourites};
     const Bookmark currentGroup = groups.bookmark();
     DetachedViews detached(dm_);
 

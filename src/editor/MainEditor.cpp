@@ -1,5 +1,6 @@
 #include "editor/MainEditor.h"
 
+#include "editor/NaturalOrder.h"
 #include "editor/TableGuards.h"
 #include "settings/Language.h"
 
@@ -24,6 +25,7 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
         deleteNotice_ = stepNames_.deleteNotice(command);
     });
     dm_.setWindowFields(&relay_);
+    useNaturalTextOrder(dm_);
     // The favourite counters are part of what undo puts back.
     favCountHook_ = dm_.journal().addStateHook(
         {[this] { return std::vector<std::int64_t>(favCount_.begin(), favCount_.end()); },

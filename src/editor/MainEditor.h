@@ -168,6 +168,40 @@ public:
     void RenumberFavourites();
     void RebuildFavouriteBits();
 
+    // --- commands on selected rows: the ids of one table's rows, in any order. Each is
+    // one undo step and does to every row what the command for one row does, with the
+    // same rules and cascades. They return how many rows they changed (0: nothing done).
+    int deleteServices(const std::vector<RowId>& services);
+    int deleteTransponders(const std::vector<RowId>& transponders);
+    int deleteFavourites(const std::vector<RowId>& favourites);
+    // The block keeps its inner order and its first row becomes the service at this
+    // position among the services of the shown page's type (as the channel position
+    // fields count), clamped to the list. Nothing moves while the table is sorted.
+    // landedAt, when given, gets the position the block's first row now has.
+    int moveServicesToPosition(const std::vector<RowId>& services, std::int64_t position,
+                               int* landedAt = nullptr);
+    // A block dropped on a row: moving down it lands after that row, moving up before
+    // it, as one dragged row does.
+    int dropServices(const std::vector<RowId>& services, RowId target);
+    // Adds the services that are not yet members; the new favourites are the last of the
+    // group, in the order of their services.
+    int addServicesToGroup(const std::vector<RowId>& services, std::int64_t groupCode);
+    // The groups for "Add to favourite group" with several services: enabled where one
+    // of them is not yet a member.
+    std::vector<GroupMenuItem> groupMenuForServices(const std::vector<RowId>& services) const;
+    // The groups any of the services belongs to ("Remove from favourite group").
+    std::vector<GroupMenuItem> groupsOfServices(const std::vector<RowId>& services) const;
+    // Deletes the services' favourites of the group, each as "Удалить фаворит" does.
+    int removeServicesFromGroup(const std::vector<RowId>& services, std::int64_t groupCode);
+    enum class ServiceFlag { Skip, Lock, Cas };
+    int setServiceFlag(const std::vector<RowId>& services, ServiceFlag flag, bool on);
+    // Up and Down of a block of favourites: the block passes the favourite shown above
+    // (below) it, and the services follow, as for one favourite.
+    int moveFavourites(const std::vector<RowId>& favourites, bool up);
+    int dropFavourites(const std::vector<RowId>& favourites, RowId target);
+    // The name of a favourite group, Windows-1251; empty when there is none.
+    std::string groupName(std::int64_t groupCode) const;
+
     // --- timers
     void TBXItem20Click();                            // add timer
     void TBXItem21Click();                            // switch the current timer off
@@ -201,6 +235,12 @@ private:
     bool dragFavourite();
     void moveFavourite(bool up);
     void addFavourite(std::int64_t groupCode);
+    // A favourite of the current group for the current service, which then has these bits.
+    void appendFavouriteOfCurrent(std::int64_t groupCode, std::uint32_t serviceBits);
+    std::vector<RowId> inPlaceOrder(const Table& table, const std::vector<RowId>& rows) const;
+    // Moves the block (in place order) next to the anchor, keeping its order.
+    bool moveBlock(Table& table, const std::vector<RowId>& block, RowId anchor, bool after);
+    void lowerFavouriteCounter(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);
     GridSortMarkers& markersOf(Grid grid);
     const ChangeJournal::Command* replayStep(bool forward);

@@ -7,9 +7,10 @@ namespace mivora {
 namespace {
 
 // True when the table's filter passes exactly the services of this type, so
-// that visible rows and rows of the type are the same (the TV and radio pages).
+// that visible rows and rows of the type are the same (the TV and radio pages without a
+// search).
 bool filterSelectsOnly(const Table& table, const Field& typCh, const Value& type) {
-    if (type.isNull() || table.filter().empty())
+    if (type.isNull() || table.filter().empty() || table.hasRowPredicate())
         return false;
     const FilterExpression filter = table.parseFilter(table.filter());
     const auto& comparisons = filter.comparisons();

@@ -61,6 +61,7 @@ const std::array kStepRules{
              LabelSource::None},
     StepRule{"Rebuild favourite bits", UiText::StepRebuildFavourites, nullptr, std::nullopt,
              LabelSource::None},
+    StepRule{"Apply order", UiText::StepApplyOrder, nullptr, std::nullopt, LabelSource::None},
     StepRule{"Add timer", UiText::StepAddTimer, &TDM_V2x::AlarmTable, Change::Inserted},
     StepRule{"Switch timer off", UiText::StepSwitchTimerOff, &TDM_V2x::AlarmTable, Change::Updated},
     StepRule{"Set weekday", UiText::StepSetWeekday, &TDM_V2x::AlarmTable, Change::Updated},

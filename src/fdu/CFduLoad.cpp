@@ -21,19 +21,6 @@ FduMessage tooLargeDetail(std::uint64_t length) {
                       groupedNumber(FduLayout::ImageSize));
 }
 
-FduMessage systemReason(int error) {
-    const FduMessage words = plainMessage(std::strerror(error));
-    switch (error) {
-        case ENOENT:
-            return fduMessage(FduText::NoSuchFile, words);
-        case EACCES:
-            return fduMessage(FduText::AccessDenied, words);
-        case EISDIR:
-            return fduMessage(FduText::IsAFolder, words);
-    }
-    return words;
-}
-
 }  // namespace
 
 CFdu::CFdu() = default;
@@ -83,14 +70,19 @@ FduStatus CFdu::ReadImage(const std::string& fileName, std::vector<std::uint8_t>
         result.setDetail(systemReason(error));
         return FduStatus::Ok;
     };
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO would wait for a writer before its type could be refused.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return cannotOpen(errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
+    const bool stated = ::fstat(fd, &info) == 0;
+    if (!stated || !S_ISREG(info.st_mode)) {
+        const int error = !stated ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return cannotOpen(error);
+        cannotOpen(error);
+        if (stated && !S_ISDIR(info.st_mode))
+            result.setDetail(fduMessage(FduText::NotRegularFile));
+        return FduStatus::Ok;
     }
     const auto length = static_cast<std::uint64_t>(info.st_size);
     if (length > FduLimit::FileSize) {

@@ -171,13 +171,15 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
     }
     const std::optional<std::size_t> length = prepareImage(dm, result);
     if (length) {
-        std::string reason;
-        if (replaceFile(fileName, image(), *length, reason)) {
+        const ReplaceResult written = replaceFile(fileName, image(), *length);
+        if (written.written) {
             applyRenumbering();
             result.bytesWritten = *length;
+        } else if (written.refused) {
+            result.setError(written.reason);
         } else {
             result.setError(fduMessage(FduText::CannotCreateFile, fileName));
-            result.setDetail(plainMessage(reason));
+            result.setDetail(written.reason);
         }
     }
     imageBuffer_.reset();
@@ -190,8 +192,10 @@ FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) 
     const std::optional<std::size_t> length = prepareImage(dm, result);
     if (length) {
         try {
-            bytes.assign(*length, 0);
-            std::memcpy(bytes.data(), imageBuffer_.get(), std::min(*length, FduLayout::ImageSize));
+            // Copied, not zeroed first: a megabyte written once instead of twice.
+            const std::uint8_t* built = imageBuffer_.get();
+            bytes.assign(built, built + std::min(*length, FduLayout::ImageSize));
+            bytes.resize(*length, 0);
             applyRenumbering();
             result.bytesWritten = *length;
         } catch (const std::bad_alloc&) {

@@ -137,6 +137,10 @@ void writeTable(JsonWriter& out, const Table& table) {
 
 }  // namespace
 
+Json fieldValueJson(const Field& field, const Value& value) {
+    return valueJson(field, value);
+}
+
 Json tableJson(const Table& table) {
     Json rows = Json::array();
     RowReader row(table);

@@ -8,8 +8,10 @@
 namespace mivora {
 
 class CFdu;
+class Field;
 class Table;
 class TDM_V2x;
+class Value;
 
 // The database as `mivora-fdu dump` prints it: FileName, FileLength and
 // VersionText, then every table under its name with every field of every row,
@@ -17,6 +19,8 @@ class TDM_V2x;
 // Reading moves no cursor and changes no filter.
 nlohmann::ordered_json databaseJson(TDM_V2x& dm, const CFdu& fdu);
 nlohmann::ordered_json tableJson(const Table& table);
+// One field's value in the same form.
+nlohmann::ordered_json fieldValueJson(const Field& field, const Value& value);
 
 // The same text as databaseJson(...).dump(2), written as it is read, without
 // building the tree: a large database is never held twice.

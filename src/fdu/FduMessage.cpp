@@ -1,5 +1,8 @@
 #include "fdu/FduMessage.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace mivora {
 
 std::string_view englishTemplate(FduText id) {
@@ -29,6 +32,19 @@ std::string renderMessage(const FduMessage& message, const FduTemplates& templat
 
 std::string englishText(const FduMessage& message) {
     return renderMessage(message, [](FduText id) { return std::string(englishTemplate(id)); });
+}
+
+FduMessage systemReason(int error) {
+    const FduMessage words = plainMessage(std::strerror(error));
+    switch (error) {
+        case ENOENT:
+            return fduMessage(FduText::NoSuchFile, words);
+        case EACCES:
+            return fduMessage(FduText::AccessDenied, words);
+        case EISDIR:
+            return fduMessage(FduText::IsAFolder, words);
+    }
+    return words;
 }
 
 }  // namespace mivora

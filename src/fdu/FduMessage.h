@@ -111,6 +111,8 @@ namespace mivora {
     TEXT(NoSuchFile,            "FduNoSuchFile",            "%1") \
     TEXT(AccessDenied,          "FduAccessDenied",          "%1") \
     TEXT(IsAFolder,             "FduIsAFolder",             "%1") \
+    TEXT(FileReadOnly,          "FduFileReadOnly",          "%1 is read-only") \
+    TEXT(NotRegularFile,        "FduNotRegularFile",        "not a regular file") \
     TEXT(FileLine,              "FduFileLine",              "File: %1") \
     TEXT(AndMore,               "FduAndMore",               "... and %1 more") \
     /* why a save was refused */ \
@@ -184,6 +186,8 @@ using FduTemplates = std::function<std::string(FduText)>;
 
 std::string_view englishTemplate(FduText id);
 std::string renderMessage(const FduMessage& message, const FduTemplates& templates);
+// The system's reason for an errno value: its own words, keyed where they are common.
+FduMessage systemReason(int error);
 // The text mivora-fdu prints.
 std::string englishText(const FduMessage& message);
 

@@ -41,7 +41,8 @@ void readGridLayout(const IniFile& file, const StoredGrid& grid,
             column.layout.index = *index;
         }
         if (numbers.size() > 1) {
-            if (const auto width = numbers[1]; width && *width >= 0) {
+            if (const auto width = numbers[1];
+                width && *width >= ini::kExtents.lowest && *width <= ini::kExtents.highest) {
                 column.layout.width = *width;
             }
         }

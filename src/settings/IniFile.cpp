@@ -61,7 +61,8 @@ IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 bool IniFile::load(const QString& path) {
     data_->ini.Reset();
     QFile file(path);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: opening a FIFO or a device would wait for a writer.
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return false;
     }
     if (file.size() > kLargestIniFile) {

@@ -61,6 +61,14 @@ std::optional<int> parseInteger(std::string_view text) {
     return value;
 }
 
+std::optional<int> parseIntegerIn(std::string_view text, IntegerRange range) {
+    const auto value = parseInteger(text);
+    if (!value || *value < range.lowest || *value > range.highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<bool> parseBoolean(std::string_view text) {
     const std::string word = trimmed(text);
     if (word == "1" || equalsIgnoringCase(word, "True")) {

@@ -19,6 +19,17 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // A decimal integer with an optional sign and surrounding blanks that fits in int.
 std::optional<int> parseInteger(std::string_view text);
 
+// What a number in the settings file may hold: positions on the virtual desktop and
+// sizes of windows, panels and columns. A number outside its range counts as one that
+// cannot be read, so that no layout arithmetic overflows and no window takes gigabytes.
+struct IntegerRange {
+    int lowest;
+    int highest;
+};
+inline constexpr IntegerRange kCoordinates{-32768, 32767};
+inline constexpr IntegerRange kExtents{0, 16384};
+std::optional<int> parseIntegerIn(std::string_view text, IntegerRange range);
+
 // "True"/"False" in any letter case, or "1"/"0", with surrounding blanks.
 std::optional<bool> parseBoolean(std::string_view text);
 std::string formatBoolean(bool value);

@@ -74,7 +74,10 @@ bool LanguageTexts::applyFile(const QString& path) {
 void LanguageTexts::apply(const IniFile& file) {
     for (const UiTextEntry& entry : kUiTexts) {
         if (const auto value = file.value(sectionName(entry.section), entry.key)) {
-            texts_[static_cast<std::size_t>(entry.id)] = ini::trimmed(*value);
+            std::string& text = texts_[static_cast<std::size_t>(entry.id)] = ini::trimmed(*value);
+            // A caption of a hundred kilobytes takes gigabytes to lay out.
+            if (text.size() > kLongestText)
+                text.resize(kLongestText);
         }
     }
 }

@@ -35,6 +35,9 @@ QString languageFilePath(const QStringList& folders, const QString& languageName
 // language files applied in turn. A key a file does not give keeps the text it had.
 class LanguageTexts {
 public:
+    // Texts read from a file are cut to this many characters (single-byte text).
+    static constexpr std::size_t kLongestText = 256;
+
     LanguageTexts();
 
     // Windows-1251, as the language files hold it.

@@ -35,8 +35,19 @@ namespace mivora {
     TEXT(DefaultLayoutItem,     TfrmMain, "TBXItem3_Caption",            "Default layout") \
     TEXT(LanguageItem,          TfrmMain, "LanguageItem_Caption",        "Language") \
     TEXT(AboutItem,             TfrmMain, "TBXItem9_Caption",            "?") \
+    TEXT(ExportItem,            TfrmMain, "ExportItem_Caption",          "Export...") \
+    TEXT(ExportHint,            TfrmMain, "ExportItem_Hint",             "Write the page shown as a CSV file") \
+    TEXT(PrintItem,             TfrmMain, "PrintItem_Caption",           "Print...") \
+    TEXT(PrintHint,             TfrmMain, "PrintItem_Hint",              "Print the page shown or write it as PDF") \
+    TEXT(CompareMenu,           TfrmMain, "CompareSubmenuItem_Caption",  "Compare") \
+    TEXT(CompareHint,           TfrmMain, "CompareSubmenuItem_Hint",     "Compare with another file, or take its order") \
+    TEXT(CompareItem,           TfrmMain, "CompareItem_Caption",         "Compare with...") \
+    TEXT(CompareSavedItem,      TfrmMain, "CompareSavedItem_Caption",    "Compare with saved") \
+    TEXT(ApplyOrderItem,        TfrmMain, "ApplyOrderItem_Caption",      "Apply order from...") \
     TEXT(AboutHint,             TfrmMain, "TBXItem9_Hint",               "About Mivora") \
     TEXT(MainToolbar,           TfrmMain, "TBXToolbar1_Caption",         "Main toolbar") \
+    TEXT(RestoreBackupItem,     TfrmMain, "RestoreBackupItem_Caption",   "Restore backup...") \
+    TEXT(RestoreBackupHint,     TfrmMain, "RestoreBackupItem_Hint",      "Open a backup of this file, kept before a save replaced it") \
     TEXT(LnbToggle,             TfrmMain, "TBXVisibilityToggleItem1_Caption", "LNB") \
     TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders:") \
     TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites:") \
@@ -99,6 +110,18 @@ namespace mivora {
     TEXT(DeleteChannelItem,     TfrmMain, "TBXItem2_Caption",            "Delete channel") \
     TEXT(DeleteFavouriteItem,   TfrmMain, "TBXItem6_Caption",            "Delete favourite") \
     TEXT(AddTimerItem,          TfrmMain, "TBXItem20_Caption",           "Add timer") \
+    TEXT(MoveTopItem,           TfrmMain, "MoveTopItem_Caption",         "Move to top") \
+    TEXT(MoveBottomItem,        TfrmMain, "MoveBottomItem_Caption",      "Move to bottom") \
+    TEXT(MovePositionItem,      TfrmMain, "MovePositionItem_Caption",    "Move to position...") \
+    TEXT(RemoveFromGroupItem,   TfrmMain, "RemoveGroupSubmenu_Caption",  "Remove from favourite group") \
+    TEXT(FlagsSubmenu,          TfrmMain, "FlagsSubmenu_Caption",        "Skip, Lock, CAS") \
+    TEXT(SetSkipItem,           TfrmMain, "SetSkipItem_Caption",         "Set Skip") \
+    TEXT(ClearSkipItem,         TfrmMain, "ClearSkipItem_Caption",       "Clear Skip") \
+    TEXT(SetLockItem,           TfrmMain, "SetLockItem_Caption",         "Set Lock") \
+    TEXT(ClearLockItem,         TfrmMain, "ClearLockItem_Caption",       "Clear Lock") \
+    TEXT(SetCasItem,            TfrmMain, "SetCasItem_Caption",          "Set CAS") \
+    TEXT(ClearCasItem,          TfrmMain, "ClearCasItem_Caption",        "Clear CAS") \
+    TEXT(SearchPlaceholder,     TfrmMain, "SearchEdit_Hint",             "Search: a name, or N, SID or frequency") \
     TEXT(DeleteTimerItem,       TfrmMain, "TBXItem21_Caption",           "Delete timer") \
     /* column titles */ \
     TEXT(SatelliteNTitle,       DM_V2x, "SatelliteTableN_DisplayLabel",        "N") \
@@ -178,6 +201,19 @@ namespace mivora {
     TEXT(TimeHint,              Constants, "TimeHint",        "Enter a time from 0:00 to 23:59") \
     TEXT(DateHint,              Constants, "DateHint",        "Enter a date as dd/mm/yy, for example 31/12/26") \
     TEXT(DeleteRecordQuestion,  Constants, "DeleteRecordQuestion", "Delete record?") \
+    TEXT(SearchCount,           Constants, "SearchCount",     "%1 of %2") \
+    TEXT(AddedToGroup,          Constants, "AddedToGroup",    "Added %1 channels to %2") \
+    TEXT(RemovedFromGroup,      Constants, "RemovedFromGroup", "Removed %1 channels from %2") \
+    TEXT(MovedToPosition,       Constants, "MovedToPosition", "Moved %1 channels to position %2") \
+    TEXT(MovedChannels,         Constants, "MovedChannels",   "Moved %1 channels") \
+    TEXT(MovedFavourites,       Constants, "MovedFavourites", "Moved %1 favourites") \
+    TEXT(DeletedChannels,       Constants, "DeletedChannels", "Deleted %1 channels") \
+    TEXT(DeletedTransponders,   Constants, "DeletedTransponders", "Deleted %1 transponders") \
+    TEXT(DeletedFavourites,     Constants, "DeletedFavourites", "Deleted %1 favourites") \
+    TEXT(FlagSet,               Constants, "FlagSet",         "%1 set on %2 channels") \
+    TEXT(FlagCleared,           Constants, "FlagCleared",     "%1 cleared on %2 channels") \
+    TEXT(DropRefusedSorted,     Constants, "DropRefusedSorted", "Rows cannot be moved while the list is sorted: click the marked column titles until their markers are gone") \
+    TEXT(PositionPrompt,        Constants, "PositionPrompt",  "Move the selected channels to position:") \
     TEXT(AboutText,             Constants, "AboutText",       "Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]") \
     TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \
     TEXT(FduStatusNoMemory,     Constants, "FduStatus5",      "Insufficient memory") \
@@ -220,6 +256,7 @@ namespace mivora {
     TEXT(StepRenumberChannels,          Constants, "StepRenumberChannels",          "Renumber channels") \
     TEXT(StepRenumberFavourites,        Constants, "StepRenumberFavourites",        "Renumber favourites") \
     TEXT(StepRebuildFavourites,         Constants, "StepRebuildFavourites",         "Rebuild favourite groups") \
+    TEXT(StepApplyOrder,        Constants, "StepApplyOrder",  "Apply the order of a reference file") \
     TEXT(StepAddTimer,                  Constants, "StepAddTimer",                  "Add timer %1") \
     TEXT(StepSwitchTimerOff,            Constants, "StepSwitchTimerOff",            "Switch timer %1 off") \
     TEXT(StepSetWeekday,                Constants, "StepSetWeekday",                "Set weekdays of timer %1") \
@@ -260,7 +297,54 @@ namespace mivora {
     TEXT(ButtonCancel,          Constants, "ButtonCancel",    "Cancel") \
     TEXT(ButtonOk,              Constants, "ButtonOk",        "OK") \
     TEXT(ButtonYes,             Constants, "ButtonYes",       "Yes") \
-    TEXT(ButtonNo,              Constants, "ButtonNo",        "No")
+    TEXT(ButtonNo,              Constants, "ButtonNo",        "No") \
+    TEXT(CsvFilter,             Constants, "CsvFilter",       "CSV files (*.csv)") \
+    TEXT(ExportDialogTitle,     Constants, "ExportDialogTitle", "Export the page shown as") \
+    TEXT(CannotWrite,           Constants, "CannotWrite",     "Cannot write %1") \
+    TEXT(PageNumber,            Constants, "PageNumber",      "Page %1 of %2") \
+    TEXT(NotSavedYet,           Constants, "NotSavedYet",     "The channel list has no saved file to compare with.") \
+    TEXT(CompareTitle,          Constants, "CompareTitle",    "Changes from %1") \
+    TEXT(NoDifferences,         Constants, "NoDifferences",   "No differences.") \
+    TEXT(AddedTab,              Constants, "CompareAdded",    "Added") \
+    TEXT(RemovedTab,            Constants, "CompareRemoved",  "Removed") \
+    TEXT(RenamedTab,            Constants, "CompareRenamed",  "Renamed") \
+    TEXT(MovedTab,              Constants, "CompareMoved",    "Moved") \
+    TEXT(FlagsTab,              Constants, "CompareFlags",    "Flags") \
+    TEXT(ChangedTab,            Constants, "CompareChanged",  "Changed") \
+    TEXT(SatellitesTab,         Constants, "CompareSatellites", "Satellites") \
+    TEXT(TranspondersTab,       Constants, "CompareTransponders", "Transponders") \
+    TEXT(ListColumn,            Constants, "CompareList",     "List") \
+    TEXT(PlaceColumn,           Constants, "ComparePlace",    "Place") \
+    TEXT(NameColumn,            Constants, "CompareName",     "Name") \
+    TEXT(SatelliteColumn,       Constants, "CompareSatellite", "Satellite") \
+    TEXT(TransponderColumn,     Constants, "CompareTransponder", "Transponder") \
+    TEXT(BeforeColumn,          Constants, "CompareBefore",   "Before") \
+    TEXT(AfterColumn,           Constants, "CompareAfter",    "After") \
+    TEXT(ChangeColumn,          Constants, "CompareChange",   "Change") \
+    TEXT(ApplyOrderTitle,       Constants, "ApplyOrderTitle", "Apply the order of %1") \
+    TEXT(TakeFavourites,        Constants, "TakeFavourites",  "Take the favourite groups and memberships") \
+    TEXT(TakeNames,             Constants, "TakeNames",       "Take the channel names") \
+    TEXT(ApplyButton,           Constants, "ButtonApply",     "Apply") \
+    TEXT(CloseButton,           Constants, "ButtonClose",     "Close") \
+    TEXT(MatchedReport,         Constants, "MatchedReport",   "Matched: %1 channels, %2 moved") \
+    TEXT(NotInReference,        Constants, "NotInReference",  "Not in the reference: %1") \
+    TEXT(OnlyInReference,       Constants, "OnlyInReference", "Only in the reference: %1") \
+    /* backups and recovery */ \
+    TEXT(RecoverQuestion,       Constants, "RecoverQuestion", "Recover unsaved changes to %1 from %2?") \
+    TEXT(ButtonRecover,         Constants, "ButtonRecover",   "Recover") \
+    TEXT(ButtonDiscardRecovery, Constants, "ButtonDiscardRecovery", "Discard") \
+    TEXT(ButtonLater,           Constants, "ButtonLater",     "Later") \
+    TEXT(RestoreBackupTitle,    Constants, "RestoreBackupTitle", "Backups of %1") \
+    TEXT(BackupDate,            Constants, "BackupDate",      "Date") \
+    TEXT(BackupSize,            Constants, "BackupSize",      "Size") \
+    TEXT(BackupSatellites,      Constants, "BackupSatellites", "Satellites") \
+    TEXT(BackupTransponders,    Constants, "BackupTransponders", "Transponders") \
+    TEXT(BackupChannels,        Constants, "BackupChannels",  "Channels") \
+    TEXT(BackupUnreadable,      Constants, "BackupUnreadable", "cannot be read") \
+    TEXT(NoBackups,             Constants, "NoBackups",       "No backups of %1 are kept.") \
+    TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed by its name.") \
+    TEXT(RecoveryWriteFailed,   Constants, "RecoveryWriteFailed", "Unsaved changes cannot be kept for recovery after a crash (%1). Save them to keep them.") \
+    TEXT(BackupFailed,          Constants, "BackupFailed",    "No backup of %1 could be written to %2 (%3), so the file was not replaced.")
 // clang-format on
 
 enum class UiText : std::size_t {
@@ -280,7 +364,17 @@ struct UiTextEntry {
     std::string_view english;  // ASCII
 };
 
-inline constexpr std::array kUiTexts{
+// Counted rather than deduced: clang folds a deduced array of more than 256
+// entries beyond its nesting limit.
+inline constexpr std::size_t kUiTextCount = 0
+#define MIVORA_UI_TEXT_ONE(id, section, key, english) +1
+#define MIVORA_FDU_TEXT_ONE(id, key, english) +1
+    MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ONE) MIVORA_FDU_TEXTS(MIVORA_FDU_TEXT_ONE)
+#undef MIVORA_FDU_TEXT_ONE
+#undef MIVORA_UI_TEXT_ONE
+    ;
+
+inline constexpr std::array<UiTextEntry, kUiTextCount> kUiTexts{{
 #define MIVORA_UI_TEXT_ENTRY(id, section, key, english) \
     UiTextEntry{UiText::id, UiTextSection::section, key, english},
 #define MIVORA_FDU_TEXT_AS_UI_ENTRY(id, key, english) \
@@ -288,9 +382,7 @@ inline constexpr std::array kUiTexts{
     MIVORA_UI_TEXTS(MIVORA_UI_TEXT_ENTRY) MIVORA_FDU_TEXTS(MIVORA_FDU_TEXT_AS_UI_ENTRY)
 #undef MIVORA_FDU_TEXT_AS_UI_ENTRY
 #undef MIVORA_UI_TEXT_ENTRY
-};
-
-inline constexpr std::size_t kUiTextCount = kUiTexts.size();
+}};
 
 // The file layer's messages follow the window's own texts, in their order.
 inline constexpr std::size_t kFirstFduUiText = kUiTextCount - kFduTexts.size();

@@ -5,6 +5,7 @@
 #include "settings/IniValues.h"
 
 #include <array>
+#include <climits>
 #include <string_view>
 
 namespace mivora {
@@ -134,9 +135,15 @@ constexpr std::array<StoredValueKeys, 3> kStoredValues{{
     {"Doc3", "Doc3_X", "Doc3_Y", &WindowSettings::transponderFloat},
 }};
 
-void readInteger(const IniFile& file, const char* key, int& target) {
+// The placement numbers Windows writes: flags and show commands are small.
+constexpr ini::IntegerRange kFlags{0, 0xFFFF};
+constexpr ini::IntegerRange kShowCommands{0, 11};
+constexpr ini::IntegerRange kResolutions{1, 10000};
+constexpr ini::IntegerRange kAnyInteger{INT_MIN, INT_MAX};
+
+void readInteger(const IniFile& file, const char* key, int& target, ini::IntegerRange range) {
     if (const auto text = file.value(kSettingsSection, key)) {
-        if (const auto number = ini::parseInteger(*text)) {
+        if (const auto number = ini::parseIntegerIn(*text, range)) {
             target = *number;
         }
     }
@@ -156,7 +163,8 @@ void writeInteger(IniFile& file, const char* key, int value) {
 
 // A value of exactly `count` numbers; anything else keeps the current numbers.
 template <std::size_t count>
-std::optional<std::array<int, count>> readNumbers(const IniFile& file, const char* key) {
+std::optional<std::array<int, count>> readNumbers(const IniFile& file, const char* key,
+                                                  ini::IntegerRange range) {
     const auto text = file.value(kSettingsSection, key);
     if (!text) {
         return std::nullopt;
@@ -167,7 +175,7 @@ std::optional<std::array<int, count>> readNumbers(const IniFile& file, const cha
     }
     std::array<int, count> numbers{};
     for (std::size_t i = 0; i < count; ++i) {
-        if (!parts[i]) {
+        if (!parts[i] || *parts[i] < range.lowest || *parts[i] > range.highest) {
             return std::nullopt;
         }
         numbers[i] = *parts[i];
@@ -220,7 +228,7 @@ std::vector<std::string> storedPropertyKeys() {
 void restoreSettingsStore(const IniFile& file, WindowSettings& settings) {
     // A missing or unreadable version counts as the current one.
     int version = kFormVersion;
-    readInteger(file, "FormVersion", version);
+    readInteger(file, "FormVersion", version, kAnyInteger);
     if (version < kFormVersion) {
         return;
     }
@@ -237,18 +245,18 @@ void saveSettingsStore(IniFile& file, const WindowSettings& settings) {
 }
 
 void readWindowPlacement(const IniFile& file, WindowPlacement& placement) {
-    readInteger(file, "Flags", placement.flags);
-    readInteger(file, "ShowCmd", placement.showCmd);
+    readInteger(file, "Flags", placement.flags, kFlags);
+    readInteger(file, "ShowCmd", placement.showCmd, kShowCommands);
     if (const auto text = file.value(kSettingsSection, "PixelsPerInch")) {
-        if (const auto number = ini::parseInteger(*text)) {
+        if (const auto number = ini::parseIntegerIn(*text, kResolutions)) {
             placement.pixelsPerInch = *number;
         }
     }
-    if (const auto numbers = readNumbers<4>(file, "MinMaxPos")) {
+    if (const auto numbers = readNumbers<4>(file, "MinMaxPos", ini::kCoordinates)) {
         placement.minimizedPosition = {(*numbers)[0], (*numbers)[1]};
         placement.maximizedPosition = {(*numbers)[2], (*numbers)[3]};
     }
-    if (const auto numbers = readNumbers<4>(file, "NormPos")) {
+    if (const auto numbers = readNumbers<4>(file, "NormPos", ini::kCoordinates)) {
         placement.normalRect = {(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]};
     }
 }
@@ -284,7 +292,9 @@ void readStoredProperties(const IniFile& file, WindowSettings& settings) {
             if (const auto flag = ini::parseBoolean(*text)) {
                 panel.visible = *flag;
             }
-        } else if (const auto number = ini::parseInteger(*text)) {
+        } else if (const auto number = ini::parseIntegerIn(
+                       *text, item.property == PanelProperty::DockPos ? ini::kCoordinates
+                                                                      : ini::kExtents)) {
             *integerProperty(panel, item.property) = *number;
         }
     }
@@ -313,8 +323,8 @@ void readStoredValues(const IniFile& file, WindowSettings& settings) {
     for (const auto& keys : kStoredValues) {
         PanelFloatState& state = settings.*keys.member;
         readBoolean(file, keys.floats, state.floats);
-        readInteger(file, keys.x, state.x);
-        readInteger(file, keys.y, state.y);
+        readInteger(file, keys.x, state.x, ini::kCoordinates);
+        readInteger(file, keys.y, state.y, ini::kCoordinates);
     }
 }
 

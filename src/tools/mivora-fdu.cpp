@@ -1,9 +1,15 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
 #include "DemoDatabase.h"
+#include "ExchangeCommands.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 #include "fdu/FduJson.h"
+#include "recovery/Backups.h"
+#include "recovery/UserFolders.h"
+
+#include <QFileInfo>
+#include <QLocale>
 
 #include <cstdio>
 #include <iostream>
@@ -23,10 +29,11 @@ const char* const kUsage =
     "       mivora-fdu resave IN OUT      open IN as the editor does and save it as OUT\n"
     "       mivora-fdu check FILE         list what opening FILE skips or repairs\n"
     "       mivora-fdu demo OUT [--large] write the demo database (or the largest one a file "
-    "holds)\n";
+    "holds)\n"
+    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
 
 int usage() {
-    std::cerr << kUsage;
+    std::cerr << kUsage << kExchangeUsage;
     return kExitUsage;
 }
 
@@ -112,6 +119,29 @@ int demo(const std::string& out, bool large) {
     return kExitOk;
 }
 
+int backups(const std::string& file) {
+    const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+    const QString folder = backupFolder();
+    const std::vector<BackupEntry> entries = listBackups(folder, path);
+    if (entries.empty()) {
+        std::cout << "No backups of " << QFileInfo(path).fileName().toStdString() << " in "
+                  << folder.toStdString() << ".\n";
+        return kExitOk;
+    }
+    for (const BackupEntry& entry : entries) {
+        std::cout << entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()
+                  << "  " << QLocale(QLocale::English).toString(entry.size).toStdString()
+                  << " bytes  ";
+        if (const auto contents = readBackupContents(entry.path))
+            std::cout << contents->satellites << " satellites, " << contents->transponders
+                      << " transponders, " << contents->channels << " channels";
+        else
+            std::cout << "cannot be read";
+        std::cout << "  " << entry.path.toStdString() << "\n";
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +150,7 @@ int main(int argc, char** argv) {
         return usage();
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
+        std::cout << kUsage << kExchangeUsage;
         return kExitOk;
     }
     try {
@@ -130,12 +160,24 @@ int main(int argc, char** argv) {
             return resave(args[1], args[2]);
         if (command == "check" && args.size() == 2)
             return check(args[1]);
+        if (command == "backups" && args.size() == 2)
+            return backups(args[1]);
         if (command == "demo" && args.size() == 2)
             return demo(args[1], false);
         if (command == "demo" && args.size() == 3 && args[2] == "--large")
             return demo(args[1], true);
         if (command == "demo" && args.size() == 3 && args[1] == "--large")
             return demo(args[2], true);
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        int exchanged = -1;
+        if (command == "export")
+            exchanged = exportCommand(rest);
+        else if (command == "diff")
+            exchanged = diffCommand(rest);
+        else if (command == "apply-order")
+            exchanged = applyOrderCommand(rest);
+        if (exchanged >= 0)
+            return exchanged;
     } catch (const std::exception& e) {
         std::cerr << "mivora-fdu: " << e.what() << "\n";
         return kExitFailed;

@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <numeric>
 
@@ -36,6 +37,11 @@ DBGrid::DBGrid(const QString& objectName, QWidget* parent) : QTableView(parent) 
     setWordWrap(false);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
+    // Drags scroll by a speed of their own, growing with the distance past the edge.
+    setAutoScroll(false);
+    autoScroll_ = new QTimer(this);
+    autoScroll_->setInterval(20);
+    connect(autoScroll_, &QTimer::timeout, this, &DBGrid::autoScrollStep);
     connect(titles_, &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
     connect(titles_, &QHeaderView::sectionResized, this, &DBGrid::userResizedColumn);
 }
@@ -45,7 +51,10 @@ void DBGrid::setTableModel(TableModel* model) {
     setModel(model);
     indicator_->setTableModel(model);
     connect(model, &TableModel::currentRowChanged, this, &DBGrid::showCurrentRow);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        restoreSelection();
+        fitColumns();
+    });
     std::vector<int> widths;
     for (const DBGridColumn& column : model->columns()) {
         int width = column.width;
@@ -179,12 +188,16 @@ void DBGrid::showCurrentRow(int row) {
     QScopedValueRollback guard(syncing_, true);
     if (state() == QAbstractItemView::EditingState && currentIndex().row() != row)
         discardOpenEditor();
-    if (row < 0 || !model() || row >= model()->rowCount()) {
+    if (followingUser_) {
+        // The user's click or key moved the cursor: the selection is theirs.
+    } else if (row < 0 || !model() || row >= model()->rowCount()) {
         selectionModel()->clear();
     } else if (currentIndex().row() != row || !selectionModel()->isRowSelected(row, {})) {
         const QModelIndex target = model()->index(row, defaultColumn());
         selectionModel()->setCurrentIndex(
-            target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            target, keepsSelectionWith(row)
+                        ? QItemSelectionModel::NoUpdate
+                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         if (!(QApplication::mouseButtons() & Qt::LeftButton))
             scrollTo(target);
     }
@@ -201,7 +214,9 @@ void DBGrid::revealCurrentRow() {
     const QModelIndex target = model()->index(row, defaultColumn());
     if (currentIndex().row() != row || !selectionModel()->isRowSelected(row, {}))
         selectionModel()->setCurrentIndex(
-            target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            target, keepsSelectionWith(row)
+                        ? QItemSelectionModel::NoUpdate
+                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target, QAbstractItemView::EnsureVisible);
     indicator_->viewport()->update();
 }
@@ -213,8 +228,10 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         return;
     if (previous.isValid() && previous.row() == current.row())
         return;
-    if (current.row() != tableModel_->currentRow())
+    if (current.row() != tableModel_->currentRow()) {
+        QScopedValueRollback following(followingUser_, true);
         tableModel_->moveCursorTo(current.row());
+    }
 }
 
 void DBGrid::commitOpenEditor() {
@@ -236,6 +253,11 @@ void DBGrid::discardOpenEditor() {
 void DBGrid::keyPressEvent(QKeyEvent* event) {
     const bool editing = state() == QAbstractItemView::EditingState;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && (blockDrag_.active || pressRow_ >= 0)) {
+        cancelDrag();
+        event->accept();
+        return;
+    }
     if (!editing && tableModel_) {
         switch (event->key()) {
             case Qt::Key_Escape:
@@ -294,22 +316,40 @@ void DBGrid::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void DBGrid::mousePressEvent(QMouseEvent* event) {
+    if (startBlockDrag(event))
+        return;
     QTableView::mousePressEvent(event);
+    dragCancelled_ = false;
+    // A press with Shift or Ctrl shapes the selection and starts no drag.
+    const bool plain = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
+    pressRow_ = event->button() == Qt::LeftButton && plain ? currentIndex().row() : -1;
     emit pressed();
 }
 
 void DBGrid::mouseMoveEvent(QMouseEvent* event) {
-    QTableView::mouseMoveEvent(event);
-    if (event->buttons() == Qt::NoButton || !model())
+    if (event->buttons() == Qt::NoButton || !model()) {
+        QTableView::mouseMoveEvent(event);
         return;
-    const QModelIndex under = indexAt(event->position().toPoint());
-    if (under.isValid() && under.row() != currentIndex().row())
-        setCurrentIndex(model()->index(under.row(), defaultColumn()));
+    }
+    // A held button moves the current row (a drag of one row) or the drop place of a
+    // block, never a selection: that is Shift and Ctrl with clicks.
+    followPointer(event->position().toPoint());
 }
 
 void DBGrid::mouseReleaseEvent(QMouseEvent* event) {
+    autoScroll_->stop();
+    if (blockDrag_.active) {
+        finishBlockDrag(event->button() == Qt::LeftButton);
+        return;
+    }
     QTableView::mouseReleaseEvent(event);
+    const bool refused = !dragCancelled_ && draggedToAnotherRow() && dropRefusal;
+    const QString reason = refused ? dropRefusal() : QString();
     emit released();
+    pressRow_ = -1;
+    dragCancelled_ = false;
+    if (!reason.isEmpty())
+        emit dropRefused(reason);
 }
 
 void DBGrid::keyboardSearch(const QString& search) {

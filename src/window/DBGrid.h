@@ -1,11 +1,15 @@
 #pragma once
 
+#include "database/TableObserver.h"
 #include "window/SortMarkerHeader.h"
 
 #include <QElapsedTimer>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
+
+class QTimer;
 
 namespace mivora {
 
@@ -45,6 +49,26 @@ public:
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
     void keyboardSearch(const QString& search) override;
 
+    // --- many rows at once (DBGridSelection.cpp). Extended whole-row selection, kept by
+    // row identity: it survives resets, sorting and moves; rows a filter hides drop out.
+    void setMultiSelection(bool enabled);
+    bool isMultiSelection() const {
+        return selectionMode() == QAbstractItemView::ExtendedSelection;
+    }
+    // The selected rows in shown order; the current row when no row is selected.
+    std::vector<RowId> selectedRowIds() const;
+    int selectedRowCount() const;
+    // A press on a row of a selection of several rows drags the whole selection; the
+    // drop lands next to the row under the pointer. While refusal gives a text, drops are
+    // refused with it.
+    void setBlockDrag(bool enabled) { blockDragEnabled_ = enabled; }
+    std::function<QString()> dropRefusal;
+    bool isBlockDragging() const { return blockDrag_.active; }
+    // The visible row the block would land next to, -1 while there is none.
+    int blockDropRow() const { return blockDrag_.active ? blockDrag_.dropRow : -1; }
+    // A press on one row and a release on another: a single-row drag.
+    bool draggedToAnotherRow() const { return pressRow_ >= 0 && currentIndex().row() != pressRow_; }
+
 signals:
     void pressed();
     void released();
@@ -55,6 +79,10 @@ signals:
     void appendRequested();
     // Ctrl+Del where no menu item takes it.
     void deleteRequested();
+    // A dragged selection was let go over this row (its identity).
+    void blockDropped(mivora::RowId target);
+    // A drag was let go where drops are refused, with the reason.
+    void dropRefused(const QString& reason);
     // A typed time or date was not taken; hint names the accepted form.
     void inputRefused(const QString& hint);
 
@@ -66,12 +94,25 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     void showCurrentRow(int row);
     void userResizedColumn(int column, int oldSize, int newSize);
     void userResizedRow(int row, int oldSize, int newSize);
     int defaultColumn() const;
+    // DBGridSelection.cpp
+    void rememberSelection();
+    void restoreSelection();
+    bool keepsSelectionWith(int row) const;
+    bool startBlockDrag(QMouseEvent* event);
+    void followPointer(const QPoint& at);
+    void autoScrollStep();
+    void finishBlockDrag(bool dropped);
+    void cancelDrag();
+    int rowNearPointer(const QPoint& at) const;
 
     TableModel* tableModel_ = nullptr;
     SortMarkerHeader* titles_ = nullptr;
@@ -81,6 +122,22 @@ private:
     bool fitting_ = false;
     QString searchText_;
     QElapsedTimer searchTimer_;
+
+    std::vector<RowId> selectedIds_;  // as last selected, for after a reset
+    bool restoringSelection_ = false;
+    bool followingUser_ = false;
+    bool blockDragEnabled_ = false;
+    struct BlockDrag {
+        bool active = false;
+        bool moved = false;
+        int pressRow = -1;
+        int dropRow = -1;
+        QPoint pressAt;
+    } blockDrag_;
+    int pressRow_ = -1;  // the row of a left press, until its release
+    bool dragCancelled_ = false;
+    QPoint pointer_;
+    QTimer* autoScroll_ = nullptr;
 };
 
 }  // namespace mivora

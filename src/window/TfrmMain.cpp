@@ -4,6 +4,9 @@
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "fdu/FduDocument.h"
+#include "recovery/AutoRecovery.h"
+#include "recovery/Backups.h"
+#include "recovery/RecoveryFiles.h"
 #include "window/DBGrid.h"
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
@@ -91,6 +94,8 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
+    // A write still running finishes before the data it came from goes.
+    autoRecovery_.reset();
     // A position field losing the focus as it goes must not act on what is left.
     for (SpinEditItem* field : {tvPosition_, radioPosition_, satPosition_, tpPosition_})
         if (field)
@@ -120,6 +125,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
     showLanguage();
+    startAutoRecovery();
 }
 
 void TfrmMain::setDialogs(UserDialogs* dialogs) {
@@ -223,6 +229,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The changes are saved or given up: nothing is left to recover.
+    if (autoRecovery_)
+        autoRecovery_->discard();
     saveSettingsOnClose();
     if (trayIcon_)
         trayIcon_->hide();
@@ -260,6 +269,8 @@ void TfrmMain::setFileState(bool fileOpen) {
     saveItem_->setEnabled(fileOpen);
     saveAsItem_->setEnabled(fileOpen);
     flashItem_->setEnabled(fileOpen);
+    for (QAction* item : {exportItem_, printItem_, compareSubmenu_, applyOrderItem_})
+        item->setEnabled(fileOpen);
     filterItem_->setEnabled(fileOpen);
     pageControl1_->setEnabled(fileOpen);
     setEditCommandsEnabled(fileOpen);
@@ -280,6 +291,8 @@ void TfrmMain::showPageSilently(int page) {
     }
     if (editor_)
         editor_->setActivePage(page);
+    // The search goes with the page: the list shown now gets its box's search.
+    applySearch();
 }
 
 void TfrmMain::uncheckFilterSilently() {
@@ -391,10 +404,15 @@ private:
 };
 
 bool TfrmMain::OpenFduFile(const QString& fileName) {
+    return openDatabase(fileName, QString());
+}
+
+bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) {
     if (!dm_)
         return false;
     if (!settleUnsavedChanges())
         return false;
+    lastFileName_ = QFileInfo(asFileName.isEmpty() ? fileName : asFileName).absoluteFilePath();
     TDM_V2x& dm = *dm_;
 
     // The file is read beside the open one; only a file that could be read replaces it.
@@ -428,15 +446,25 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
     showPageSilently(0);
     uncheckFilterSilently();
     dm.DetachTables();
+    if (!asFileName.isEmpty())
+        fdu_.FileName = asFileName.toStdString();
     setWindowTitle(windowCaption());
     setFileState(true);
     runGuarded([&] {
         editor_->reapplySorts();
         editor_->PageControl1Change();
     });
-    dm.setModified(false);
+    // A backup or a recovery file opens as unsaved changes of the file it stands for.
+    dm.setModified(!asFileName.isEmpty());
     dm.AttachTables();
     flushFieldTexts();
+    // What was unsaved before is saved or given up by now.
+    if (autoRecovery_) {
+        autoRecovery_->discard();
+        if (dm.isModified())
+            autoRecovery_->bulkChange();
+    }
+
     if (firstStart_) {
         firstStart_ = false;
         fitLeftPanelsToContents();
@@ -447,6 +475,9 @@ bool TfrmMain::OpenFduFile(const QString& fileName) {
             message += QStringLiteral("\n") + fduText(line);
         dialogs_->showWarning(this, message);
     }
+    // Changes to this file that an earlier run could not save, put off with "Later".
+    if (asFileName.isEmpty() && recoveriesOffered_)
+        offerRecoveries(lastFileName_);
     refreshHistory();
     return true;
 }
@@ -458,6 +489,14 @@ bool TfrmMain::SaveItemClick() {
     commitOpenEditors();
     if (!runGuarded([&] { postPendingEdits(dm); }))
         return false;
+    const QString target = QString::fromStdString(fdu_.FileName);
+    QString backupError;
+    if (!backups_->beforeOverwrite(target, backupError)) {
+        reportError(uiText(UiText::BackupFailed)
+                        .arg(QDir::toNativeSeparators(target),
+                             QDir::toNativeSeparators(backups_->folder()), backupError));
+        return false;
+    }
     uncheckFilterSilently();
     showPageSilently(0);
     dm.DetachTables();
@@ -478,6 +517,9 @@ bool TfrmMain::SaveItemClick() {
         return false;
     }
     dm.setModified(false);
+    backups_->saved(target);
+    if (autoRecovery_ && !savingCopy_)
+        autoRecovery_->discard();
     refreshHistory();
     return true;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "database/TableObserver.h"
 #include "database/WindowFields.h"
 #include "editor/EditorGrid.h"
+#include "editor/MainEditor.h"
 #include "fdu/CFdu.h"
 #include "settings/DriveLister.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "settings/SettingsPaths.h"
+#include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
 #include "window/UserDialogs.h"
 
@@ -36,8 +39,12 @@ class QTranslator;
 
 namespace mivora {
 
+class AutoRecovery;
+class BackupSession;
 class DBGrid;
 class MainEditor;
+class RecoveryStore;
+class SearchBox;
 class SpinEditItem;
 class TableModel;
 class TDM_V2x;
@@ -98,6 +105,8 @@ public slots:
 
     // --- file commands
     bool OpenFduFile(const QString& fileName);
+    // OpenFduFile; a non-empty asFileName becomes the file name, with the database unsaved.
+    bool openDatabase(const QString& fileName, const QString& asFileName);
     void TBXItem1Click();    // Open
     bool SaveItemClick();    // Save
     void SaveAsItemClick();  // Save As
@@ -140,6 +149,34 @@ public slots:
     // Undoes or redoes until the step of that line of the history panel is the last done.
     void HistoryItemClick(int line);
 
+    // --- export, print, compare and apply order (TfrmMainExchange.cpp)
+public slots:
+    void ExportItemClick();
+    void PrintItemClick();
+    void CompareItemClick();
+    void CompareSavedItemClick();
+    void ApplyOrderItemClick();
+
+public:
+    // Shows the page of the service's type and makes the service current; false when
+    // the row is gone (deleted, or the list was opened again).
+    bool showService(RowId row);
+
+private:
+    void buildExchangeItems();
+    // The grid of the page shown: the channels, the favourites of the shown group and
+    // type, or the timers.
+    DBGrid* shownPageGrid() const;
+    void compareWith(const QString& otherFile);
+
+    QAction* exportItem_ = nullptr;        // ExportItem
+    QAction* printItem_ = nullptr;         // PrintItem
+    QAction* compareSubmenu_ = nullptr;    // CompareSubmenuItem
+    QAction* compareItem_ = nullptr;       // CompareItem
+    QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
+    QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
+    // --- end of export block
+
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
     void TBXItem16Click();  // add satellite
@@ -178,6 +215,45 @@ private:
     QMenu* favPopupMenu_ = nullptr;  // FavPopupMenu
     std::vector<QAction*> editCommands_;
     // --- end of editing commands block
+
+    // --- many rows at once and the search boxes (TfrmMainSelection.cpp)
+public:
+    // The search boxes of the TV page, the radio page and the favourites page.
+    enum class SearchList { Tv, Radio, Favourites };
+    SearchBox* searchBox(SearchList list) const;
+    QLabel* searchCount(SearchList list) const;
+
+public slots:
+    void moveSelectedChannelsToTop();
+    void moveSelectedChannelsToBottom();
+    void moveSelectedChannelsToPosition();
+    void focusSearch();  // Ctrl+F
+
+private:
+    void buildSelectionCommands();
+    QWidget* buildSearchBar(SearchList list, QWidget* parent);
+    // The rows selected in a grid when they are more than one; empty otherwise, so that
+    // one selected row keeps to the command for the current row.
+    std::vector<RowId> multiSelection(Grid id) const;
+    Grid shownChannelGrid() const;
+    Grid shownFavouritesGrid() const;
+    // Runs a command on several rows and reports what it did in the status bar.
+    void runBulkCommand(const std::function<QString()>& command);
+    void moveSelectedChannels(std::int64_t position);
+    void deleteSelected(Grid id);
+    void rebuildRemoveGroupSubmenu();
+    void setSelectedFlag(MainEditor::ServiceFlag flag, bool on, UiText name);
+    // The search of the shown page goes on its table; the other list has none.
+    void applySearch();
+    void scheduleSearchCounts();
+    void showSearchCounts();
+
+    std::array<SearchBox*, 3> searchBoxes_{};
+    std::array<QLabel*, 3> searchCounts_{};
+    std::array<QString, 2> appliedSearch_;  // on ServiceTable, on FavTable
+    bool searchCountsScheduled_ = false;
+    QMenu* removeGroupSubmenu_ = nullptr;  // RemoveGroupSubmenu
+    // --- end of many rows block
 
     // --- settings, window layout, languages, removable drives (TfrmMainSettings.cpp)
 public:
@@ -236,6 +312,34 @@ private:
     std::unique_ptr<QTranslator> qtTranslator_;
     QString qtLanguage_;
     // --- end of settings block
+
+    // --- backups and recovery files (TfrmMainRecovery.cpp)
+public:
+    void RestoreBackupItemClick();  // "Restore backup..." in the menu of Open
+    // Offers the recovery files that earlier runs left, newest first; only those of
+    // onlyFor when it is given.
+    void offerRecoveries(const QString& onlyFor = {});
+    BackupSession& backups() const { return *backups_; }
+    RecoveryStore& recoveryStore() const { return *recoveryStore_; }
+    AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
+
+private:
+    void createRecovery();
+    void startAutoRecovery();
+
+    std::unique_ptr<BackupSession> backups_;
+    std::unique_ptr<RecoveryStore> recoveryStore_;
+    std::unique_ptr<AutoRecovery> autoRecovery_;
+    QMenu* openMenu_ = nullptr;
+    QAction* restoreBackupItem_ = nullptr;  // RestoreBackupItem
+    // The removable-drive copy saves a copy, not the open file.
+    bool savingCopy_ = false;
+    // The file last asked for, so that a file that no longer opens can be restored.
+    QString lastFileName_;
+    // Start-up offers every recovery file once; later opens offer those of their file.
+    bool recoveriesOffered_ = false;
+    bool recoveryFailureShown_ = false;
+    // --- end of backups block
 
 protected:
     void showEvent(QShowEvent* event) override;

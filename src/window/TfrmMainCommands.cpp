@@ -4,11 +4,13 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
+#include "recovery/AutoRecovery.h"
 #include "window/DBGrid.h"
 #include "window/TfrmMain.h"
 #include "window/UiTextBinding.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QMenu>
 
 namespace mivora {
@@ -38,6 +40,9 @@ void TfrmMain::runEditCommand(Command&& command, bool commitEditors) {
     if (commitEditors)
         commitOpenEditors();
     runGuarded(command);
+    // A command may change thousands of rows: they are kept at once, not in five seconds.
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
 }
 
 void TfrmMain::buildContextMenus() {
@@ -102,6 +107,7 @@ void TfrmMain::buildContextMenus() {
                      deleteTransponder, deleteTransponderChannels,
                      addToGroup,        addChannel,
                      deleteChannel,     deleteFavourite};
+    buildSelectionCommands();
     setEditCommandsEnabled(fileOpen_);
 }
 
@@ -145,10 +151,14 @@ void TfrmMain::TBXItem18Click() {
 }
 
 void TfrmMain::TBXItem2Click() {
+    if (!multiSelection(shownChannelGrid()).empty())
+        return deleteSelected(shownChannelGrid());
     runEditCommand([this] { editor_->TBXItem2Click(); });
 }
 
 void TfrmMain::TBXItem5Click() {
+    if (!multiSelection(Grid::TpDBGrid).empty())
+        return deleteSelected(Grid::TpDBGrid);
     runEditCommand([this] { editor_->TBXItem5Click(); });
 }
 
@@ -170,9 +180,14 @@ void TfrmMain::TBXSubmenuItem2Popup() {
     if (!groupSubmenu_)
         return;
     groupSubmenu_->clear();
+    const std::vector<RowId> selected = multiSelection(shownChannelGrid());
     runEditCommand(
-        [this] {
-            for (const GroupMenuItem& group : editor_->TBXSubmenuItem2Popup()) {
+        [this, &selected] {
+            // Several channels: a group is offered while one of them is not a member.
+            const std::vector<GroupMenuItem> groups = selected.empty()
+                                                          ? editor_->TBXSubmenuItem2Popup()
+                                                          : editor_->groupMenuForServices(selected);
+            for (const GroupMenuItem& group : groups) {
                 QString caption = fromCp1251(group.caption);
                 caption.replace(QLatin1Char('&'), QLatin1String("&&"));
                 QAction* item = groupSubmenu_->addAction(caption);
@@ -188,18 +203,30 @@ void TfrmMain::GrFavItemClick(QAction* item) {
     if (!item)
         return;
     const qlonglong groupCode = item->data().toLongLong();
+    if (const auto rows = multiSelection(shownChannelGrid()); !rows.empty())
+        return runBulkCommand([&] {
+            return uiText(UiText::AddedToGroup)
+                .arg(QLocale().toString(editor_->addServicesToGroup(rows, groupCode)),
+                     fromCp1251(editor_->groupName(groupCode)));
+        });
     runEditCommand([this, groupCode] { editor_->GrFavItemClick(groupCode); });
 }
 
 void TfrmMain::UPItemClick() {
+    if (const auto rows = multiSelection(shownFavouritesGrid()); !rows.empty())
+        return runEditCommand([this, &rows] { editor_->moveFavourites(rows, true); });
     runEditCommand([this] { editor_->UPItemClick(); });
 }
 
 void TfrmMain::DownItemClick() {
+    if (const auto rows = multiSelection(shownFavouritesGrid()); !rows.empty())
+        return runEditCommand([this, &rows] { editor_->moveFavourites(rows, false); });
     runEditCommand([this] { editor_->DownItemClick(); });
 }
 
 void TfrmMain::TBXItem6Click() {
+    if (!multiSelection(shownFavouritesGrid()).empty())
+        return deleteSelected(shownFavouritesGrid());
     runEditCommand([this] { editor_->TBXItem6Click(); });
 }
 

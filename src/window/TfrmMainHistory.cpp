@@ -3,6 +3,7 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
+#include "recovery/AutoRecovery.h"
 #include "window/DBGrid.h"
 #include "window/Icons.h"
 #include "window/TableModel.h"
@@ -201,6 +202,9 @@ void TfrmMain::showReplayedStep(Table* table) {
     if (table)
         revealCurrentRow(*table);
     refreshHistory();
+    // A step may change thousands of rows, or lead back to the saved file.
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
 }
 
 void TfrmMain::UndoItemClick() {

@@ -108,6 +108,13 @@ void TfrmMain::buildMainToolbar() {
     openItem_->setIcon(themedIcon("document-open", "open"));
     openItem_->setShortcut(QKeySequence::Open);
     connect(openItem_, &QAction::triggered, this, &TfrmMain::TBXItem1Click);
+    openMenu_ = new QMenu(this);
+    openMenu_->setObjectName(QStringLiteral("TBXItem1Menu"));
+    restoreBackupItem_ = namedAction(this, "RestoreBackupItem", UiText::RestoreBackupItem,
+                                     UiText::RestoreBackupHint);
+    connect(restoreBackupItem_, &QAction::triggered, this, &TfrmMain::RestoreBackupItemClick);
+    openMenu_->addAction(restoreBackupItem_);
+    openItem_->setMenu(openMenu_);
 
     saveItem_ = namedAction(this, "SaveItem", UiText::SaveItem, UiText::SaveHint);
     saveItem_->setIcon(themedIcon("document-save", "save"));
@@ -177,6 +184,7 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->addAction(saveAsItem_);
     mainToolbar_->addAction(undoItem_);
     mainToolbar_->addAction(redoItem_);
+    buildExchangeItems();
     mainToolbar_->addAction(flashItem_);
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(filterItem_);
@@ -185,7 +193,10 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->addSeparator();
     mainToolbar_->addAction(aboutItem_);
     // The submenus open on a click anywhere on their buttons.
-    for (QAction* submenu : {flashItem_, viewItem_})
+    // A click opens a file; the arrow beside it holds "Restore backup...".
+    if (auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(openItem_)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    for (QAction* submenu : {flashItem_, viewItem_, compareSubmenu_})
         if (auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(submenu)))
             button->setPopupMode(QToolButton::InstantPopup);
     // The window's own actions also take their shortcuts when the toolbar is hidden.
@@ -549,6 +560,7 @@ void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
     layout->setSpacing(0);
     layout->addWidget(first);
     layout->addWidget(second);
+    layout->addWidget(buildSearchBar(radio ? SearchList::Radio : SearchList::Tv, page));
     layout->addWidget(grid(radio ? Grid::SVC_Rd_Grid : Grid::SVC_TVGridEh), 1);
     (radio ? radioPosition_ : tvPosition_) = position;
     connect(position, &SpinEditItem::textCommitted, this, &TfrmMain::TBXSpinEditItem1Change);
@@ -563,7 +575,10 @@ void TfrmMain::buildFavouritesPage() {
     groups->setParent(favouritesSplitter_);
     favouritesSplitter_->addWidget(groups);
 
-    glPageControl2_ = new QTabWidget(favouritesSplitter_);
+    // The search bar stands above both inner pages.
+    auto* favourites = new QWidget(favouritesSplitter_);
+    favourites->setObjectName(QStringLiteral("FavouritesArea"));
+    glPageControl2_ = new QTabWidget(favourites);
     glPageControl2_->setObjectName(QStringLiteral("glPageControl2"));
     glPageControl2_->setTabPosition(QTabWidget::North);
     const std::array<std::tuple<const char*, UiText, Grid>, 2> inner{{
@@ -596,7 +611,12 @@ void TfrmMain::buildFavouritesPage() {
         glPageControl2_->addTab(sheet, QString());
         bindUiText(sheet, caption);
     }
-    favouritesSplitter_->addWidget(glPageControl2_);
+    auto* favouritesLayout = new QVBoxLayout(favourites);
+    favouritesLayout->setContentsMargins(0, 0, 0, 0);
+    favouritesLayout->setSpacing(0);
+    favouritesLayout->addWidget(buildSearchBar(SearchList::Favourites, favourites));
+    favouritesLayout->addWidget(glPageControl2_, 1);
+    favouritesSplitter_->addWidget(favourites);
     favouritesSplitter_->setStretchFactor(0, 0);
     favouritesSplitter_->setStretchFactor(1, 1);
     favouritesSplitter_->setSizes({195, 600});

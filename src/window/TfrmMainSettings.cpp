@@ -94,6 +94,18 @@ bool onSomeScreen(const QRect& rect) {
     });
 }
 
+// No window or panel much larger than the desktop: a remembered size from a hand-edited
+// file would otherwise take its backing store's gigabytes. A size that a smaller screen
+// cannot show whole is still kept up to a modest bound, as a user may have set it.
+QSize fittedToScreens(QSize size) {
+    QRect desktop;
+    for (const QScreen* screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->availableVirtualGeometry());
+    constexpr int kModestExtent = 4096;
+    return size.boundedTo(
+        QSize(std::max(desktop.width(), kModestExtent), std::max(desktop.height(), kModestExtent)));
+}
+
 WindowSettings designSettings() {
     WindowSettings settings;
     settings.satellitePanel = {.currentDock = DockArea::FirstLeft,
@@ -209,6 +221,9 @@ void TfrmMain::FormCreate() {
             placeForFirstStart();
         applyStoredProperties();
 
+        // Backups and recovery files, which the settings file can turn off.
+        createRecovery();
+
         // 3. The timer names of the current language.
         restoreConstantStore();
 
@@ -247,6 +262,8 @@ void TfrmMain::FormShow() {
     // 4. The command line: one argument naming an existing file opens it.
     if (options_.arguments.size() == 1 && QFileInfo(options_.arguments.constFirst()).isFile())
         OpenFduFile(options_.arguments.constFirst());
+    // 5. What an earlier run could not save.
+    offerRecoveries();
 }
 
 void TfrmMain::saveSettingsOnClose() {
@@ -316,8 +333,9 @@ void TfrmMain::captureWindowPlacement() {
 void TfrmMain::applyWindowPlacement(const WindowPlacement& placement) {
     if (placementApplies(placement, screenPixelsPerInch())) {
         const WindowRect& stored = placement.normalRect;
-        const QRect rect(stored.left, stored.top, stored.right - stored.left,
-                         std::max(stored.bottom - stored.top, 1));
+        const QRect rect(QPoint(stored.left, stored.top),
+                         fittedToScreens(QSize(stored.right - stored.left,
+                                               std::max(stored.bottom - stored.top, 1))));
         // A window placed off every screen (a screen since removed) keeps only its size.
         const bool place = windowPositionsHonoured() && onSomeScreen(rect);
         const bool enlarged =
@@ -454,7 +472,8 @@ void TfrmMain::applyPanelLayout() {
         if (state.currentDock == DockArea::Floating) {
             slot.dock->setFloating(true);
             if (state.floatingWidth > 0 && state.floatingHeight > 0)
-                slot.dock->resize(state.floatingWidth, state.floatingHeight);
+                slot.dock->resize(
+                    fittedToScreens(QSize(state.floatingWidth, state.floatingHeight)));
         }
         // A floating panel is a window of its own: it appears with the main window.
         if (!state.visible)
@@ -619,7 +638,7 @@ void TfrmMain::applyPanelFloats() {
             if (!dock->isFloating())
                 dock->setFloating(true);
             if (state.floatingWidth > 0 && state.floatingHeight > 0)
-                dock->resize(state.floatingWidth, state.floatingHeight);
+                dock->resize(fittedToScreens(QSize(state.floatingWidth, state.floatingHeight)));
             if (windowPositionsHonoured())
                 dock->move(floatState.x, floatState.y);
             state.currentDock = DockArea::Floating;
@@ -857,7 +876,9 @@ void TfrmMain::SaveInFleshItemClick(const QString& driveRoot) {
     const std::optional<std::size_t> savedPoint = journal.cleanPosition();
     const std::string opened = fdu_.FileName;
     fdu_.FileName = target.toStdString();
+    savingCopy_ = true;
     const bool saved = SaveItemClick();
+    savingCopy_ = false;
     fdu_.FileName = opened;
     journal.restoreCleanPosition(savedPoint);
     refreshHistory();

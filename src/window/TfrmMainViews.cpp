@@ -66,6 +66,7 @@ void TfrmMain::PageControl1Change() {
         return;
     editor_->setActivePage(pageControl1_->currentIndex());
     runGuarded([&] { editor_->PageControl1Change(); });
+    applySearch();
     // Rules that ran while the page was hidden (a load) did not fill the boxes.
     if (editor_->activePage() == MainEditor::kTimersPage)
         refreshWeekdayBoxes();

@@ -71,6 +71,13 @@ void bindUiText(QObject* target, UiText id, UiTextRole role) {
     showBound(target);
 }
 
+QAction* boundAction(QObject* parent, const char* objectName, UiText caption) {
+    auto* action = new QAction(parent);
+    action->setObjectName(QLatin1String(objectName));
+    bindUiText(action, caption);
+    return action;
+}
+
 void showBoundUiTexts(QObject* root) {
     if (!root)
         return;

@@ -2,6 +2,7 @@
 
 #include "settings/Language.h"
 
+class QAction;
 class QObject;
 
 namespace mivora {
@@ -12,6 +13,9 @@ enum class UiTextRole { Caption, Hint };
 // of an action, label or button, the title of a menu, panel or toolbar, the tab of a
 // page; the hint is the tooltip.
 void bindUiText(QObject* target, UiText id, UiTextRole role = UiTextRole::Caption);
+
+// A new action named objectName whose text is bound to caption.
+QAction* boundAction(QObject* parent, const char* objectName, UiText caption);
 
 // Shows the current language's texts on root and on every bound object under it.
 void showBoundUiTexts(QObject* root);

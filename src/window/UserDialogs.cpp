@@ -2,10 +2,16 @@
 
 #include "settings/Language.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -72,6 +78,16 @@ QString StandardDialogs::saveFileName(QWidget* parent, const QString& proposedPa
     return chosenFile(dialog);
 }
 
+QString StandardDialogs::exportFileName(QWidget* parent, const QString& proposedPath) {
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, UiText::ExportDialogTitle, UiText::ButtonSave);
+    dialog.setNameFilters({uiText(UiText::CsvFilter), uiText(UiText::AllFilesFilter)});
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(proposedPath);
+    return chosenFile(dialog);
+}
+
 UserDialogs::Answer StandardDialogs::askToSave(QWidget* parent, const QString& question) {
     const auto button = ask(parent, QMessageBox::Question, question,
                             {{QMessageBox::Save, UiText::ButtonSave},
@@ -106,6 +122,73 @@ void StandardDialogs::showWarning(QWidget* parent, const QString& message) {
 void StandardDialogs::showInformation(QWidget* parent, const QString& message) {
     ask(parent, QMessageBox::Information, message, {{QMessageBox::Ok, UiText::ButtonOk}},
         QMessageBox::Ok);
+}
+
+UserDialogs::Answer StandardDialogs::askToRecover(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QLatin1String(kMessageTitle), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* recover = box.addButton(uiText(UiText::ButtonRecover), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(uiText(UiText::ButtonDiscardRecovery), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(uiText(UiText::ButtonLater), QMessageBox::RejectRole);
+    box.setDefaultButton(recover);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == recover)
+        return Answer::Recover;
+    if (box.clickedButton() == discard)
+        return Answer::Discard;
+    return Answer::Later;
+}
+
+int StandardDialogs::chooseBackup(QWidget* parent, const BackupList& list) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("RestoreBackupDialog"));
+    dialog.setWindowTitle(list.title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QTreeWidget(&dialog);
+    view->setObjectName(QStringLiteral("BackupList"));
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setHeaderLabels({uiText(UiText::BackupDate), uiText(UiText::BackupSize),
+                           uiText(UiText::BackupSatellites), uiText(UiText::BackupTransponders),
+                           uiText(UiText::BackupChannels)});
+    for (const BackupRow& row : list.rows) {
+        auto* item = new QTreeWidgetItem(
+            view, {row.time, row.size, row.satellites, row.transponders, row.channels});
+        for (int column = 1; column < 5; ++column)
+            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    if (!list.rows.empty())
+        view->setCurrentItem(view->topLevelItem(0));
+    layout->addWidget(view);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(uiText(UiText::ButtonOpen), QDialogButtonBox::AcceptRole);
+    buttons->addButton(uiText(UiText::ButtonCancel), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(view, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    dialog.resize(560, 320);
+    if (dialog.exec() != QDialog::Accepted || !view->currentItem())
+        return -1;
+    return view->indexOfTopLevelItem(view->currentItem());
+}
+
+std::optional<int> StandardDialogs::askNumber(QWidget* parent, const QString& prompt, int value,
+                                              int minimum, int maximum) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QString::fromLatin1(kMessageTitle));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setLabelText(prompt);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(value);
+    dialog.setOkButtonText(uiText(UiText::ButtonOk));
+    dialog.setCancelButtonText(uiText(UiText::ButtonCancel));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }
 
 }  // namespace mivora

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 class QWidget;
 
 namespace mivora {
@@ -10,12 +13,29 @@ namespace mivora {
 // them without a user.
 class UserDialogs {
 public:
-    enum class Answer { Save, Discard, Cancel, Yes, No };
+    enum class Answer { Save, Discard, Cancel, Yes, No, Recover, Later };
+
+    // One backup in the list of "Restore backup...".
+    struct BackupRow {
+        QString time;
+        QString size;
+        QString satellites;
+        QString transponders;
+        QString channels;
+    };
+    struct BackupList {
+        QString title;
+        std::vector<BackupRow> rows;
+    };
 
     virtual ~UserDialogs() = default;
     // Empty: cancelled. The dialogs start in startFolder; Save As proposes proposedPath.
     virtual QString openFileName(QWidget* parent, const QString& startFolder) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& proposedPath) = 0;
+    // Where an export goes; the save dialog's answer unless a dialog of its own is given.
+    virtual QString exportFileName(QWidget* parent, const QString& proposedPath) {
+        return saveFileName(parent, proposedPath);
+    }
     // Save, Discard or Cancel.
     virtual Answer askToSave(QWidget* parent, const QString& question) = 0;
     // Yes or No.
@@ -23,6 +43,13 @@ public:
     virtual void showError(QWidget* parent, const QString& message) = 0;
     virtual void showWarning(QWidget* parent, const QString& message) = 0;
     virtual void showInformation(QWidget* parent, const QString& message) = 0;
+    // Recover, Discard or Later.
+    virtual Answer askToRecover(QWidget* parent, const QString& question) = 0;
+    // The row chosen, or -1.
+    virtual int chooseBackup(QWidget* parent, const BackupList& list) = 0;
+    // A whole number from minimum to maximum, proposing value; none: cancelled.
+    virtual std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value,
+                                         int minimum, int maximum) = 0;
 };
 
 // The title of the program's message boxes: the program's name, whatever the platform
@@ -34,11 +61,16 @@ class StandardDialogs : public UserDialogs {
 public:
     QString openFileName(QWidget* parent, const QString& startFolder) override;
     QString saveFileName(QWidget* parent, const QString& proposedPath) override;
+    QString exportFileName(QWidget* parent, const QString& proposedPath) override;
     Answer askToSave(QWidget* parent, const QString& question) override;
     Answer confirm(QWidget* parent, const QString& question) override;
     void showError(QWidget* parent, const QString& message) override;
     void showWarning(QWidget* parent, const QString& message) override;
     void showInformation(QWidget* parent, const QString& message) override;
+    Answer askToRecover(QWidget* parent, const QString& question) override;
+    int chooseBackup(QWidget* parent, const BackupList& list) override;
+    std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value, int minimum,
+                                 int maximum) override;
 };
 
 }  // namespace mivora

@@ -241,6 +241,28 @@ TEST_F(SmallTable, SortKeepsTheCurrentRecordAndUsesSeveralKeys) {
     EXPECT_EQ(table.recNo(), 2);
 }
 
+TEST_F(SmallTable, ATextRankingOrdersTheTextKeysOnceEachAndLeavesNumbersAlone) {
+    addLetters("bcab");
+    add("", 0);
+    int calls = 0;
+    // Ranks the reverse of byte order: the table must follow the ranks, not the bytes.
+    table.setTextRanking([&calls](const std::vector<std::string>& texts) {
+        ++calls;
+        EXPECT_EQ(texts.size(), 4u) << "each distinct text once";
+        std::vector<std::uint32_t> ranks;
+        for (const std::string& text : texts)
+            ranks.push_back(text.empty() ? 100u : static_cast<std::uint32_t>('z' - text[0]));
+        return ranks;
+    });
+    table.setSortFields("Kind;Name");
+    table.sortDefault();
+    EXPECT_EQ(names(), "cbba");  // Kind 0 (the empty name) first, by number
+    EXPECT_EQ(calls, 1);
+    table.setSortDescending(true);
+    table.sortDefault();
+    EXPECT_EQ(names(), "abbc");
+}
+
 TEST_F(SmallTable, InsertPutsTheNewRecordBeforeTheCurrentOne) {
     addLetters("ac");
     table.last();

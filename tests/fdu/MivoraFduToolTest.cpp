@@ -1,6 +1,7 @@
 #include "DemoDatabase.h"
 #include "FduTestSupport.h"
 #include "HostileFiles.h"
+#include "recovery/Backups.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -136,6 +137,43 @@ TEST_F(MivoraFdu, WrongUsageExitsWithTwo) {
     for (const char* arguments :
          {"", "dump", "dump a b", "frobnicate x", "demo", "demo out --huge", "resave one"})
         EXPECT_EQ(run(arguments).exitCode, 2) << arguments;
+}
+
+TEST_F(MivoraFdu, BackupsListsTheCopiesOfAFileNewestFirst) {
+    const fs::path dataHome = folder_ / "data";
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string kept = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    Database db;
+    buildDemoDatabase(db.dm, db.fdu);
+    const std::string satellites = std::to_string(db.dm.SatelliteTable.totalCount());
+    file("list.fdu", db.save());
+    const QString list = QString::fromStdString((folder_ / "list.fdu").string());
+    QDateTime time(QDate(2026, 3, 1), QTime(9, 30, 0));
+    for (int run = 0; run < 2; ++run, time = time.addSecs(3600)) {
+        BackupSession session(QString::fromStdString((dataHome / "mivora/backups").string()),
+                              [time] { return time; });
+        QString error;
+        ASSERT_TRUE(session.beforeOverwrite(list, error)) << error.toStdString();
+    }
+
+    const ToolRun listed = run("backups " + file("list.fdu", db.save()));
+    const ToolRun none = run("backups " + file("other.fdu", {}));
+    if (previous)
+        ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    const auto newest = listed.out.find("2026-03-01 10:30:00");
+    const auto oldest = listed.out.find("2026-03-01 09:30:00");
+    ASSERT_NE(newest, std::string::npos) << listed.out;
+    ASSERT_NE(oldest, std::string::npos) << listed.out;
+    EXPECT_LT(newest, oldest);
+    EXPECT_NE(listed.out.find(satellites + " satellites"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("list-20260301-103000.fdu"), std::string::npos);
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.out.rfind("No backups of other.fdu", 0), 0u) << none.out;
 }
 
 }  // namespace

@@ -58,9 +58,18 @@ TEST(GridLayout, UnreadableNumbersKeepTheColumnsValues) {
     };
     // The column starts at index 1, width 180, in a grid of three columns.
     const Case cases[] = {
-        {"2,90,0,1,0,7,0", 2, 90}, {"abc,90", 1, 90}, {"2,wide", 2, 180}, {"", 1, 180},
-        {"3,50", 1, 50},           {"-1,-5", 1, 180}, {"0", 0, 180},      {",,,", 1, 180},
+        {"2,90,0,1,0,7,0", 2, 90},
+        {"abc,90", 1, 90},
+        {"2,wide", 2, 180},
+        {"", 1, 180},
+        {"3,50", 1, 50},
+        {"-1,-5", 1, 180},
+        {"0", 0, 180},
+        {",,,", 1, 180},
         {" 2 , 95 ,x", 2, 95},
+        {"2,2147483647", 2, 180},
+        {"2,16384", 2, 16384},
+        {"2,16385", 2, 180},
     };
     for (const Case& c : cases) {
         IniFile file;

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -59,6 +60,10 @@ TEST(IniFile, MissingOrUnreadableFileHasNoKeys) {
     EXPECT_FALSE(file.load(dir.filePath("absent.ini")));
     EXPECT_FALSE(file.hasSection("A"));
     EXPECT_FALSE(file.load(dir.path()));  // a folder
+    // A FIFO nobody writes to: refused at once instead of waiting for a writer.
+    const QString fifo = dir.filePath("Mivora.ini");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    EXPECT_FALSE(file.load(fifo));
     EXPECT_FALSE(file.load(QString()));
     EXPECT_EQ(file.readString("A", "k", "default"), "default");
 }

@@ -106,6 +106,20 @@ TEST(Language, FileGivingSomeTextsChangesOnlyThose) {
     EXPECT_EQ(timerNames(texts)[0], "Once");
 }
 
+TEST(Language, TextsAreCutToAScreenfulOnReading) {
+    LanguageTexts texts;
+    IniFile file;
+    const std::string huge(100 * 1024, 'W');
+    file.loadFromBytes("[TfrmMain]\nFilterItem_Caption=" + huge + "\n[DM_V2x]\n" +
+                       "AlarmTableSTime_DisplayLabel=" + huge +
+                       "\n[Constants]\nAlarmMode1=" + huge + "\n");
+    texts.apply(file);
+    EXPECT_EQ(texts.text(UiText::FilterItem), std::string(LanguageTexts::kLongestText, 'W'));
+    EXPECT_EQ(texts.text(UiText::AlarmModeOnce).size(), LanguageTexts::kLongestText);
+    for (const UiTextEntry& entry : kUiTexts)
+        EXPECT_LE(texts.text(entry.id).size(), LanguageTexts::kLongestText) << entry.key;
+}
+
 TEST(Language, MessageKeepsItsArgumentWhateverTheFileSays) {
     EXPECT_EQ(withArgument("Saved in %1.", "/media/a"), "Saved in /media/a.");
     // A translation that lost its placeholder still names the file.

@@ -138,6 +138,41 @@ TEST(WindowSettings, HandEditedValuesThatCannotBeReadKeepTheCurrentOnes) {
     EXPECT_EQ(settings.transponderFloat.y, 40);
 }
 
+TEST(WindowSettings, NumbersNoScreenHoldsCountAsUnreadable) {
+    const WindowSettings current = distinctSettings();
+    // The file that made the editor crash at every start, then values beyond a screen
+    // or beyond int arithmetic on them.
+    const char* cases[] = {
+        "TBXDockablePanel4_CurrentDock=(null)\n"
+        "TBXDockablePanel4_FloatingWidth=2147483647\n"
+        "TBXDockablePanel4_FloatingHeight=2147483647\n",
+        "TBXDockablePanel1_FloatingWidth=50000\nTBXDockablePanel1_FloatingHeight=50000\n",
+        "TBXDockablePanel2_DockedWidth=-1\nTBXDockablePanel2_SplitHeight=16385\n",
+        "TBXDockablePanel1_DockPos=2147483647\n",
+        "NormPos=-2147483648,0,2147483647,100\n",
+        "MinMaxPos=0,0,40000,0\n",
+        "Doc1_X=-40000\nDoc2_Y=32768\n",
+        "Flags=-1\nShowCmd=2147483647\nPixelsPerInch=0\n",
+    };
+    for (const char* keys : cases) {
+        WindowSettings settings = current;
+        restoreSettingsStore(iniFrom(std::string("[TfrmMain]\n") + keys), settings);
+        WindowSettings expected = current;
+        // "(null)" is a readable dock: the panel floats, at the size it had.
+        if (std::string_view(keys).starts_with("TBXDockablePanel4_CurrentDock"))
+            expected.satellitePanel.currentDock = DockArea::Floating;
+        EXPECT_EQ(settings, expected) << keys;
+    }
+
+    // The largest values still taken.
+    WindowSettings settings = current;
+    restoreSettingsStore(iniFrom("[TfrmMain]\nTBXDockablePanel4_FloatingWidth=16384\n"
+                                 "NormPos=-32768,-32768,32767,32767\n"),
+                         settings);
+    EXPECT_EQ(settings.satellitePanel.floatingWidth, 16384);
+    EXPECT_EQ(settings.placement.normalRect, (WindowRect{-32768, -32768, 32767, 32767}));
+}
+
 TEST(WindowSettings, MissingFileGivesTheDesignLayoutAndEnglish) {
     QTemporaryDir dir;
     IniFile file;

@@ -13,6 +13,21 @@
 
 namespace mivora {
 
+// Two satellites, one transponder each, three TV and two radio services.
+inline void twoSatelliteDatabase(DemoBuilder& b) {
+    b.addGroups({"Group 1", "Group 2"});
+    const auto lnb = b.addLnb({});
+    const auto sat1 = b.addSatellite("Astra", 19.2, lnb);
+    const auto sat2 = b.addSatellite("Hot Bird", 13.0, 255);
+    const auto tp1 = b.addTransponder(sat1, 11494, 22000, 1, 1, 1, "ARD");
+    const auto tp2 = b.addTransponder(sat2, 11766, 27500, 0, 2, 2, "RAI");
+    b.addService(tp1, {.name = "Das Erste", .svcId = 1});
+    b.addService(tp1, {.name = "Radio One", .svcId = 2, .radio = true});
+    b.addService(tp2, {.name = "Rai 1", .svcId = 3});
+    b.addService(tp2, {.name = "Rai Radio", .svcId = 4, .radio = true});
+    b.addService(tp2, {.name = "Rai 2", .svcId = 5});
+}
+
 // Writes an FDU file of a database built in code.
 inline bool writeFduFile(const QString& path, const std::function<void(DemoBuilder&)>& build) {
     TDM_V2x dm;

@@ -45,6 +45,26 @@ public:
     void showError(QWidget*, const QString& message) override { errors << message; }
     void showWarning(QWidget*, const QString& message) override { warnings << message; }
     void showInformation(QWidget*, const QString& message) override { informations << message; }
+    // The recovery question: answered from recoveryAnswers in turn, then Later.
+    std::deque<Answer> recoveryAnswers;
+    Answer askToRecover(QWidget*, const QString& question) override;
+    // The backup list: the row of backupChoice (-1 cancels); the list shown is kept.
+    int backupChoice = -1;
+    std::optional<BackupList> backupList;
+    int chooseBackup(QWidget*, const BackupList& list) override {
+        backupList = list;
+        return backupChoice;
+    }
+    std::deque<std::optional<int>> numbers;  // taken in turn by askNumber; none: cancelled
+    QStringList numberPrompts;
+    std::optional<int> askNumber(QWidget*, const QString& prompt, int, int, int) override {
+        numberPrompts << prompt;
+        if (numbers.empty())
+            return std::nullopt;
+        const std::optional<int> number = numbers.front();
+        numbers.pop_front();
+        return number;
+    }
 };
 
 // The real main window with its data module, started as the program starts it, in
@@ -54,7 +74,8 @@ class WindowSession {
 public:
     explicit WindowSession(QStringList arguments = {});
     // An empty options.exeDir takes a temporary folder.
-    explicit WindowSession(StartupOptions options);
+    // An empty stateHome takes a temporary folder for the recovery files.
+    explicit WindowSession(StartupOptions options, const QString& stateHome = {});
     ~WindowSession();
 
     TfrmMain& window() { return *window_; }
@@ -81,9 +102,10 @@ private:
     QTemporaryDir home_;
     QTemporaryDir dataHome_;
     QTemporaryDir configHome_;
+    QTemporaryDir stateHome_;
     // The variables as they were before, restored when the session ends.
-    std::array<std::pair<const char*, std::optional<QByteArray>>, 3> savedEnvironment_{
-        {{"HOME", {}}, {"XDG_DATA_HOME", {}}, {"XDG_CONFIG_HOME", {}}}};
+    std::array<std::pair<const char*, std::optional<QByteArray>>, 4> savedEnvironment_{
+        {{"HOME", {}}, {"XDG_DATA_HOME", {}}, {"XDG_CONFIG_HOME", {}}, {"XDG_STATE_HOME", {}}}};
     QTemporaryDir files_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<TfrmMain> window_;

@@ -5,22 +5,32 @@
 
 namespace mivora {
 
-UserDialogs::Answer ScriptedDialogs::askToSave(QWidget*, const QString& question) {
-    questions << question;
+namespace {
+
+UserDialogs::Answer nextAnswer(std::deque<UserDialogs::Answer>& answers,
+                               UserDialogs::Answer otherwise) {
     if (answers.empty())
-        return Answer::Cancel;
-    const Answer answer = answers.front();
+        return otherwise;
+    const UserDialogs::Answer answer = answers.front();
     answers.pop_front();
     return answer;
 }
 
+}  // namespace
+
+UserDialogs::Answer ScriptedDialogs::askToSave(QWidget*, const QString& question) {
+    questions << question;
+    return nextAnswer(answers, Answer::Cancel);
+}
+
 UserDialogs::Answer ScriptedDialogs::confirm(QWidget*, const QString& question) {
     questions << question;
-    if (answers.empty())
-        return Answer::No;
-    const Answer answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return nextAnswer(answers, Answer::No);
+}
+
+UserDialogs::Answer ScriptedDialogs::askToRecover(QWidget*, const QString& question) {
+    questions << question;
+    return nextAnswer(recoveryAnswers, Answer::Later);
 }
 
 namespace {
@@ -36,7 +46,7 @@ StartupOptions withArguments(QStringList arguments) {
 WindowSession::WindowSession(QStringList arguments)
     : WindowSession(withArguments(std::move(arguments))) {}
 
-WindowSession::WindowSession(StartupOptions options) {
+WindowSession::WindowSession(StartupOptions options, const QString& stateHome) {
     // The window writes its file association and may write settings under these.
     QStandardPaths::setTestModeEnabled(true);
     for (auto& [name, value] : savedEnvironment_)
@@ -45,6 +55,8 @@ WindowSession::WindowSession(StartupOptions options) {
     qputenv("HOME", home_.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit());
+    // A test that plays a later run of the editor names the state folder of the earlier one.
+    qputenv("XDG_STATE_HOME", (stateHome.isEmpty() ? stateHome_.path() : stateHome).toLocal8Bit());
     if (options.exeDir.isEmpty())
         options.exeDir = exeDir_.path();
     // As the program starts: the window first, then the data module with the timer names

@@ -118,8 +118,17 @@ private slots:
         const QStringList transponder{"TBXItem7|Add transponder|", "TBXItem12|Add channel|", "-",
                                       "TBXItem5|Delete transponder|Ctrl+Del",
                                       "TBXItem19|Delete channels|"};
-        const QStringList channel{"TBXSubmenuItem2|Add to favourite group|", "-",
-                                  "TBXItem15|Add channel|", "TBXItem2|Delete channel|Ctrl+Del"};
+        const QStringList channel{"TBXSubmenuItem2|Add to favourite group|",
+                                  "RemoveGroupSubmenu|Remove from favourite group|",
+                                  "-",
+                                  "TBXItem15|Add channel|",
+                                  "TBXItem2|Delete channel|Ctrl+Del",
+                                  "-",
+                                  "MoveTopItem|Move to top|",
+                                  "MoveBottomItem|Move to bottom|",
+                                  "MovePositionItem|Move to position...|",
+                                  "-",
+                                  "FlagsSubmenu|Skip, Lock, CAS|"};
         const QStringList favourite{"TBXItem6|Delete favourite|Ctrl+Del"};
         QTest::newRow("satellites") << 0 << 0 << "SatDBGrid"
                                     << "SatPopupMenu" << satellite;

@@ -18,21 +18,6 @@ namespace {
 
 const QString kStartCaption = QStringLiteral("Channel Editor for Ornivex V2X v1.0.2.5");
 
-// Two satellites, one transponder each, three TV and two radio services.
-void smallDatabase(DemoBuilder& b) {
-    b.addGroups({"Group 1", "Group 2"});
-    const auto lnb = b.addLnb({});
-    const auto sat1 = b.addSatellite("Astra", 19.2, lnb);
-    const auto sat2 = b.addSatellite("Hot Bird", 13.0, 255);
-    const auto tp1 = b.addTransponder(sat1, 11494, 22000, 1, 1, 1, "ARD");
-    const auto tp2 = b.addTransponder(sat2, 11766, 27500, 0, 2, 2, "RAI");
-    b.addService(tp1, {.name = "Das Erste", .svcId = 1});
-    b.addService(tp1, {.name = "Radio One", .svcId = 2, .radio = true});
-    b.addService(tp2, {.name = "Rai 1", .svcId = 3});
-    b.addService(tp2, {.name = "Rai Radio", .svcId = 4, .radio = true});
-    b.addService(tp2, {.name = "Rai 2", .svcId = 5});
-}
-
 std::string serviceNameInFile(const QString& path, int svcId) {
     TDM_V2x dm;
     dm.DataModuleCreate();
@@ -77,7 +62,7 @@ private slots:
     void initTestCase() {
         small_ = files_.filePath(QStringLiteral("small.fdu"));
         demo_ = files_.filePath(QStringLiteral("demo.fdu"));
-        QVERIFY(writeFduFile(small_, smallDatabase));
+        QVERIFY(writeFduFile(small_, twoSatelliteDatabase));
         QVERIFY(writeDemoFile(demo_));
     }
 
@@ -303,7 +288,7 @@ private slots:
         // which the load reports.
         const QString damaged = files_.filePath(QStringLiteral("dangling.fdu"));
         QVERIFY(writeFduFile(damaged, [](DemoBuilder& b) {
-            smallDatabase(b);
+            twoSatelliteDatabase(b);
             b.addService(999, {.name = "Lost", .svcId = 9});
         }));
         WindowSession s({damaged});

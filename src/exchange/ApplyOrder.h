@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mivora {
+
+class MainEditor;
+class TDM_V2x;
+
+struct ApplyOrderOptions {
+    bool favourites = false;  // group names and the matched services' memberships
+    bool names = false;       // the matched services' names
+};
+
+// A service of one side that the other side lacks. Texts are UTF-8.
+struct UnmatchedService {
+    std::string list;  // "TV", "Radio" or empty
+    int place = 0;     // in its list
+    std::string name;
+    std::string satellite;
+    std::string transponder;
+};
+
+struct ApplyOrderReport {
+    std::string error;  // set when nothing was changed
+    std::size_t matched = 0;
+    std::size_t moved = 0;  // services that changed place
+    std::vector<UnmatchedService> unmatchedInDatabase;
+    std::vector<UnmatchedService> unmatchedInReference;
+
+    bool applied() const { return error.empty(); }
+    bool allMatched() const { return unmatchedInDatabase.empty() && unmatchedInReference.empty(); }
+};
+
+// Puts the services of the editor's database that match a service of the
+// reference (as a comparison matches them) in the reference's order, within
+// TV and within radio; the others follow in their own order. TV and radio
+// keep the places they hold in the table. Favourite rows follow their
+// services as a load of the saved file gives them. One command of the journal.
+ApplyOrderReport applyOrder(MainEditor& editor, const TDM_V2x& reference,
+                            const ApplyOrderOptions& options);
+
+// The headings of the report; %1 and %2 stand for the numbers.
+struct ApplyOrderTexts {
+    std::string matched = "Matched: %1 services, %2 moved";
+    std::string notInReference = "Not in the reference: %1";
+    std::string onlyInReference = "Only in the reference: %1";
+};
+
+// The report: the count matched, then the unmatched services of both sides.
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {});
+
+}  // namespace mivora

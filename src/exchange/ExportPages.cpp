@@ -1,0 +1,183 @@
+#include "exchange/ExportPages.h"
+
+#include "database/Cp1251.h"
+#include "database/TDM_V2x.h"
+#include "fdu/FduJson.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+
+namespace mivora {
+
+const char* const kExportPageNames =
+    "services, tv, radio, satellites, lnbs, transponders, groups, favourites, timers";
+
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::vector<const Field*> shownFields(const Table& table) {
+    std::vector<const Field*> fields;
+    for (const auto& field : table.fields())
+        if (field->def().shown)
+            fields.push_back(field.get());
+    return fields;
+}
+
+std::vector<const Field*> namedFields(const Table& table,
+                                      std::initializer_list<const char*> names) {
+    std::vector<const Field*> fields;
+    for (const char* name : names)
+        fields.push_back(&table.field(name));
+    return fields;
+}
+
+std::vector<int> allPlaces(const Table& table) {
+    std::vector<int> places(static_cast<std::size_t>(table.totalCount()));
+    for (std::size_t i = 0; i < places.size(); ++i)
+        places[i] = static_cast<int>(i) + 1;
+    return places;
+}
+
+void appendPlacesOfType(const TDM_V2x& dm, int typCh, std::vector<int>& places) {
+    const Table& services = dm.ServiceTable;
+    for (int place = 1; place <= services.totalCount(); ++place)
+        if (services.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
+            places.push_back(place);
+}
+
+}  // namespace
+
+std::optional<ExportPage> exportPageNamed(std::string_view name) {
+    const std::string key = lower(name);
+    static const std::initializer_list<std::pair<const char*, ExportPage>> names = {
+        {"services", ExportPage::Services},
+        {"servicetable", ExportPage::Services},
+        {"tv", ExportPage::Tv},
+        {"radio", ExportPage::Radio},
+        {"satellites", ExportPage::Satellites},
+        {"satellitetable", ExportPage::Satellites},
+        {"lnbs", ExportPage::Lnbs},
+        {"lnbtable", ExportPage::Lnbs},
+        {"transponders", ExportPage::Transponders},
+        {"trtable", ExportPage::Transponders},
+        {"groups", ExportPage::Groups},
+        {"groupfavtable", ExportPage::Groups},
+        {"favourites", ExportPage::Favourites},
+        {"favorites", ExportPage::Favourites},
+        {"favtable", ExportPage::Favourites},
+        {"timers", ExportPage::Timers},
+        {"alarmtable", ExportPage::Timers},
+    };
+    for (const auto& [text, page] : names)
+        if (key == text)
+            return page;
+    return std::nullopt;
+}
+
+std::string labelTitle(const Field& field) {
+    return utf8FromCp1251(field.label());
+}
+
+const Field& textFieldOfColumn(const TDM_V2x& dm, const Field& field) {
+    return &field == dm.AlarmTablealarmType ? *dm.AlarmTablealarmTypeName : field;
+}
+
+ExportRows exportRows(const TDM_V2x& dm, ExportPage page, const TitleOf& titleOf) {
+    ExportRows rows;
+    std::vector<const Field*> fields;
+    switch (page) {
+        case ExportPage::Services:
+        case ExportPage::Tv:
+        case ExportPage::Radio:
+            rows.table = &dm.ServiceTable;
+            fields = shownFields(dm.ServiceTable);
+            if (page != ExportPage::Radio)
+                appendPlacesOfType(dm, 1, rows.places);
+            if (page != ExportPage::Tv)
+                appendPlacesOfType(dm, 0, rows.places);
+            break;
+        case ExportPage::Satellites:
+            rows.table = &dm.SatelliteTable;
+            fields = shownFields(dm.SatelliteTable);
+            rows.places = allPlaces(dm.SatelliteTable);
+            break;
+        case ExportPage::Lnbs:
+            rows.table = &dm.LnbTable;
+            fields = shownFields(dm.LnbTable);
+            rows.places = allPlaces(dm.LnbTable);
+            break;
+        case ExportPage::Transponders:
+            rows.table = &dm.TrTable;
+            fields = shownFields(dm.TrTable);
+            rows.places = allPlaces(dm.TrTable);
+            break;
+        case ExportPage::Groups:
+            rows.table = &dm.GroupFavTable;
+            fields = namedFields(dm.GroupFavTable, {"N", "Name"});
+            rows.places = allPlaces(dm.GroupFavTable);
+            break;
+        case ExportPage::Favourites: {
+            rows.table = &dm.FavTable;
+            rows.groupColumn = true;
+            fields = namedFields(dm.FavTable, {"N", "SeviceName", "SatName"});
+            // Group by group, TV before radio within a group, each in row order.
+            const Table& groups = dm.GroupFavTable;
+            const Table& favourites = dm.FavTable;
+            for (int g = 1; g <= groups.totalCount(); ++g) {
+                const Value code = groups.valueAtPlace(g, *dm.GroupFavTableCode);
+                const std::string name =
+                    utf8FromCp1251(groups.valueAtPlace(g, *dm.GroupFavTableName).asText());
+                for (int typCh : {1, 0})
+                    for (int place = 1; place <= favourites.totalCount(); ++place)
+                        if (favourites.valueAtPlace(place, *dm.FavTableGroupFav_Code) == code &&
+                            favourites.valueAtPlace(place, *dm.FavTableTypCh) == Value(typCh)) {
+                            rows.places.push_back(place);
+                            rows.groups.push_back(name);
+                        }
+            }
+            break;
+        }
+        case ExportPage::Timers:
+            rows.table = &dm.AlarmTable;
+            fields = namedFields(dm.AlarmTable, {"alarmModeName", "SDate", "STime", "LongTime",
+                                                 "ETime", "alarmDaysName", "SvcName", "alarmType"});
+            rows.places = allPlaces(dm.AlarmTable);
+            break;
+    }
+    for (const Field* field : fields)
+        rows.columns.push_back({&textFieldOfColumn(dm, *field), titleOf(*field)});
+    return rows;
+}
+
+TextTable exportTextTable(const ExportRows& rows) {
+    TextTable table = textTable(
+        rows.columns, static_cast<int>(rows.places.size()), [&](int row, const Field& field) {
+            return rows.table->valueAtPlace(rows.places[static_cast<std::size_t>(row)], field);
+        });
+    if (rows.groupColumn) {
+        table.titles.insert(table.titles.begin(), "Group");
+        for (std::size_t row = 0; row < table.rows.size(); ++row)
+            table.rows[row].insert(table.rows[row].begin(), rows.groups[row]);
+    }
+    return table;
+}
+
+nlohmann::ordered_json exportJson(const ExportRows& rows) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (int place : rows.places) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto& field : rows.table->fields())
+            object[field->name()] = fieldValueJson(*field, rows.table->valueAtPlace(place, *field));
+        out.push_back(std::move(object));
+    }
+    return out;
+}
+
+}  // namespace mivora

@@ -1,0 +1,185 @@
+#include "ExchangeCommands.h"
+
+#include "database/TDM_V2x.h"
+#include "editor/MainEditor.h"
+#include "exchange/ApplyOrder.h"
+#include "exchange/CsvWriter.h"
+#include "exchange/DatabaseDiff.h"
+#include "exchange/EnglishTexts.h"
+#include "exchange/ExportPages.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduDocument.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+namespace mivora {
+
+const char* const kExchangeUsage =
+    "       mivora-fdu export FILE [--table NAME] [--format csv|json] [--output OUT]\n"
+    "                                     one table as CSV (English titles) or JSON\n"
+    "       mivora-fdu diff OLD NEW [--json]  what changed from OLD to NEW\n"
+    "       mivora-fdu apply-order REFERENCE FILE --output OUT [--favourites] [--names]\n"
+    "                                     FILE's services in REFERENCE's order\n";
+
+namespace {
+
+constexpr int kUsage = -1;
+
+// A database opened as the editor opens it; the reason on stderr when it cannot be.
+struct OpenedDatabase {
+    TDM_V2x dm;
+    CFdu fdu;
+    bool open(const std::string& path, const TimerNames& names = TimerNames::builtIn()) {
+        dm.DataModuleCreate(names);
+        const FduLoadResult result = loadFduFile(dm, fdu, path);
+        std::string failure = result.error;
+        if (!failure.empty() && !result.errorDetail.empty())
+            failure += ": " + result.errorDetail;
+        if (failure.empty() && result.tablesEmptied)
+            failure = "the file's top chunk could not be read; nothing was loaded";
+        if (!failure.empty()) {
+            std::cerr << "mivora-fdu: " << path << ": " << failure << "\n";
+            return false;
+        }
+        for (const std::string& line : result.findings)
+            std::cerr << "mivora-fdu: " << path << ": " << line << "\n";
+        return true;
+    }
+};
+
+// Options of the form --name VALUE or --flag after the positional arguments.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::optional<std::string>>> options;
+    bool valid = true;
+
+    Arguments(const std::vector<std::string>& args, const std::vector<std::string>& withValue) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (!a.starts_with("--")) {
+                positional.push_back(a);
+                continue;
+            }
+            const bool takesValue =
+                std::find(withValue.begin(), withValue.end(), a) != withValue.end();
+            if (takesValue && i + 1 >= args.size()) {
+                valid = false;
+                return;
+            }
+            options.emplace_back(a, takesValue ? std::optional(args[++i]) : std::nullopt);
+        }
+    }
+    bool has(const std::string& name) const {
+        for (const auto& option : options)
+            if (option.first == name)
+                return true;
+        return false;
+    }
+    std::optional<std::string> value(const std::string& name) const {
+        for (const auto& option : options)
+            if (option.first == name)
+                return option.second;
+        return std::nullopt;
+    }
+    bool onlyKnown(const std::vector<std::string>& known) const {
+        for (const auto& option : options)
+            if (std::find(known.begin(), known.end(), option.first) == known.end())
+                return false;
+        return true;
+    }
+};
+
+bool writeOutput(const std::optional<std::string>& path, const std::string& text) {
+    if (!path) {
+        std::cout << text;
+        return static_cast<bool>(std::cout);
+    }
+    // Written beside the target and renamed over it, so a failed write leaves OUT as it was.
+    QSaveFile out(QString::fromStdString(*path));
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !out.commit()) {
+        std::cerr << "mivora-fdu: cannot write " << *path << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int exportCommand(const std::vector<std::string>& args) {
+    const Arguments a(args, {"--table", "--format", "--output"});
+    if (!a.valid || a.positional.size() != 1 || !a.onlyKnown({"--table", "--format", "--output"}))
+        return kUsage;
+    const std::string format = a.value("--format").value_or("csv");
+    if (format != "csv" && format != "json")
+        return kUsage;
+    const std::optional<ExportPage> page = exportPageNamed(a.value("--table").value_or("services"));
+    if (!page) {
+        std::cerr << "mivora-fdu: unknown table; one of: " << kExportPageNames << "\n";
+        return 2;
+    }
+    const EnglishTexts texts = englishTexts();
+
+    OpenedDatabase db;
+    if (!db.open(a.positional[0], texts.timerNames))
+        return 1;
+    const ExportRows rows = exportRows(db.dm, *page, texts.titleOf);
+    const std::string text =
+        format == "csv" ? csvText(exportTextTable(rows))
+                        : exportJson(rows).dump(2, ' ', false,
+                                                nlohmann::ordered_json::error_handler_t::replace) +
+                              "\n";
+    return writeOutput(a.value("--output"), text) ? 0 : 1;
+}
+
+int diffCommand(const std::vector<std::string>& args) {
+    const Arguments a(args, {});
+    if (!a.valid || a.positional.size() != 2 || !a.onlyKnown({"--json"}))
+        return kUsage;
+    OpenedDatabase older, newer;
+    if (!older.open(a.positional[0]) || !newer.open(a.positional[1]))
+        return 2;
+    const DatabaseDiff diff = diffDatabases(older.dm, newer.dm);
+    const std::string text =
+        a.has("--json")
+            ? diffJson(diff).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                  "\n"
+            : diffText(diff);
+    if (!writeOutput(std::nullopt, text))
+        return 2;
+    return diff.isEqual() ? 0 : 1;
+}
+
+int applyOrderCommand(const std::vector<std::string>& args) {
+    const Arguments a(args, {"--output"});
+    if (!a.valid || a.positional.size() != 2 || !a.value("--output") ||
+        !a.onlyKnown({"--output", "--favourites", "--favorites", "--names"}))
+        return kUsage;
+    OpenedDatabase reference, target;
+    if (!reference.open(a.positional[0]) || !target.open(a.positional[1]))
+        return 2;
+    MainEditor editor(target.dm);
+    editor.setFavCount(FavouriteCounters(target.fdu.FavCount));
+    ApplyOrderOptions options;
+    options.favourites = a.has("--favourites") || a.has("--favorites");
+    options.names = a.has("--names");
+    const ApplyOrderReport report = applyOrder(editor, reference.dm, options);
+    std::cout << applyOrderText(report);
+    if (!report.applied())
+        return 2;
+    const FduSaveResult saved = saveFduFile(target.dm, target.fdu, *a.value("--output"));
+    if (!saved.saved()) {
+        std::cerr << "mivora-fdu: " << saved.error
+                  << (saved.errorDetail.empty() ? "" : ": " + saved.errorDetail) << "\n";
+        return 2;
+    }
+    return report.allMatched() ? 0 : 1;
+}
+
+}  // namespace mivora

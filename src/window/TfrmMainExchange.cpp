@@ -1,0 +1,254 @@
+// Export, print, compare with another file and apply the order of a reference file.
+#include "database/TDM_V2x.h"
+#include "editor/MainEditor.h"
+#include "exchange/CsvWriter.h"
+#include "exchange/DatabaseDiff.h"
+#include "fdu/FduDocument.h"
+#include "settings/Language.h"
+#include "window/ApplyOrderDialog.h"
+#include "window/CompareDialog.h"
+#include "window/DBGrid.h"
+#include "window/Icons.h"
+#include "window/PageTextTable.h"
+#include "window/TablePrinter.h"
+#include "window/TfrmMain.h"
+#include "window/UiTextBinding.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace mivora {
+
+namespace {
+
+QAction* exchangeAction(QObject* parent, const char* objectName, UiText caption,
+                        std::optional<UiText> hint = std::nullopt) {
+    auto* action = new QAction(parent);
+    action->setObjectName(QLatin1String(objectName));
+    bindUiText(action, caption);
+    if (hint)
+        bindUiText(action, *hint, UiTextRole::Hint);
+    return action;
+}
+
+// Another file opened read-only, apart from the open list.
+struct OtherFile {
+    TDM_V2x dm;
+    CFdu fdu;
+    FduLoadResult result;
+    explicit OtherFile(const QString& path) {
+        dm.DataModuleCreate();
+        result = loadFduFile(dm, fdu, path.toStdString());
+    }
+    QString failure() const {
+        if (!result.error.empty())
+            return QString::fromStdString(result.errorDetail.empty()
+                                              ? result.error
+                                              : result.error + ": " + result.errorDetail);
+        if (result.tablesEmptied)
+            return QStringLiteral("Invalid FDU format");
+        return {};
+    }
+};
+
+}  // namespace
+
+void TfrmMain::buildExchangeItems() {
+    exportItem_ = exchangeAction(this, "ExportItem", UiText::ExportItem, UiText::ExportHint);
+    exportItem_->setIcon(themedIcon("document-export", "saveas"));
+    connect(exportItem_, &QAction::triggered, this, &TfrmMain::ExportItemClick);
+
+    printItem_ = exchangeAction(this, "PrintItem", UiText::PrintItem, UiText::PrintHint);
+    printItem_->setIcon(themedIcon("document-print", "save"));
+    printItem_->setShortcut(QKeySequence::Print);
+    connect(printItem_, &QAction::triggered, this, &TfrmMain::PrintItemClick);
+
+    auto* compareMenu = new QMenu(this);
+    compareMenu->setObjectName(QStringLiteral("CompareSubmenuItemMenu"));
+    compareSubmenu_ =
+        exchangeAction(this, "CompareSubmenuItem", UiText::CompareMenu, UiText::CompareHint);
+    compareSubmenu_->setIcon(themedIcon("edit-find", "view"));
+    compareSubmenu_->setMenu(compareMenu);
+    compareItem_ = exchangeAction(this, "CompareItem", UiText::CompareItem);
+    compareSavedItem_ = exchangeAction(this, "CompareSavedItem", UiText::CompareSavedItem);
+    applyOrderItem_ = exchangeAction(this, "ApplyOrderItem", UiText::ApplyOrderItem);
+    connect(compareItem_, &QAction::triggered, this, &TfrmMain::CompareItemClick);
+    connect(compareSavedItem_, &QAction::triggered, this, &TfrmMain::CompareSavedItemClick);
+    connect(applyOrderItem_, &QAction::triggered, this, &TfrmMain::ApplyOrderItemClick);
+    compareMenu->addAction(compareItem_);
+    compareMenu->addAction(compareSavedItem_);
+    compareMenu->addSeparator();
+    compareMenu->addAction(applyOrderItem_);
+
+    mainToolbar_->addAction(exportItem_);
+    mainToolbar_->addAction(printItem_);
+    mainToolbar_->addAction(compareSubmenu_);
+    addActions({exportItem_, printItem_});
+}
+
+DBGrid* TfrmMain::shownPageGrid() const {
+    switch (pageControl1_->currentIndex()) {
+        case MainEditor::kTvPage:
+            return grid(Grid::SVC_TVGridEh);
+        case MainEditor::kRadioPage:
+            return grid(Grid::SVC_Rd_Grid);
+        case MainEditor::kFavouritesPage:
+            return grid(glPageControl2_->currentIndex() == 1 ? Grid::DBGridEh7 : Grid::DBGridEh9);
+        case MainEditor::kTimersPage:
+            return grid(Grid::DBGridEh1);
+    }
+    return nullptr;
+}
+
+void TfrmMain::ExportItemClick() {
+    DBGrid* shown = shownPageGrid();
+    if (!dm_ || !fileOpen_ || !shown)
+        return;
+    commitOpenEditors();
+    const QFileInfo open(QString::fromStdString(fdu_.FileName));
+    const QString suggested = open.dir().filePath(open.completeBaseName() + QStringLiteral(".csv"));
+    const QString fileName = dialogs_->exportFileName(this, suggested);
+    if (fileName.isEmpty())
+        return;
+    const std::string csv = csvText(gridTextTable(*dm_, *shown));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
+            static_cast<qint64>(csv.size()) ||
+        !file.commit())
+        reportError(uiText(UiText::CannotWrite).arg(fileName) + QStringLiteral(": ") +
+                    file.errorString());
+}
+
+void TfrmMain::PrintItemClick() {
+    DBGrid* shown = shownPageGrid();
+    if (!dm_ || !fileOpen_ || !shown)
+        return;
+    commitOpenEditors();
+    const TextTable table = gridTextTable(*dm_, *shown);
+    const QString heading =
+        QStringLiteral("%1    %2    %3")
+            .arg(QString::fromStdString(fdu_.FileName),
+                 pageControl1_->tabText(pageControl1_->currentIndex()),
+                 QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(QString::fromStdString(fdu_.FileName)).completeBaseName());
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("PrintPreviewDialog"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* target) { printTextTable(*target, table, heading); });
+    preview.exec();
+}
+
+void TfrmMain::CompareItemClick() {
+    if (!dm_ || !fileOpen_)
+        return;
+    const QString fileName = dialogs_->openFileName(this, dialogFolder());
+    if (!fileName.isEmpty())
+        compareWith(fileName);
+}
+
+void TfrmMain::CompareSavedItemClick() {
+    if (!dm_ || !fileOpen_)
+        return;
+    const QString fileName = QString::fromStdString(fdu_.FileName);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
+        dialogs_->showInformation(this, uiText(UiText::NotSavedYet));
+        return;
+    }
+    compareWith(fileName);
+}
+
+void TfrmMain::compareWith(const QString& otherFile) {
+    commitOpenEditors();
+    if (!runGuarded([this] { postPendingEdits(*dm_); }))
+        return;
+    const OtherFile other(otherFile);
+    if (const QString failure = other.failure(); !failure.isEmpty()) {
+        reportError(failure);
+        return;
+    }
+    DatabaseDiff diff;
+    if (!runGuarded([&] { diff = diffDatabases(other.dm, *dm_); }))
+        return;
+    // One comparison at a time; it stays open beside the window.
+    if (auto* previous = findChild<CompareDialog*>(QStringLiteral("CompareDialog")))
+        previous->deleteLater();
+    // Rows, not Codes: a Code may name another service once the list is opened again.
+    std::unordered_map<qint64, RowId> rows;
+    for (const DiffEntry& entry : diff.entries)
+        if (entry.subject == DiffSubject::Service && entry.newCode)
+            rows.emplace(*entry.newCode, dm_->ServiceTable.rowIdByCode(*entry.newCode));
+    auto* dialog = new CompareDialog(diff, otherFile, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &CompareDialog::serviceChosen, this, [this, rows](qint64 code) {
+        if (auto it = rows.find(code); it != rows.end())
+            showService(it->second);
+    });
+    dialog->show();
+}
+
+bool TfrmMain::showService(RowId row) {
+    if (!dm_ || !editor_)
+        return false;
+    Table& services = dm_->ServiceTable;
+    if (row == kNoRow || !services.containsRow(row))
+        return false;
+    const Value type = services.valueOf(row, *dm_->ServiceTableTypCh);
+    const int page = type == Value(0) ? MainEditor::kRadioPage : MainEditor::kTvPage;
+    if (pageControl1_->currentIndex() != page)
+        pageControl1_->setCurrentIndex(page);
+    // A satellite or transponder restriction that hides it gives way.
+    if (services.visibleIndexOfRow(row) < 0 && filterItem_->isChecked()) {
+        uncheckFilterSilently();
+        PageControl1Change();
+    }
+    if (!services.makeCurrent(row))
+        return false;
+    revealCurrentRow(services);
+    if (DBGrid* shown = shownPageGrid())
+        shown->setFocus();
+    return true;
+}
+
+void TfrmMain::ApplyOrderItemClick() {
+    if (!dm_ || !fileOpen_ || !editor_)
+        return;
+    const QString fileName = dialogs_->openFileName(this, dialogFolder());
+    if (fileName.isEmpty())
+        return;
+    commitOpenEditors();
+    if (!runGuarded([this] { postPendingEdits(*dm_); }))
+        return;
+    auto reference = std::make_shared<OtherFile>(fileName);
+    if (const QString failure = reference->failure(); !failure.isEmpty()) {
+        reportError(failure);
+        return;
+    }
+    auto* dialog = new ApplyOrderDialog(
+        fileName,
+        [this, reference](const ApplyOrderOptions& options) {
+            ApplyOrderReport report;
+            runGuarded([&] { report = applyOrder(*editor_, reference->dm, options); });
+            PageControl1Change();
+            return report;
+        },
+        this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+}  // namespace mivora

@@ -1,0 +1,141 @@
+// Backups before a save replaces a file, and recovery files of unsaved changes.
+#include "database/TDM_V2x.h"
+#include "fdu/FduDocument.h"
+#include "recovery/AutoRecovery.h"
+#include "recovery/Backups.h"
+#include "recovery/DatabaseCopy.h"
+#include "recovery/RecoveryFiles.h"
+#include "recovery/UserFolders.h"
+#include "settings/IniValues.h"
+#include "settings/Language.h"
+#include "window/TfrmMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <memory>
+
+namespace mivora {
+
+namespace {
+
+// Mivora.ini: [Backups] Enabled=False saves without copies.
+constexpr char kBackupSection[] = "Backups";
+constexpr char kBackupEnabledKey[] = "Enabled";
+
+QString shownTime(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace
+
+void TfrmMain::createRecovery() {
+    backups_ = std::make_unique<BackupSession>(backupFolder());
+    if (const auto enabled = settingsIni_.value(kBackupSection, kBackupEnabledKey))
+        backups_->setEnabled(ini::parseBoolean(*enabled).value_or(true));
+    recoveryStore_ = std::make_unique<RecoveryStore>(recoveryFolder());
+}
+
+void TfrmMain::startAutoRecovery() {
+    if (!dm_ || !recoveryStore_)
+        return;
+    AutoRecovery::Source source;
+    source.hasUnsavedChanges = [this] {
+        return fileOpen_ && dm_->isModified();
+    };
+    source.revision = [this] {
+        return dm_->journal().revision();
+    };
+    source.snapshot = [this]() -> std::optional<AutoRecovery::Snapshot> {
+        // A record half typed in is not the user's yet; the next try takes it.
+        std::optional<DatabaseCopy> taken = copyDatabase(*dm_, fdu_);
+        if (!taken)
+            return std::nullopt;
+        auto copy = std::make_shared<DatabaseCopy>(std::move(*taken));
+        AutoRecovery::Snapshot snapshot;
+        snapshot.path = QString::fromStdString(fdu_.FileName);
+        snapshot.bytes = [copy] {
+            std::vector<std::uint8_t> bytes;
+            if (!saveFduBytes(*copy->dm, *copy->fdu, bytes).saved())
+                bytes.clear();
+            return bytes;
+        };
+        return snapshot;
+    };
+    autoRecovery_ = std::make_unique<AutoRecovery>(*recoveryStore_, std::move(source));
+    // Told once, not at every try: the next tries run on their own.
+    connect(autoRecovery_.get(), &AutoRecovery::writeFailed, this, [this](const QString& reason) {
+        if (recoveryFailureShown_)
+            return;
+        recoveryFailureShown_ = true;
+        dialogs_->showWarning(this, withArgument(uiText(UiText::RecoveryWriteFailed), reason));
+    });
+}
+
+void TfrmMain::offerRecoveries(const QString& onlyFor) {
+    if (!recoveryStore_ || !dm_)
+        return;
+    recoveriesOffered_ = true;
+    for (const RecoveryEntry& entry : recoveryStore_->pending()) {
+        if (!onlyFor.isEmpty() && QFileInfo(entry.originalPath).absoluteFilePath() != onlyFor)
+            continue;
+        const QString question =
+            uiText(UiText::RecoverQuestion)
+                .arg(QDir::toNativeSeparators(entry.originalPath), shownTime(entry.saved));
+        switch (dialogs_->askToRecover(this, question)) {
+            case UserDialogs::Answer::Recover:
+                if (openDatabase(entry.dataFile, entry.originalPath)) {
+                    // The window keeps a recovery file of its own from now on.
+                    RecoveryStore::discard(entry);
+                    return;
+                }
+                break;
+            case UserDialogs::Answer::Discard:
+                RecoveryStore::discard(entry);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void TfrmMain::RestoreBackupItemClick() {
+    if (!dm_ || !backups_)
+        return;
+    const QString original =
+        fileOpen_ ? QFileInfo(QString::fromStdString(fdu_.FileName)).absoluteFilePath()
+                  : lastFileName_;
+    if (original.isEmpty()) {
+        dialogs_->showInformation(this, uiText(UiText::NoFileForBackups));
+        return;
+    }
+    const std::vector<BackupEntry> entries = listBackups(backups_->folder(), original);
+    if (entries.empty()) {
+        dialogs_->showInformation(
+            this, withArgument(uiText(UiText::NoBackups), QFileInfo(original).fileName()));
+        return;
+    }
+    UserDialogs::BackupList list;
+    list.title = withArgument(uiText(UiText::RestoreBackupTitle), QFileInfo(original).fileName());
+    const QLocale locale;
+    for (const BackupEntry& entry : entries) {
+        UserDialogs::BackupRow row;
+        row.time = shownTime(entry.time);
+        row.size = locale.formattedDataSize(entry.size);
+        if (const auto contents = readBackupContents(entry.path)) {
+            row.satellites = QString::number(contents->satellites);
+            row.transponders = QString::number(contents->transponders);
+            row.channels = QString::number(contents->channels);
+        } else {
+            row.satellites = uiText(UiText::BackupUnreadable);
+        }
+        list.rows.push_back(row);
+    }
+    const int chosen = dialogs_->chooseBackup(this, list);
+    if (chosen < 0 || chosen >= static_cast<int>(entries.size()))
+        return;
+    openDatabase(entries[static_cast<std::size_t>(chosen)].path, original);
+}
+
+}  // namespace mivora

@@ -1,0 +1,105 @@
+// Export: the grid's texts as CSV and JSON, read back by a CSV parser.
+#include "ExchangeTestSupport.h"
+#include "exchange/CellText.h"
+#include "exchange/CsvWriter.h"
+#include "exchange/EnglishTexts.h"
+#include "exchange/ExportPages.h"
+
+#include <cstdlib>
+
+namespace mivora::exchange_test {
+namespace {
+
+class ExportTest : public ::testing::Test {
+protected:
+    OpenDatabase db{demoFile()};
+};
+
+TEST_F(ExportTest, CsvOfAwkwardNamesReadsBackAsTheGridTexts) {
+    const std::vector<const char*> names = {
+        "Comma, inside",  "Say \"hi\"", "Two\r\nlines", "Line\nfeed", "Первый канал",
+        " leading blank", "",           "\"",           ",",          "Ёлка, \"ёж\"\r\n"};
+    Table& services = db.dm.ServiceTable;
+    services.setFilter("");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(services.setValueByCode(
+            services.valueAtPlace(static_cast<int>(i) + 1, *db.dm.ServiceTableCode).asInteger(),
+            *db.dm.ServiceTableName, cp(names[i])));
+
+    const ExportRows rows = exportRows(db.dm, ExportPage::Services);
+    const Records records = parseCsv(csvText(exportTextTable(rows)));
+
+    ASSERT_EQ(records.size(), rows.places.size() + 1);
+    EXPECT_EQ(records[0].front(), "N");
+    EXPECT_EQ(records[0][1], "Name");
+    for (std::size_t r = 0; r < rows.places.size(); ++r)
+        for (std::size_t c = 0; c < rows.columns.size(); ++c)
+            ASSERT_EQ(records[r + 1][c],
+                      cellText(*rows.columns[c].field,
+                               services.valueAtPlace(rows.places[r], *rows.columns[c].field)))
+                << "row " << r << ", column " << rows.columns[c].title;
+    // The renamed services stand first among the TV services, in their order.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(records[i + 1][1], names[i]);
+}
+
+TEST_F(ExportTest, ServicesAreTvFirstThenRadioInListOrder) {
+    Table& services = db.dm.ServiceTable;
+    // A radio service moved to the very front stays behind every TV service.
+    const int lastPlace = services.totalCount();
+    const std::string radioName =
+        services.valueAtPlace(lastPlace, *db.dm.ServiceTableName).asText();
+    ASSERT_EQ(services.valueAtPlace(lastPlace, *db.dm.ServiceTableTypCh), Value(0));
+    ASSERT_TRUE(services.moveRecord(lastPlace, 1));
+
+    const ExportRows rows = exportRows(db.dm, ExportPage::Services);
+    std::vector<std::int64_t> types;
+    for (int place : rows.places)
+        types.push_back(services.valueAtPlace(place, *db.dm.ServiceTableTypCh).asInteger());
+    ASSERT_FALSE(types.empty());
+    EXPECT_TRUE(std::is_sorted(types.rbegin(), types.rend()));  // 1 ... 1 0 ... 0
+    const auto firstRadio = std::find(types.begin(), types.end(), 0) - types.begin();
+    EXPECT_EQ(services
+                  .valueAtPlace(rows.places[static_cast<std::size_t>(firstRadio)],
+                                *db.dm.ServiceTableName)
+                  .asText(),
+              radioName);
+}
+
+TEST_F(ExportTest, TimersSpeakEnglishAndShowTheTypeByName) {
+    const EnglishTexts english = englishTexts();
+    TDM_V2x dm;
+    dm.DataModuleCreate(english.timerNames);
+    CFdu fdu;
+    ASSERT_TRUE(loadFduBytes(dm, fdu, demoFile(), "demo.fdu").loaded());
+
+    const TextTable table = exportTextTable(exportRows(dm, ExportPage::Timers, english.titleOf));
+    EXPECT_EQ(table.titles,
+              (std::vector<std::string>{"Mode", "Start date", "Start time", "Duration", "End time",
+                                        "Weekdays", "Channel", "Type"}));
+    ASSERT_FALSE(table.rows.empty());
+    for (const auto& row : table.rows) {
+        EXPECT_TRUE(row[0] == "Off" || row[0] == "Once" || row[0] == "Daily" || row[0] == "Weekly")
+            << row[0];
+        EXPECT_TRUE(row[7] == "View" || row[7] == "Record") << row[7];
+        EXPECT_NE(row[2].find(':'), std::string::npos);
+    }
+}
+
+TEST_F(ExportTest, FavouritesCarryTheirGroup) {
+    const TextTable table = exportTextTable(exportRows(db.dm, ExportPage::Favourites));
+    ASSERT_EQ(table.titles.front(), "Group");
+    EXPECT_EQ(table.rows.size(), static_cast<std::size_t>(db.dm.FavTable.totalCount()));
+    for (const auto& row : table.rows)
+        EXPECT_FALSE(row[0].empty());
+}
+
+TEST(ExportPageNames, NamesAndTableNamesAreAccepted) {
+    EXPECT_EQ(exportPageNamed("TV"), ExportPage::Tv);
+    EXPECT_EQ(exportPageNamed("ServiceTable"), ExportPage::Services);
+    EXPECT_EQ(exportPageNamed("favorites"), ExportPage::Favourites);
+    EXPECT_EQ(exportPageNamed("nothing"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace mivora::exchange_test

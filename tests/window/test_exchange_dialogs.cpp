@@ -1,0 +1,254 @@
+// Export, Print, Compare and Apply order in the window, through real clicks.
+#include "WindowTestFiles.h"
+#include "WindowTestSupport.h"
+#include "exchange/CsvReader.h"
+#include "window/TablePrinter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace mivora;
+
+namespace {
+
+// One satellite with TV and radio services whose names need quoting in CSV.
+void listWithAwkwardNames(DemoBuilder& b) {
+    b.addGroups({"Sport", "News"});
+    const auto sat = b.addSatellite("Astra", 19.2, 255);
+    const auto tp = b.addTransponder(sat, 11494, 22000, 1, 1, 1, "ARD");
+    b.addService(tp, {.name = "Das Erste, HD", .svcId = 1, .favIdx = 1});
+    b.addService(tp, {.name = "Say \"hi\"", .svcId = 2});
+    b.addService(tp, {.name = "Первый канал", .svcId = 3, .favIdx = 3});
+    b.addService(tp, {.name = "ZDF", .svcId = 4});
+    b.addService(tp, {.name = "Radio, One", .svcId = 5, .radio = true});
+}
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void clickToolbarItem(WindowSession& s, const char* action) {
+    auto* bar = s.find<QToolBar>("TBXToolbar1");
+    QWidget* button = bar->widgetForAction(s.find<QAction>(action));
+    QVERIFY2(button, action);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(tabs->currentIndex(), index);
+}
+
+QPoint cellCentre(QTableView* view, int row, int column) {
+    return view->visualRect(view->model()->index(row, column)).center();
+}
+
+}  // namespace
+
+class TestExchangeDialogs : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir files_;
+    QString list_;
+
+private slots:
+    void initTestCase() {
+        list_ = files_.filePath(QStringLiteral("list.fdu"));
+        QVERIFY(writeFduFile(list_, listWithAwkwardNames));
+    }
+
+    void exportWritesThePageShownAsTheGridShowsIt() {
+        WindowSession s({list_});
+        QVERIFY(s.show());
+        QVERIFY(s.find<QAction>("ExportItem")->isEnabled());
+        DBGrid* tv = s.grid("SVC_TVGridEh");
+        // A column hidden and another moved: the export shows what the grid shows.
+        QHeaderView* header = tv->horizontalHeader();
+        header->hideSection(2);
+        header->moveSection(header->visualIndex(1), 0);
+
+        s.dialogs().saveName = s.path("tv.csv");
+        clickToolbarItem(s, "ExportItem");
+        const Records csv = parseCsv(readAll(s.dialogs().saveName).toStdString());
+        QCOMPARE(static_cast<int>(csv.size()), s.rows(tv) + 1);
+        QStringList titles;
+        for (int visual = 0; visual < header->count(); ++visual)
+            if (!header->isSectionHidden(header->logicalIndex(visual)))
+                titles << tv->model()
+                              ->headerData(header->logicalIndex(visual), Qt::Horizontal)
+                              .toString();
+        QCOMPARE(static_cast<int>(csv[0].size()), titles.size());
+        for (int c = 0; c < titles.size(); ++c)
+            QCOMPARE(QString::fromStdString(csv[0][static_cast<std::size_t>(c)]), titles[c]);
+        QStringList names;
+        for (std::size_t r = 1; r < csv.size(); ++r)
+            names << QString::fromStdString(csv[r][0]);
+        QCOMPARE(names, s.column(tv, "Name"));
+        QVERIFY(names.contains(QString::fromUtf8("Первый канал")));
+        QVERIFY(names.contains(QStringLiteral("Say \"hi\"")));
+
+        // The radio page exports the radio services.
+        clickTab(s.find<QTabWidget>("PageControl1"), 1);
+        s.dialogs().saveName = s.path("radio.csv");
+        clickToolbarItem(s, "ExportItem");
+        const Records radio = parseCsv(readAll(s.dialogs().saveName).toStdString());
+        QCOMPARE(radio.size(), std::size_t{2});
+        QCOMPARE(QString::fromStdString(radio[1][1]), QStringLiteral("Radio, One"));
+        QVERIFY(s.dialogs().errors.isEmpty());
+    }
+
+    void compareShowsEachKindAndLeadsToTheService() {
+        WindowSession s({list_});
+        QVERIFY(s.show());
+        TDM_V2x& dm = s.dm();
+        // Rename one service and move another, then compare with the file on disk.
+        const RowId renamed = dm.ServiceTable.rowIdByCode(3);
+        QVERIFY(dm.ServiceTable.makeCurrent(renamed));
+        QVERIFY(dm.ServiceTable.edit());
+        dm.ServiceTableName->setValue("ZDF neo");
+        dm.ServiceTable.post();
+        QVERIFY(dm.ServiceTable.moveRecord(3, 1));  // Первый канал first
+
+        s.find<QAction>("CompareSavedItem")->trigger();
+        auto* dialog = s.window().findChild<QDialog*>(QStringLiteral("CompareDialog"));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("CompareTabs"));
+        QCOMPARE(tabs->count(), 8);
+        QVERIFY(tabs->tabText(2).startsWith(QStringLiteral("Renamed (1)")));
+        QVERIFY(tabs->tabText(3).startsWith(QStringLiteral("Moved (1)")));
+        QVERIFY(tabs->tabText(0).endsWith(QStringLiteral("(0)")));
+
+        clickTab(tabs, 2);
+        auto* renamedView = dialog->findChild<QTableView*>(QStringLiteral("RenamedTab"));
+        QCOMPARE(renamedView->model()->rowCount(), 1);
+        QCOMPARE(renamedView->model()->index(0, 5).data().toString(), QStringLiteral("ZDF"));
+        QCOMPARE(renamedView->model()->index(0, 6).data().toString(), QStringLiteral("ZDF neo"));
+
+        // A double click makes the service current in the main window.
+        QVERIFY(dm.ServiceTable.makeCurrent(dm.ServiceTable.rowIdByCode(0)));
+        // Item views take a double click as the press that selects, then the second click.
+        QTest::mouseClick(renamedView->viewport(), Qt::LeftButton, {},
+                          cellCentre(renamedView, 0, 2));
+        QTest::mouseDClick(renamedView->viewport(), Qt::LeftButton, {},
+                           cellCentre(renamedView, 0, 2));
+        QCOMPARE(dm.ServiceTable.currentRowId(), renamed);
+        QCOMPARE(s.find<QTabWidget>("PageControl1")->currentIndex(), 0);
+        // Once the list is opened again the dialog's rows name nothing.
+        s.dialogs().answers.push_back(UserDialogs::Answer::Discard);
+        QVERIFY(s.window().OpenFduFile(list_));
+        const RowId current = dm.ServiceTable.currentRowId();
+        QTest::mouseClick(renamedView->viewport(), Qt::LeftButton, {},
+                          cellCentre(renamedView, 0, 2));
+        QTest::mouseDClick(renamedView->viewport(), Qt::LeftButton, {},
+                           cellCentre(renamedView, 0, 2));
+        QCOMPARE(dm.ServiceTable.currentRowId(), current);
+
+        // Sorting by a column title: the moved list by place, both ways.
+        clickTab(tabs, 3);
+        auto* movedView = dialog->findChild<QTableView*>(QStringLiteral("MovedTab"));
+        QCOMPARE(movedView->model()->index(0, 2).data().toString(),
+                 QString::fromUtf8("Первый канал"));
+        QHeaderView* titles = movedView->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(2) + 5, titles->height() / 2));
+        QCOMPARE(movedView->horizontalHeader()->sortIndicatorSection(), 2);
+        dialog->close();
+    }
+
+    void compareWithAnotherFileThatIsEqual() {
+        WindowSession s({list_});
+        QVERIFY(s.show());
+        s.dialogs().openName = list_;
+        s.find<QAction>("CompareItem")->trigger();
+        auto* dialog = s.window().findChild<QDialog*>(QStringLiteral("CompareDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->findChild<QWidget*>(QStringLiteral("NoDifferencesLabel")));
+        // A file that is no channel list is refused with a message.
+        s.dialogs().openName = s.path("missing.fdu");
+        s.find<QAction>("CompareItem")->trigger();
+        QCOMPARE(s.dialogs().errors.size(), 1);
+    }
+
+    void applyOrderIsOneUndoStepWithAReport() {
+        // The reference holds the services in another order and one service more.
+        const QString reference = files_.filePath(QStringLiteral("reference.fdu"));
+        QVERIFY(writeFduFile(reference, [](DemoBuilder& b) {
+            b.addGroups({"Sport", "News"});
+            const auto sat = b.addSatellite("Astra", 19.2, 255);
+            const auto tp = b.addTransponder(sat, 11494, 22000, 1, 1, 1, "ARD");
+            b.addService(tp, {.name = "ZDF", .svcId = 4});
+            b.addService(tp, {.name = "Das Erste, HD", .svcId = 1});
+            b.addService(tp, {.name = "Arte", .svcId = 9});
+            b.addService(tp, {.name = "Say \"hi\"", .svcId = 2, .favIdx = 2});
+        }));
+        WindowSession s({list_});
+        QVERIFY(s.show());
+        DBGrid* tv = s.grid("SVC_TVGridEh");
+        const QStringList before = s.column(tv, "Name");
+
+        s.dialogs().openName = reference;
+        s.find<QAction>("ApplyOrderItem")->trigger();
+        auto* dialog = s.window().findChild<QDialog*>(QStringLiteral("ApplyOrderDialog"));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* favourites = dialog->findChild<QCheckBox*>(QStringLiteral("TakeFavouritesBox"));
+        QTest::mouseClick(favourites, Qt::LeftButton, {}, QPoint(8, favourites->height() / 2));
+        QVERIFY(favourites->isChecked());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ApplyButton")),
+                          Qt::LeftButton);
+
+        const QString report =
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("ApplyOrderReport"))->toPlainText();
+        QVERIFY2(report.contains(QStringLiteral("Matched: 3")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("Only in the reference: 1")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("\"Arte\"")), qPrintable(report));
+        QCOMPARE(s.column(tv, "Name"),
+                 (QStringList{QStringLiteral("ZDF"), QStringLiteral("Das Erste, HD"),
+                              QStringLiteral("Say \"hi\""), QString::fromUtf8("Первый канал")}));
+        QVERIFY(s.window().hasUnsavedChanges());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CloseButton")),
+                          Qt::LeftButton);
+
+        QCOMPARE(s.find<QAction>("UndoItem")->toolTip(),
+                 QStringLiteral("Undo Apply the order of a reference file"));
+        QVERIFY(s.dm().undo());
+        s.window().PageControl1Change();
+        QCOMPARE(s.column(tv, "Name"), before);
+    }
+
+    void printLaysOutEveryRowOnNumberedPages() {
+        TextTable table;
+        table.titles = {"N", "Name"};
+        for (int i = 1; i <= 300; ++i)
+            table.rows.push_back({std::to_string(i), "Channel " + std::to_string(i)});
+        const QString pdf = files_.filePath(QStringLiteral("list.pdf"));
+        QPdfWriter writer(pdf);
+        const int pages = printTextTable(writer, table, QStringLiteral("list.fdu"));
+        QVERIFY(pages > 1);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(static_cast<int>(file.readAll().count("/Type /Page\n")) + static_cast<int>(0),
+                 pages);
+    }
+};
+
+QTEST_MAIN(TestExchangeDialogs)
+#include "test_exchange_dialogs.moc"

@@ -1,0 +1,333 @@
+// Backups before a save replaces a file, and recovery of unsaved changes after a crash.
+#include "WindowTestFiles.h"
+#include "WindowTestSupport.h"
+#include "fdu/FduJson.h"
+#include "recovery/AutoRecovery.h"
+#include "recovery/Backups.h"
+#include "recovery/RecoveryFiles.h"
+#include "recovery/UserFolders.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <iostream>
+
+using namespace mivora;
+
+namespace {
+
+constexpr char kChildFile[] = "MIVORA_RECOVERY_CHILD_FILE";
+constexpr char kChildState[] = "MIVORA_RECOVERY_CHILD_STATE";
+constexpr char kChildExpected[] = "MIVORA_RECOVERY_CHILD_EXPECTED";
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Every table of a file, without the name it was written under.
+nlohmann::ordered_json tablesIn(const QString& path) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    if (!loadFduFile(dm, fdu, path.toStdString()).loaded())
+        return {};
+    nlohmann::ordered_json json = databaseJson(dm, fdu);
+    json.erase("FileName");
+    return json;
+}
+
+std::string firstServiceName(const QString& path) {
+    const nlohmann::ordered_json json = tablesIn(path);
+    return json.is_null() ? "<not loaded>" : json["ServiceTable"][0]["Name"].get<std::string>();
+}
+
+// Renames the first TV channel as a user does: types into the cell and presses Enter.
+bool renameFirstChannel(WindowSession& s, const QString& name) {
+    DBGrid* tv = s.grid("SVC_TVGridEh");
+    const QModelIndex index = tv->model()->index(0, 1);
+    tv->setCurrentIndex(index);
+    tv->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(tv->indexWidget(index));
+    if (!editor)
+        return false;
+    editor->selectAll();
+    editor->insert(name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Leaving the row posts it.
+    QTest::keyClick(tv, Qt::Key_Down);
+    return s.dm().isModified() && !s.dm().ServiceTable.isEditing();
+}
+
+QStringList filesIn(const QString& folder, const QString& pattern) {
+    return QDir(folder).entryList({pattern}, QDir::Files);
+}
+
+}  // namespace
+
+class TestRecoveryWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir files_;
+
+    QString freshCopy(const QString& name) {
+        const QString path = files_.filePath(name);
+        QFile::remove(path);
+        return writeFduFile(path, twoSatelliteDatabase) ? path : QString();
+    }
+
+    void save(WindowSession& s) { QTest::keyClick(&s.window(), Qt::Key_S, Qt::ControlModifier); }
+
+private slots:
+    void theFirstSaveOfASessionKeepsTheOldFile() {
+        const QString file = freshCopy(QStringLiteral("list.fdu"));
+        const QByteArray original = readAll(file);
+        WindowSession s({file});
+        QVERIFY(s.show());
+        QVERIFY(renameFirstChannel(s, QStringLiteral("First")));
+        save(s);
+        QVERIFY(!s.dm().isModified());
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Second")));
+        save(s);
+        QCOMPARE(firstServiceName(file), std::string("Second"));
+        const std::vector<BackupEntry> backups = listBackups(backupFolder(), file);
+        QCOMPARE(backups.size(), std::size_t(1));
+        QCOMPARE(readAll(backups[0].path), original);
+        QVERIFY(s.dialogs().errors.isEmpty());
+    }
+
+    void aBackupThatCannotBeWrittenStopsTheSave() {
+        const QString file = freshCopy(QStringLiteral("blocked.fdu"));
+        const QByteArray original = readAll(file);
+        WindowSession s({file});
+        QVERIFY(s.show());
+        QVERIFY(QDir().mkpath(QFileInfo(backupFolder()).path()));
+        writeAll(backupFolder(), "a file where the folder should be");
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Changed")));
+        save(s);
+        QCOMPARE(s.dialogs().errors.size(), 1);
+        QVERIFY(s.dialogs().errors[0].startsWith(QStringLiteral("No backup of ")));
+        QCOMPARE(readAll(file), original);
+        QVERIFY(s.dm().isModified());
+    }
+
+    void backupsCanBeTurnedOffInTheSettingsFile() {
+        const QString file = freshCopy(QStringLiteral("unguarded.fdu"));
+        QTemporaryDir exeDir;
+        writeAll(exeDir.filePath(QStringLiteral("Mivora.ini")), "[Backups]\r\nEnabled=False\r\n");
+        StartupOptions options;
+        options.arguments = {file};
+        options.exeDir = exeDir.path();
+        WindowSession s(options);
+        QVERIFY(s.show());
+        writeAll(backupFolder(), "no folder here");
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Changed")));
+        save(s);
+        QVERIFY(s.dialogs().errors.isEmpty());
+        QCOMPARE(firstServiceName(file), std::string("Changed"));
+    }
+
+    void aRestoredBackupIsUnsavedChangesOfTheOriginal() {
+        const QString file = freshCopy(QStringLiteral("restore.fdu"));
+        WindowSession s({file});
+        QVERIFY(s.show());
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Mistake")));
+        save(s);
+        s.dialogs().backupChoice = 0;
+        s.find<QAction>("RestoreBackupItem")->trigger();
+
+        QVERIFY(s.dialogs().backupList);
+        const UserDialogs::BackupList& list = *s.dialogs().backupList;
+        QCOMPARE(list.rows.size(), std::size_t(1));
+        QCOMPARE(list.rows[0].satellites, QStringLiteral("2"));
+        QCOMPARE(list.rows[0].transponders, QStringLiteral("2"));
+        QCOMPARE(list.rows[0].channels, QStringLiteral("5"));
+        QVERIFY(s.dm().isModified());
+        QCOMPARE(QString::fromStdString(s.window().fdu().FileName), file);
+        QVERIFY(s.window().windowTitle().contains(file));
+        QCOMPARE(s.cell(s.grid("SVC_TVGridEh"), 0, "Name"), QStringLiteral("Das Erste"));
+
+        save(s);
+        QCOMPARE(firstServiceName(file), std::string("Das Erste"));
+        QVERIFY(!s.dm().isModified());
+    }
+
+    void theRecoveryFileLivesWhileChangesAreUnsaved() {
+        const QString file = freshCopy(QStringLiteral("live.fdu"));
+        WindowSession s({file});
+        QVERIFY(s.show());
+        const QString folder = s.window().recoveryStore().folder();
+        AutoRecovery& recovery = *s.window().autoRecovery();
+        recovery.setInterval(0);
+        // Undone back to the file: the recovery file goes.
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Undone")));
+        QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }));
+        QCOMPARE(filesIn(folder, QStringLiteral("*.fdu")).size(), 1);
+        s.find<QAction>("UndoItem")->trigger();
+        QVERIFY(!s.dm().isModified());
+        QVERIFY(
+            QTest::qWaitFor([&] { return filesIn(folder, QStringLiteral("*.fdu")).isEmpty(); }));
+
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Unsaved")));
+        QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }));
+        QCOMPARE(filesIn(folder, QStringLiteral("*.fdu")).size(), 1);
+        save(s);
+        QVERIFY(filesIn(folder, QStringLiteral("*.fdu")).isEmpty());
+
+        // A clean close after "Discard" removes it as well.
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Given up")));
+        QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }));
+        QCOMPARE(filesIn(folder, QStringLiteral("*.fdu")).size(), 1);
+        s.dialogs().answers = {UserDialogs::Answer::Discard};
+        QVERIFY(s.window().close());
+        QVERIFY(filesIn(folder, QStringLiteral("*.fdu")).isEmpty());
+    }
+
+    void aRecoveryFileThatCannotBeWrittenIsToldOnce() {
+        const QString file = freshCopy(QStringLiteral("nowhere.fdu"));
+        WindowSession s({file});
+        QVERIFY(s.show());
+        const QString folder = s.window().recoveryStore().folder();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        writeAll(folder, "a file where the folder should be");
+        AutoRecovery& recovery = *s.window().autoRecovery();
+        recovery.setInterval(0);
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Once")));
+        QVERIFY(QTest::qWaitFor([&] { return recovery.writesDone() >= 3; }));
+        QCOMPARE(s.dialogs().warnings.size(), 1);
+        QVERIFY(
+            s.dialogs().warnings[0].startsWith(QStringLiteral("Unsaved changes cannot be kept")));
+        QVERIFY(s.dm().isModified());
+    }
+
+    // Run by killedEditorLeavesWhatTheNextStartRecovers as a process of its own.
+    void childEditsAndWaitsToBeKilled() {
+        if (!qEnvironmentVariableIsSet(kChildFile))
+            QSKIP("runs only as the child editor of another test");
+        const QString file = qEnvironmentVariable(kChildFile);
+        StartupOptions options;
+        options.arguments = {file};
+        WindowSession s(options, qEnvironmentVariable(kChildState));
+        QVERIFY(s.show());
+        s.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window()));
+        QVERIFY(renameFirstChannel(s, QStringLiteral("Renamed before the crash")));
+        DBGrid* tv = s.grid("SVC_TVGridEh");
+        const int channels = s.rows(tv);
+        s.clickRow(tv, 1);
+        QTest::keyClick(tv, Qt::Key_Delete, Qt::ControlModifier);  // a command: kept at once
+        QCOMPARE(s.rows(tv), channels - 1);
+        AutoRecovery& recovery = *s.window().autoRecovery();
+        QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }, 20000));
+        // What the user had, saved elsewhere by the same code a Save runs.
+        QVERIFY(saveFduFile(s.dm(), s.window().fdu(),
+                            qEnvironmentVariable(kChildExpected).toStdString())
+                    .saved());
+        std::cout << "READY" << std::endl;
+        QTest::qWait(120000);
+        QFAIL("the child editor was not killed");
+    }
+
+    void killedEditorLeavesWhatTheNextStartRecovers() {
+        const QString file = freshCopy(QStringLiteral("crash.fdu"));
+        QTemporaryDir stateHome;
+        const QString expected = files_.filePath(QStringLiteral("expected.fdu"));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kChildFile), file);
+        environment.insert(QLatin1String(kChildState), stateHome.path());
+        environment.insert(QLatin1String(kChildExpected), expected);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("childEditsAndWaitsToBeKilled")});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                child.waitForReadyRead(100);
+                return child.readAllStandardOutput().contains("READY") ||
+                       child.state() == QProcess::NotRunning;
+            },
+            60000));
+        QCOMPARE(child.state(), QProcess::Running);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QVERIFY(QFileInfo::exists(expected));
+        QVERIFY(firstServiceName(file) != "Renamed before the crash");
+
+        {
+            // "Later" keeps it for the next start.
+            WindowSession later(StartupOptions{}, stateHome.path());
+            QVERIFY(later.show());
+            QCOMPARE(later.dialogs().questions.size(), 1);
+            const QString question = later.dialogs().questions[0];
+            QVERIFY2(question.startsWith(QStringLiteral("Recover unsaved changes to ") + file +
+                                         QStringLiteral(" from ")),
+                     qPrintable(question));
+            QVERIFY(question.endsWith(QLatin1Char('?')));
+            // Opening that file asks again; another file does not.
+            later.dialogs().openName = freshCopy(QStringLiteral("unrelated.fdu"));
+            later.window().TBXItem1Click();
+            QCOMPARE(later.dialogs().questions.size(), 1);
+            later.dialogs().openName = file;
+            later.window().TBXItem1Click();
+            QCOMPARE(later.dialogs().questions.size(), 2);
+            QVERIFY(!later.dm().isModified());
+        }
+        WindowSession next(StartupOptions{}, stateHome.path());
+        next.dialogs().recoveryAnswers = {UserDialogs::Answer::Recover};
+        QVERIFY(next.show());
+        QCOMPARE(next.dialogs().questions.size(), 1);
+        QVERIFY(next.dm().isModified());
+        QCOMPARE(QString::fromStdString(next.window().fdu().FileName), file);
+        const QString out = files_.filePath(QStringLiteral("recovered.fdu"));
+        next.dialogs().saveName = out;
+        next.window().SaveAsItemClick();
+        QCOMPARE(QString::fromStdString(tablesIn(out).dump()),
+                 QString::fromStdString(tablesIn(expected).dump()));
+        QCOMPARE(tablesIn(out)["ServiceTable"][0]["Name"].get<std::string>(),
+                 std::string("Renamed before the crash"));
+        // Recovered: not offered again.
+        QVERIFY(RecoveryStore(stateHome.path() + QStringLiteral("/mivora")).pending().empty());
+    }
+
+    void aHandEditedSettingsFileCannotTakeTheWindowDown() {
+        QTemporaryDir exeDir;
+        writeAll(exeDir.filePath(QStringLiteral("Mivora.ini")),
+                 "[TfrmMain]\r\n"
+                 "TBXDockablePanel4_CurrentDock=(null)\r\n"
+                 "TBXDockablePanel4_FloatingWidth=2147483647\r\n"
+                 "TBXDockablePanel4_FloatingHeight=2147483647\r\n"
+                 "TBXDockablePanel1_CurrentDock=(null)\r\n"
+                 "TBXDockablePanel1_FloatingWidth=16000\r\n"
+                 "TBXDockablePanel1_FloatingHeight=16000\r\n"
+                 "NormPos=-2147483648,0,2147483647,2147483647\r\n"
+                 "Doc1=True\r\nDoc2=True\r\n"
+                 "Doc1_X=2147483647\r\n");
+        StartupOptions options;
+        options.exeDir = exeDir.path();
+        WindowSession s(options);
+        QVERIFY(s.show());
+        auto* satellites = s.find<QDockWidget>("TBXDockablePanel4");
+        auto* lnb = s.find<QDockWidget>("TBXDockablePanel1");
+        QVERIFY(satellites->isFloating());
+        QVERIFY(satellites->width() <= 4096 && satellites->height() <= 4096);
+        QVERIFY(lnb->width() <= 4096 && lnb->height() <= 4096);
+        QVERIFY(s.window().width() <= 4096);
+    }
+};
+
+QTEST_MAIN(TestRecoveryWindow)
+#include "test_recovery_window.moc"
