@@ -15,26 +15,6 @@ using namespace mivora;
 
 namespace {
 
-// Two satellites (Astra with an LNB), three transponders, five TV and two radio services.
-// "News" (the second group, bit 1) holds A, B, C and the radio service RA; D is in the
-// first and the third group.
-void commandsDatabase(DemoBuilder& b) {
-    b.addGroups({"Sport", "News", "Kids & Teens"});
-    const auto lnb = b.addLnb({});
-    const auto astra = b.addSatellite("Astra", 19.2, lnb);
-    const auto hotbird = b.addSatellite("Hotbird", 13.0, 255);
-    const auto astraOne = b.addTransponder(astra, 11494, 22000, 1, 1, 1, "A-one");
-    const auto astraTwo = b.addTransponder(astra, 12000, 27500, 0, 1, 2, "A-two");
-    const auto hotbirdOne = b.addTransponder(hotbird, 10700, 22000, 1, 1, 3, "H-one");
-    b.addService(astraOne, {.name = "A", .svcId = 1, .favIdx = 2});
-    b.addService(astraOne, {.name = "B", .svcId = 2, .favIdx = 2});
-    b.addService(astraTwo, {.name = "C", .svcId = 3, .favIdx = 2});
-    b.addService(astraTwo, {.name = "D", .svcId = 4, .favIdx = 5});
-    b.addService(hotbirdOne, {.name = "E", .svcId = 5});
-    b.addService(astraOne, {.name = "RA", .svcId = 6, .radio = true, .favIdx = 2});
-    b.addService(hotbirdOne, {.name = "RH", .svcId = 7, .radio = true});
-}
-
 // Every service name in row order, whatever the filter.
 QStringList serviceOrder(TDM_V2x& dm) {
     QStringList names;

@@ -23,25 +23,6 @@ using namespace mivora;
 
 namespace {
 
-// Two satellites (Astra with an LNB), three transponders, five TV and two radio services.
-// "News" (bit 1) holds A, B, C and RA; D is in "Sport" and "Kids" (bits 0 and 2).
-void undoDatabase(DemoBuilder& b) {
-    b.addGroups({"Sport", "News", "Kids"});
-    const auto lnb = b.addLnb({});
-    const auto astra = b.addSatellite("Astra", 19.2, lnb);
-    const auto hotbird = b.addSatellite("Hotbird", 13.0, 255);
-    const auto astraOne = b.addTransponder(astra, 11494, 22000, 1, 1, 1, "A-one");
-    const auto astraTwo = b.addTransponder(astra, 12000, 27500, 0, 1, 2, "A-two");
-    const auto hotbirdOne = b.addTransponder(hotbird, 10700, 22000, 1, 1, 3, "H-one");
-    b.addService(astraOne, {.name = "A", .svcId = 1, .favIdx = 2});
-    b.addService(astraOne, {.name = "B", .svcId = 2, .favIdx = 2});
-    b.addService(astraTwo, {.name = "C", .svcId = 3, .favIdx = 2});
-    b.addService(astraTwo, {.name = "D", .svcId = 4, .favIdx = 5});
-    b.addService(hotbirdOne, {.name = "E", .svcId = 5});
-    b.addService(astraOne, {.name = "RA", .svcId = 6, .radio = true, .favIdx = 2});
-    b.addService(hotbirdOne, {.name = "RH", .svcId = 7, .radio = true});
-}
-
 // Every stored value of every table in row order: equal exactly when the tables are.
 std::vector<std::vector<Value>> tableContents(TDM_V2x& dm) {
     std::vector<std::vector<Value>> rows;
@@ -130,7 +111,7 @@ private:
 private slots:
     void initTestCase() {
         file_ = files_.filePath(QStringLiteral("undo.fdu"));
-        QVERIFY(writeFduFile(file_, undoDatabase));
+        QVERIFY(writeFduFile(file_, commandsDatabase));
     }
 
     // A cell edit is one step; Ctrl+Z in the grid takes it back and Ctrl+Shift+Z or Ctrl+Y
@@ -247,7 +228,7 @@ private slots:
         QCOMPARE(s->column(radio, "Name"), (QStringList{"RA", "RH"}));
         QCOMPARE(radio->currentIndex().row(), 1);
 
-        // D's favourite of "Kids" deleted on the favourites page, undone from the TV page.
+        // D's favourite of "Kids & Teens" deleted on the favourites page, undone from the TV page.
         pages->setCurrentIndex(MainEditor::kFavouritesPage);
         s->clickRow(s->grid("DBGridEh6"), 2);
         DBGrid* favourites = s->grid("DBGridEh9");
