@@ -185,12 +185,21 @@ void BM_SaveBaseline(benchmark::State& state) {
     }
 }
 
+// The corpus opened once, for the benchmarks that work on a loaded database.
+struct LoadedCorpus {
+    TDM_V2x dm;
+    CFdu fdu;
+    explicit LoadedCorpus(const Corpus& c) {
+        dm.DataModuleCreate();
+        loadFduBytes(dm, fdu, c.file, "large.fdu");
+    }
+};
+
 void BM_Save(benchmark::State& state) {
     const Corpus& c = corpus(state.range(0) != 0);
-    TDM_V2x dm;
-    dm.DataModuleCreate();
-    CFdu fdu;
-    loadFduBytes(dm, fdu, c.file, "large.fdu");
+    LoadedCorpus loaded(c);
+    TDM_V2x& dm = loaded.dm;
+    CFdu& fdu = loaded.fdu;
     for (auto _ : state) {
         Bytes out;
         const FduSaveResult result = saveFduBytes(dm, fdu, out);
@@ -219,10 +228,9 @@ protected:
 // What `mivora-fdu dump` does after the load, and the JSON tree it built before.
 void BM_Dump(benchmark::State& state) {
     const Corpus& c = corpus(state.range(0) != 0);
-    TDM_V2x dm;
-    dm.DataModuleCreate();
-    CFdu fdu;
-    loadFduBytes(dm, fdu, c.file, "large.fdu");
+    LoadedCorpus loaded(c);
+    TDM_V2x& dm = loaded.dm;
+    CFdu& fdu = loaded.fdu;
     for (auto _ : state) {
         CountingBuffer buffer;
         std::ostream out(&buffer);
@@ -233,10 +241,9 @@ void BM_Dump(benchmark::State& state) {
 
 void BM_DumpTree(benchmark::State& state) {
     const Corpus& c = corpus(state.range(0) != 0);
-    TDM_V2x dm;
-    dm.DataModuleCreate();
-    CFdu fdu;
-    loadFduBytes(dm, fdu, c.file, "large.fdu");
+    LoadedCorpus loaded(c);
+    TDM_V2x& dm = loaded.dm;
+    CFdu& fdu = loaded.fdu;
     for (auto _ : state) {
         const std::string text = databaseJson(dm, fdu).dump(
             2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -37,6 +37,16 @@ std::uint8_t* record(Bytes& payload, std::size_t recordSize, std::size_t index) 
     return payload.data() + 16 + recordSize * index;
 }
 
+Bytes namesPayload(const std::vector<std::string>& names) {
+    Bytes payload = sectionPayload(static_cast<std::uint16_t>(names.size()), 4);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        put32At(payload, 16 + 4 * i, static_cast<std::uint32_t>(payload.size()));
+        payload.insert(payload.end(), names[i].begin(), names[i].end());
+        payload.push_back(0);
+    }
+    return payload;
+}
+
 Bytes makeRawChunk(std::uint32_t tag, std::uint32_t dataSize, std::uint32_t check,
                    std::uint8_t method, const Bytes& payload) {
     Bytes chunk(16, 0);

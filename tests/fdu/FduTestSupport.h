@@ -24,6 +24,8 @@ std::uint32_t get32At(const Bytes& bytes, std::size_t offset);
 // A section payload: the 16-byte header with the count, then count records.
 Bytes sectionPayload(std::uint16_t count, std::size_t recordSize);
 std::uint8_t* record(Bytes& payload, std::size_t recordSize, std::size_t index);
+// A service-name or network-name section as the writer lays it out.
+Bytes namesPayload(const std::vector<std::string>& names);
 
 enum class Packing { Stored, StoredWithCrc, Compressed };
 

@@ -24,24 +24,14 @@ Bytes transponderSlots(const std::vector<std::pair<std::uint16_t, std::uint16_t>
     return payload;
 }
 
-Bytes networkNames(const std::vector<std::string>& names) {
-    Bytes payload = sectionPayload(static_cast<std::uint16_t>(names.size()), 4);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        put32At(payload, 16 + 4 * i, static_cast<std::uint32_t>(payload.size()));
-        payload.insert(payload.end(), names[i].begin(), names[i].end());
-        payload.push_back(0);
-    }
-    return payload;
-}
-
 TEST(HostileInput, NetworkNamesReachTheTranspondersReadBeforeTheirSection) {
     // Slots 0 and 1, two names, slot 2 (name 1), one name, slot 3 (name 0).
     Database db;
     const FduLoadResult result = db.load(makeFile({
         makeChunk(kTransponders, transponderSlots({{10700, 0}, {10800, 1}})),
-        makeChunk(kNetworkNames, networkNames({"first 0", "first 1"})),
+        makeChunk(kNetworkNames, namesPayload({"first 0", "first 1"})),
         makeChunk(kTransponders1, transponderSlots({{0, 0}, {0, 0}, {10900, 1}})),
-        makeChunk(kNetworkNames, networkNames({"second 0"})),
+        makeChunk(kNetworkNames, namesPayload({"second 0"})),
         makeChunk(0xFD030302, transponderSlots({{0, 0}, {0, 0}, {0, 0}, {11000, 0}})),
     }));
     ASSERT_TRUE(result.loaded());

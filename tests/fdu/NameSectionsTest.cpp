@@ -10,17 +10,6 @@ constexpr std::uint32_t kTv = 0xFD030100;
 constexpr std::uint32_t kServiceNames = 0xFD040000;
 constexpr std::uint32_t kNetworkNames = 0xFD040001;
 
-// A name section as the writer lays it out.
-Bytes namesPayload(const std::vector<std::string>& names) {
-    Bytes payload = sectionPayload(static_cast<std::uint16_t>(names.size()), 4);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        put32At(payload, 16 + 4 * i, static_cast<std::uint32_t>(payload.size()));
-        payload.insert(payload.end(), names[i].begin(), names[i].end());
-        payload.push_back(0);
-    }
-    return payload;
-}
-
 // Services with the given SvcIds whose NameIndex is their position.
 Bytes services(const std::vector<std::uint16_t>& svcIds) {
     Bytes payload = sectionPayload(static_cast<std::uint16_t>(svcIds.size()), 40);
