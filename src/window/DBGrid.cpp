@@ -3,6 +3,7 @@
 #include "window/GridDelegate.h"
 #include "window/RowIndicatorHeader.h"
 #include "window/TableModel.h"
+#include "window/TextWidths.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -140,18 +141,17 @@ int DBGrid::contentWidth(int column) const {
         return 0;
     QFont bold = font();
     bold.setBold(true);
-    const QFontMetrics metrics(bold);
     // The delegate's text margins on both sides, and a little air.
     const int margins =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     const DBGridColumn& shown = tableModel_->columns()[static_cast<std::size_t>(column)];
     if (shown.field->type() == FieldType::Boolean || !shown.images.empty())
         return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margins;
+    TextWidths widths(bold);
     int widest = 0;
     const int rows = tableModel_->rowCount();
     for (int row = 0; row < rows; ++row)
-        widest = std::max(
-            widest, metrics.horizontalAdvance(tableModel_->index(row, column).data().toString()));
+        widest = std::max(widest, widths.width(tableModel_->index(row, column).data().toString()));
     return widest + margins;
 }
 
