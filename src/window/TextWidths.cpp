@@ -15,15 +15,17 @@ bool onlyDigits(const QString& text) {
 }  // namespace
 
 TextWidths::TextWidths(const QFont& font) : metrics_(font) {
-    // Every digit alone, and every pair of digits, measured against the width of "0".
-    const int digit = metrics_.horizontalAdvance(QStringLiteral("0"));
+    // Every digit alone as wide as "0", and every pair of digits as wide as "00", to the
+    // fraction of a pixel: then no digit is kerned against another.
+    const QFontMetricsF exact(font);
+    const qreal digit = exact.horizontalAdvance(QStringLiteral("0"));
+    const qreal pair = exact.horizontalAdvance(QStringLiteral("00"));
     digitsInterchangeable_ = digit > 0;
     for (char first = '0'; first <= '9' && digitsInterchangeable_; ++first) {
         const QString single(QLatin1Char{first});
-        digitsInterchangeable_ = metrics_.horizontalAdvance(single) == digit;
+        digitsInterchangeable_ = exact.horizontalAdvance(single) == digit;
         for (char second = '0'; second <= '9' && digitsInterchangeable_; ++second)
-            digitsInterchangeable_ =
-                metrics_.horizontalAdvance(single + QLatin1Char{second}) == 2 * digit;
+            digitsInterchangeable_ = exact.horizontalAdvance(single + QLatin1Char{second}) == pair;
     }
 }
 

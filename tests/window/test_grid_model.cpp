@@ -270,9 +270,9 @@ private slots:
     }
 
     // Widths taken from the cache, the digit shortcut included, are the widths measured
-    // text by text, in every font the system offers, plain and bold.
+    // text by text, in the fonts the system offers, at several sizes, plain and bold.
     void textWidthsAreTheMeasuredWidths() {
-        const QStringList texts = {QString(),
+        const QStringList fixed = {QString(),
                                    QStringLiteral("0"),
                                    QStringLiteral("1"),
                                    QStringLiteral("11"),
@@ -287,18 +287,22 @@ private slots:
                                    QString::fromUtf8("Первый канал"),
                                    QStringLiteral("0 1"),
                                    QStringLiteral("11")};
+        QStringList texts = fixed;
+        for (int number = 0; number < 30000; number += 37)
+            texts << QString::number(number);
         QStringList families = QFontDatabase::families().mid(0, 12);
         families << QApplication::font().family();
         for (const QString& family : families)
-            for (const bool bold : {false, true}) {
-                QFont font(family);
-                font.setBold(bold);
-                const QFontMetrics metrics(font);
-                TextWidths widths(font);
-                for (const QString& text : texts)
-                    QVERIFY2(widths.width(text) == metrics.horizontalAdvance(text),
-                             qPrintable(family + QStringLiteral(": ") + text));
-            }
+            for (const int points : {8, 9, 10, 12})
+                for (const bool bold : {false, true}) {
+                    QFont font(family, points);
+                    font.setBold(bold);
+                    const QFontMetrics metrics(font);
+                    TextWidths widths(font);
+                    for (const QString& text : texts)
+                        QVERIFY2(widths.width(text) == metrics.horizontalAdvance(text),
+                                 qPrintable(family + QStringLiteral(": ") + text));
+                }
     }
 };
 
