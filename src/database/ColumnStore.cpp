@@ -27,6 +27,7 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
                 break;
             case FieldType::Text:
                 columns[i].kind = Kind::Text;
+                columns[i].textLimit = f.size() > 0 ? static_cast<std::size_t>(f.size()) : 0;
                 break;
         }
     }
@@ -38,6 +39,7 @@ void ColumnStore::clear() {
     for (Column& c : columns_) {
         Column empty;
         empty.kind = c.kind;
+        empty.textLimit = c.textLimit;
         c = std::move(empty);
     }
     slots_ = 0;
@@ -75,31 +77,40 @@ void ColumnStore::reserve(std::size_t rows) {
     }
 }
 
-ColumnStore::Slot ColumnStore::addSlot() {
+ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
     if (slots_ >= std::numeric_limits<Slot>::max())
         throw DatabaseError("a table cannot hold more rows");
     const Slot slot = static_cast<Slot>(slots_++);
-    for (Column& c : columns_) {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = columns_[i];
         if (c.kind == Kind::None)
             continue;
+        const Value* v = i < values.size() ? &values[i] : nullptr;
+        const bool null = !v || v->isNull();
         if ((slot & 63) == 0)
             c.nulls.push_back(0);
-        setNullBit(c, slot, true);
+        setNullBit(c, slot, null);
         switch (c.kind) {
-            case Kind::Integer:
+            case Kind::Integer: {
+                const std::int64_t x = null ? 0 : v->asInteger();
+                if (!c.wide && !fitsNarrow(x))
+                    widen(c);
                 if (c.wide)
-                    c.wideValues.push_back(0);
+                    c.wideValues.push_back(x);
                 else
-                    c.narrow.push_back(0);
+                    c.narrow.push_back(static_cast<std::int32_t>(x));
                 break;
+            }
             case Kind::Float:
-                c.floats.push_back(0);
+                c.floats.push_back(null ? 0.0 : v->asFloat());
                 break;
             case Kind::Boolean:
-                c.flags.push_back(0);
+                c.flags.push_back(!null && v->asBoolean() ? 1 : 0);
                 break;
             case Kind::Text:
                 c.texts.push_back({});
+                if (!null)
+                    putText(c, slot, *v);
                 break;
             case Kind::None:
                 break;
@@ -116,14 +127,6 @@ void ColumnStore::clearSlot(Slot slot) {
             dropText(c, slot);
         setNullBit(c, slot, true);
     }
-}
-
-void ColumnStore::setNullBit(Column& c, Slot slot, bool null) {
-    const std::uint64_t bit = std::uint64_t(1) << (slot & 63);
-    if (null)
-        c.nulls[slot >> 6] |= bit;
-    else
-        c.nulls[slot >> 6] &= ~bit;
 }
 
 bool ColumnStore::isNull(Slot slot, int field) const {
@@ -204,8 +207,7 @@ void ColumnStore::set(Slot slot, int field, const Value& value) {
     switch (c.kind) {
         case Kind::Integer: {
             const std::int64_t v = value.asInteger();
-            if (!c.wide && (v < std::numeric_limits<std::int32_t>::min() ||
-                            v > std::numeric_limits<std::int32_t>::max()))
+            if (!c.wide && !fitsNarrow(v))
                 widen(c);
             if (c.wide)
                 c.wideValues[slot] = v;
@@ -220,10 +222,7 @@ void ColumnStore::set(Slot slot, int field, const Value& value) {
             c.flags[slot] = value.asBoolean() ? 1 : 0;
             break;
         case Kind::Text:
-            if (const std::string* s = value.textIf())
-                putText(c, slot, *s);
-            else
-                putText(c, slot, value.asText());
+            putText(c, slot, value);
             break;
         case Kind::None:
             break;
@@ -236,7 +235,17 @@ void ColumnStore::dropText(Column& c, Slot slot) {
     ref = {};
 }
 
-void ColumnStore::putText(Column& c, Slot slot, std::string_view text) {
+void ColumnStore::putText(Column& c, Slot slot, const Value& value) {
+    std::string converted;
+    std::string_view text;
+    if (const std::string* s = value.textIf()) {
+        text = *s;
+    } else {
+        converted = value.asText();
+        text = converted;
+    }
+    if (c.textLimit > 0 && text.size() > c.textLimit)
+        text = text.substr(0, c.textLimit);
     if (c.garbage > 4096 && c.garbage > c.bytes.size() / 2)
         compactTexts(c);
     if (c.bytes.size() + text.size() > std::numeric_limits<std::uint32_t>::max())

@@ -4,6 +4,7 @@
 #include "database/Value.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace mivora {
 // integers, times and dates as plain numbers (32 bits until a value needs 64),
 // floats and flags as such, texts as byte strings in one buffer per column, and
 // nulls in a bit set. Rows are slots numbered from 0; a slot is only reused when
-// the table gives it back. Values must already be of their field's type.
+// the table gives it back. A value written is brought to its field's type as
+// Field::coerce does (texts cut to the field's size).
 class ColumnStore {
 public:
     using Slot = std::uint32_t;
@@ -27,7 +29,8 @@ public:
     void reserve(std::size_t rows);
 
     std::size_t slotCount() const { return slots_; }
-    Slot addSlot();             // every field null
+    // A new slot holding the values (one per field; those without a column are ignored).
+    Slot appendRow(const std::vector<Value>& values);
     void clearSlot(Slot slot);  // back to every field null
 
     bool isNull(Slot slot, int field) const;
@@ -50,7 +53,8 @@ private:
     };
     struct Column {
         Kind kind = Kind::None;
-        bool wide = false;  // integers in 64 bits
+        bool wide = false;          // integers in 64 bits
+        std::size_t textLimit = 0;  // bytes a text keeps; 0: no limit
         std::vector<std::uint64_t> nulls;
         std::vector<std::int32_t> narrow;
         std::vector<std::int64_t> wideValues;
@@ -64,9 +68,19 @@ private:
     static bool nullBit(const Column& c, Slot slot) {
         return (c.nulls[slot >> 6] >> (slot & 63)) & 1u;
     }
-    static void setNullBit(Column& c, Slot slot, bool null);
+    static void setNullBit(Column& c, Slot slot, bool null) {
+        const std::uint64_t bit = std::uint64_t(1) << (slot & 63);
+        if (null)
+            c.nulls[slot >> 6] |= bit;
+        else
+            c.nulls[slot >> 6] &= ~bit;
+    }
+    static bool fitsNarrow(std::int64_t v) {
+        return v >= std::numeric_limits<std::int32_t>::min() &&
+               v <= std::numeric_limits<std::int32_t>::max();
+    }
     static void widen(Column& c);
-    static void putText(Column& c, Slot slot, std::string_view text);
+    static void putText(Column& c, Slot slot, const Value& value);
     static void dropText(Column& c, Slot slot);
     static void compactTexts(Column& c);
 

@@ -429,16 +429,17 @@ Value Table::storedValue(RowId id, int fieldIndex) const {
     return columns_.get(row->slot, fieldIndex);
 }
 
-Table::Row* Table::newRow() {
+Table::Row* Table::newRow(const std::vector<Value>& values) {
     if (!freeRows_.empty()) {
         Row* row = freeRows_.back();
         freeRows_.pop_back();
+        columns_.setRow(row->slot, values);
         return row;
     }
     if (rowsMade_ == rowChunks_.size() * kRowChunk)
         rowChunks_.push_back(std::make_unique<Row[]>(kRowChunk));
     Row* row = &rowChunks_.back()[rowsMade_ % kRowChunk];
-    row->slot = columns_.addSlot();
+    row->slot = columns_.appendRow(values);
     ++rowsMade_;
     return row;
 }
@@ -523,8 +524,7 @@ void Table::post() {
     }
 
     if (state_ == TableState::Insert) {
-        Row* raw = newRow();
-        storeValues(raw, buffer_);
+        Row* raw = newRow(buffer_);
         raw->id = newRowId();
         registerRow(raw);
         raw->passes = rowPasses(*raw);
@@ -1202,7 +1202,8 @@ void Table::applyUpdates(Row* row, std::vector<FieldUpdate> updates) {
     const bool passedBefore = row->passes;
     row->passes = rowPasses(*row);
     if (passedBefore && row->passes) {
-        notifyViews({Kind::RowUpdated, visibleIndexOf(row)});
+        if (viewsListening())
+            notifyViews({Kind::RowUpdated, visibleIndexOf(row)});
     } else if (passedBefore) {
         const int index = visibleIndexOf(row);
         notifyViews({Kind::RowAboutToBeRemoved, index});
@@ -1300,18 +1301,12 @@ void Table::reserve(std::size_t rows) {
     codeIndex_.reserve(rows);
 }
 
-RowId Table::appendLoaded(std::vector<Value> values) {
+RowId Table::appendLoaded(const std::vector<Value>& values) {
     if (!isOpen())
         throw DatabaseError(name_ + " is not open");
     if (values.size() != fields_.size())
         throw DatabaseError(name_ + ": a loaded row needs a value for every field");
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const Field& f = *fields_[i];
-        if (!f.isStored())
-            values[i] = Value();
-        else if (!f.fits(values[i]))
-            values[i] = f.coerce(std::move(values[i]));
-    }
+    // The columns bring each value to its field's type.
     std::optional<std::int64_t> code;
     if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
         code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();
@@ -1319,8 +1314,7 @@ RowId Table::appendLoaded(std::vector<Value> values) {
             throw DatabaseError(name_ + ": a record with Code " + std::to_string(*code) +
                                 " already exists");
     }
-    Row* raw = newRow();
-    storeValues(raw, values);
+    Row* raw = newRow(values);
     raw->id = newRowId();
     registerRow(raw);
     raw->passes = rowPasses(*raw);
@@ -1331,9 +1325,11 @@ RowId Table::appendLoaded(std::vector<Value> values) {
         nextCode_ = std::max(nextCode_, *code + 1);
     }
     indexRow(raw);
-    if (recording())
-        record({Change::Inserted, raw->id, nullptr, &values, live_.total(), -1, raw->seq,
+    if (recording()) {
+        const std::vector<Value> stored = valuesOf(raw);
+        record({Change::Inserted, raw->id, nullptr, &stored, live_.total(), -1, raw->seq,
                 nextCodeBefore});
+    }
     return raw->id;
 }
 
@@ -1401,8 +1397,7 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
     Row* raw = reviveRow(id, values, seq);
     if (!raw) {
         compact();
-        raw = newRow();
-        storeValues(raw, values);
+        raw = newRow(values);
         raw->id = id;
         registerRow(raw);
         raw->passes = rowPasses(*raw);
@@ -1485,8 +1480,7 @@ void Table::restoreRows(std::vector<RestoredRow> rows) {
     std::vector<Row*> restored;
     restored.reserve(valid.size());
     for (std::size_t j = 0; j < valid.size(); ++j) {
-        Row* row = newRow();
-        storeValues(row, valid[j].values);
+        Row* row = newRow(valid[j].values);
         row->id = valid[j].id;
         row->seq = valid[j].seq;
         registerRow(row);
@@ -1523,8 +1517,7 @@ Table::Row* Table::reviveRow(RowId id, const std::vector<Value>& values, std::ui
     graveyard_.erase(grave);
     if (pos >= order_.size() || order_[pos])
         return nullptr;
-    Row* raw = newRow();
-    storeValues(raw, values);
+    Row* raw = newRow(values);
     raw->id = id;
     raw->seq = seq;
     raw->pos = pos;

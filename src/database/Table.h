@@ -234,7 +234,7 @@ public:
     // The Code given is kept and numbering continues after the largest.
     // Throws DatabaseError when the Code is taken. The cursor does not move.
     void reserve(std::size_t rows);
-    RowId appendLoaded(std::vector<Value> values);
+    RowId appendLoaded(const std::vector<Value>& values);
 
     // Exchanges every row, with the cursor, the row order and the ids, with
     // another table of the same fields; each keeps its definition, filter,
@@ -303,7 +303,8 @@ private:
     };
     using FieldUpdate = ChangeRecorder::FieldUpdate;
 
-    Row* newRow();
+    // A row holding the values, with an id and place still to be given.
+    Row* newRow(const std::vector<Value>& values);
     void releaseRow(Row* row);
     static RowRef stored(const Row* row) { return {nullptr, row->slot}; }
     static RowRef pending(const std::vector<Value>& buffer) { return {&buffer, 0}; }
@@ -312,9 +313,6 @@ private:
                           : columns_.get(ref.slot, fieldIndex);
     }
     std::vector<Value> valuesOf(const Row* row) const { return columns_.row(row->slot); }
-    void storeValues(Row* row, const std::vector<Value>& values) {
-        columns_.setRow(row->slot, values);
-    }
     bool recording() const { return recorder_ && recorder_->isRecording(); }
     // The stored fields where values differs from the row, with both values.
     std::vector<FieldUpdate> differences(const Row* row, std::vector<Value>& values) const;
@@ -348,6 +346,7 @@ private:
     void rebuildTrees();
     void placeCursorNear(std::size_t pos);
     void notifyViews(const ViewChange& change);
+    bool viewsListening() const { return disableCount_ == 0 && !sources_.empty(); }
     void record(const ChangeRecorder::RowChange& change);
     struct OperationScope;
     void resolveLookups();
