@@ -224,7 +224,7 @@ void Table::close() {
     std::vector<Row*>().swap(order_);
     std::vector<Row*>().swap(freeRows_);
     rowChunks_.clear();
-    rowsMade_ = 0;
+    rowsMade_ = chunkRows_ = rowsLeftInChunk_ = reservedRows_ = 0;
     columns_.clear();
     codeIndex_.clear();
     std::vector<Row*>().swap(idRows_);
@@ -436,11 +436,17 @@ Table::Row* Table::newRow(const std::vector<Value>& values) {
         columns_.setRow(row->slot, values);
         return row;
     }
-    if (rowsMade_ == rowChunks_.size() * kRowChunk)
-        rowChunks_.push_back(std::make_unique<Row[]>(kRowChunk));
-    Row* row = &rowChunks_.back()[rowsMade_ % kRowChunk];
+    if (rowsLeftInChunk_ == 0) {
+        const std::size_t rows = reservedRows_ > rowsMade_
+                                     ? reservedRows_ - rowsMade_
+                                     : std::clamp<std::size_t>(rowsMade_, 16, 4096);
+        rowChunks_.push_back(std::make_unique<Row[]>(rows));
+        chunkRows_ = rowsLeftInChunk_ = rows;
+    }
+    Row* row = &rowChunks_.back()[0] + (chunkRows_ - rowsLeftInChunk_);
     row->slot = columns_.appendRow(values);
     ++rowsMade_;
+    --rowsLeftInChunk_;
     return row;
 }
 
@@ -1295,6 +1301,7 @@ bool Table::applyFilterFromIndex() {
 // ---------------------------------------------------------------- loading
 
 void Table::reserve(std::size_t rows) {
+    reservedRows_ = std::max(reservedRows_, rows);
     order_.reserve(rows);
     columns_.reserve(rows);
     idRows_.reserve(rows);
@@ -1346,6 +1353,9 @@ void Table::swapContents(Table& other) {
     columns_.swap(other.columns_);
     rowChunks_.swap(other.rowChunks_);
     std::swap(rowsMade_, other.rowsMade_);
+    std::swap(chunkRows_, other.chunkRows_);
+    std::swap(rowsLeftInChunk_, other.rowsLeftInChunk_);
+    std::swap(reservedRows_, other.reservedRows_);
     freeRows_.swap(other.freeRows_);
     order_.swap(other.order_);
     std::swap(live_, other.live_);

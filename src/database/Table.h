@@ -366,9 +366,13 @@ private:
     ColumnStore columns_;
     // Rows live in chunks that go in one go when the table closes; a removed
     // row waits in freeRows_ for the next new one, with its slot.
-    static constexpr std::size_t kRowChunk = 1024;
+    // A chunk holds as many rows as were made before it (16 to 4,096), or what
+    // a reserve asked for, so that small tables stay small.
     std::vector<std::unique_ptr<Row[]>> rowChunks_;
     std::size_t rowsMade_ = 0;
+    std::size_t chunkRows_ = 0;
+    std::size_t rowsLeftInChunk_ = 0;
+    std::size_t reservedRows_ = 0;
     std::vector<Row*> freeRows_;
     std::vector<Row*> order_;  // current order; null = deleted
     CountTree live_;
