@@ -92,7 +92,9 @@ std::atomic<std::uint64_t> nextGeneration{1};
 
 // Groups what one operation changes, in this table and through its rules in others.
 struct Table::OperationScope {
-    explicit OperationScope(ChangeRecorder* recorder) : recorder_(recorder) {
+    // Nothing to group while the recorder keeps nothing (a load).
+    explicit OperationScope(ChangeRecorder* recorder)
+        : recorder_(recorder && recorder->isRecording() ? recorder : nullptr) {
         if (recorder_)
             recorder_->beginOperation();
     }
