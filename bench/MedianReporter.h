@@ -21,13 +21,13 @@ public:
                 continue;
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
             if (run.run_type == Run::RT_Iteration)
-                seconds_[run.run_name.function_name].push_back(seconds);
+                seconds_[run.run_name.str()].push_back(seconds);
             else if (run.aggregate_name == "median")  // when only aggregates are reported
-                reportedMedians_[run.run_name.function_name] = seconds;
+                reportedMedians_[run.run_name.str()] = seconds;
         }
     }
 
-    // Seconds; 0 when the benchmark did not run.
+    // Seconds, by the name in the report ("BM_Open/1/iterations:5"); 0 when it did not run.
     double median(const std::string& name) const {
         const auto found = seconds_.find(name);
         if (found == seconds_.end() || found->second.empty()) {

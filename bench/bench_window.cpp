@@ -304,20 +304,23 @@ BENCHMARK(BM_WindowDeleteSatellite)->Unit(benchmark::kMillisecond)->Iterations(5
 // run, against the time it took before the grids stopped measuring and laying out every
 // row (131 ms, a fixed figure), and against the half-size file.
 void reportWindowOpen(const MedianReporter& reporter) {
-    const double open = reporter.median("BM_WindowOpenLarge");
+    const auto median = [&](const char* name) {
+        return reporter.median(std::string(name) + "/iterations:5/repeats:5");
+    };
+    const double open = median("BM_WindowOpenLarge");
     if (open <= 0)
         return;
     constexpr double kOpenBefore = 0.131;
     std::printf("\nWindow open of the large demo, medians of the repetitions:\n");
     std::printf("  %-58s %6.1f ms\n", "BM_WindowOpenLarge", open * 1000);
     MedianReporter::printRatio("BM_WindowOpenLarge / BM_BaselineStandardModelFill", open,
-                               reporter.median("BM_BaselineStandardModelFill"));
+                               median("BM_BaselineStandardModelFill"));
     MedianReporter::printRatio("BM_WindowOpenLarge / BM_LoadDriverLarge", open,
-                               reporter.median("BM_LoadDriverLarge"));
+                               median("BM_LoadDriverLarge"));
     MedianReporter::printRatio("BM_WindowOpenLarge / 131 ms (fixed figure, aim < 0.46)", open,
                                kOpenBefore);
     MedianReporter::printRatio("BM_WindowOpenLarge / BM_WindowOpenHalf (aim <= 2)", open,
-                               reporter.median("BM_WindowOpenHalf"));
+                               median("BM_WindowOpenHalf"));
 }
 
 }  // namespace
