@@ -138,11 +138,19 @@ private:
     bool ReadOpaqueBlock(const FduChunk& chunk);
     bool ReadOpaqueRecords(const FduChunk& chunk);
     void AssignServiceNames();
+    // The name and code page the names read give a service with this NameIndex and SvcId;
+    // codePage keeps its value unless the stored name starts with a selector.
+    std::string serviceName(const Value& nameIndex, const Value& svcId, Value& codePage) const;
+    // Appends the services held back during the walk, named when named is set, and leaves
+    // the cursor and the window fields as a row-by-row load does.
+    void appendPendingServices(bool named);
     // The network names of every section read, given to the transponders read
     // before each section, once the walk is over.
     void AssignNetworkNames();
     void AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typCh,
                        const Value& satIdx);
+    // A group row with its Code, its N and its name, as the reader gives them.
+    void appendGroup(std::int64_t code, std::string name);
     void completeFavGroups();
     void checkReferences();
     // The record count of a section cut to the limit the reader keeps and to
@@ -154,6 +162,9 @@ private:
     void readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t recordSize,
                           std::size_t count, FduText what, bool skipEmptySlots,
                           const std::function<void(std::size_t, const std::uint8_t*)>& read);
+    // The last record readKeyedRecords reads, count when it reads none.
+    std::size_t lastNewRecord(const FduChunk& chunk, const Table& table, std::size_t recordSize,
+                              std::size_t count, bool skipEmptySlots) const;
     // Records the payload holds, noting those it does not.
     std::size_t recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count);
     void note(std::string line) { findings_.add(std::move(line)); }
@@ -204,6 +215,12 @@ private:
     std::vector<NetworkName> networkNames_;
     bool serviceNamesRead_ = false;
     std::vector<std::int64_t> serviceCodes_[2];  // Code by N - 1, radio [0] and TV [1], as read
+    // A bulk load holds the service rows back until the names are known, so that each
+    // row is stored once, named.
+    bool deferServices_ = false;
+    std::vector<std::vector<Value>> pendingServices_;
+    bool serviceCursorToFirst_ = false;    // a name section moved the cursor after the last service
+    std::vector<bool> transponderMarked_;  // by Code: Used set in this load
     bool groupsRead_ = false;
     bool favouritesAppended_ = false;
 

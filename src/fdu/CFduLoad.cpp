@@ -58,6 +58,11 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceNamesRead_ = false;
     serviceCodes_[0].clear();
     serviceCodes_[1].clear();
+    deferServices_ =
+        loadInBulk && dm.ServiceTable.filter().empty() && !dm.ServiceTable.hasRowPredicate();
+    pendingServices_.clear();
+    serviceCursorToFirst_ = false;
+    transponderMarked_.assign(std::size_t{1} << 16, false);
     groupsRead_ = false;
     favouritesAppended_ = false;
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
@@ -203,6 +208,7 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
         result.setError(fduMessage(FduText::LoadStopped));
         result.setDetail(stopReason_);
     } else if (!read) {
+        pendingServices_.clear();
         dm_->ReopenTables();
         result.tablesEmptied = true;
         result.setDetail(stopReason_);
@@ -210,7 +216,10 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
     }
     if (!result.tablesEmptied) {
         // Once per load, however many directories and name sections the file has.
-        if (directoryRead_ && !aborted_)
+        const bool named = directoryRead_ && !aborted_;
+        if (deferServices_)
+            appendPendingServices(named);
+        else if (named)
             AssignServiceNames();
         AssignNetworkNames();
         completeFavGroups();
@@ -229,11 +238,7 @@ void CFdu::completeFavGroups() {
     for (int g = 0; g < static_cast<int>(FduLayout::GroupSlots); ++g) {
         if (groups.containsCode(g))
             continue;
-        groups.append();
-        dm_->GroupFavTableCode->setValue(g);
-        dm_->GroupFavTableN->setValue(g + 1);
-        dm_->GroupFavTableName->setValue(std::string());
-        groups.post();
+        appendGroup(g, std::string());
         added.push_back(g + 1);
     }
     groups.first();

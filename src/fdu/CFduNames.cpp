@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 #include "fdu/FduRowReader.h"
 
 #include <algorithm>
@@ -69,8 +70,12 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
         note(fduMessage(FduText::NamesOutside, sectionWord(chunk.header.Tag), outside.size(),
                         outside.front()));
     }
-    dm_->ServiceTable.setFilter("");
-    dm_->ServiceTable.first();
+    if (pendingServices_.empty()) {
+        dm_->ServiceTable.setFilter("");
+        dm_->ServiceTable.first();
+    } else {
+        serviceCursorToFirst_ = true;
+    }
     dm_->TrTable.first();
     return true;
 }
@@ -98,6 +103,20 @@ void CFdu::AssignNetworkNames() {
     networkNames_.clear();
 }
 
+std::string CFdu::serviceName(const Value& index, const Value& svcId, Value& codePage) const {
+    const bool known = !index.isNull() && index.asInteger() >= 0 &&
+                       static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
+    const std::string* stored =
+        known ? &NamesRead[static_cast<std::size_t>(index.asInteger())] : nullptr;
+    if (!stored || isBlankName(*stored))
+        return "SVC_" + std::to_string(svcId.asInteger());
+    if (static_cast<unsigned char>((*stored)[0]) < 10) {
+        codePage = Value(static_cast<int>(static_cast<unsigned char>((*stored)[0])));
+        return stored->substr(1);
+    }
+    return *stored;
+}
+
 void CFdu::AssignServiceNames() {
     Table& services = dm_->ServiceTable;
     const Field& code = *dm_->ServiceTableCode;
@@ -109,26 +128,49 @@ void CFdu::AssignServiceNames() {
     RowReader row(services);
     for (int place = 1; place <= row.rows(); ++place) {
         row.moveTo(place);
-        const Value index = row[nameIndex];
-        std::string newName;
         Value newCodePage = row[codePage];
-        const bool known = !index.isNull() && index.asInteger() >= 0 &&
-                           static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
-        const std::string* stored =
-            known ? &NamesRead[static_cast<std::size_t>(index.asInteger())] : nullptr;
-        if (!stored || isBlankName(*stored)) {
-            newName = "SVC_" + std::to_string(row[svcId].asInteger());
-        } else if (static_cast<unsigned char>((*stored)[0]) < 10) {
-            newCodePage = Value(static_cast<int>(static_cast<unsigned char>((*stored)[0])));
-            newName = stored->substr(1);
-        } else {
-            newName = *stored;
-        }
+        const std::string newName = serviceName(row[nameIndex], row[svcId], newCodePage);
         const std::int64_t rowCode = row[code].asInteger();
         services.setValueByCode(rowCode, name, newName);
         services.setValueByCode(rowCode, codePage, newCodePage);
     }
     services.first();
+}
+
+void CFdu::appendPendingServices(bool named) {
+    Table& services = dm_->ServiceTable;
+    std::vector<std::vector<Value>> rows = std::move(pendingServices_);
+    pendingServices_.clear();
+    if (!rows.empty()) {
+        const Field& nameIndex = services.field("NameIndex");
+        const Field& codePage = services.field("CodePage");
+        const Field& name = *dm_->ServiceTableName;
+        const Field& svcId = *dm_->ServiceTableSvcId;
+        auto at = [](std::vector<Value>& values, const Field& field) -> Value& {
+            return values[static_cast<std::size_t>(field.index())];
+        };
+        if (named)
+            for (std::vector<Value>& values : rows)
+                at(values, name) =
+                    serviceName(at(values, nameIndex), at(values, svcId), at(values, codePage));
+        reserveRows(services, rows.size());
+        for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+            services.appendLoaded(std::move(rows[i]));
+        // The last one through the insert rules, which leave the status panel and the
+        // cursor as a row-by-row load does.
+        std::vector<Value>& last = rows.back();
+        services.append();
+        for (const auto& field : services.fields())
+            if (field->isStored() && field.get() != dm_->ServiceTableCode)
+                field->setValue(std::move(at(last, *field)));
+        services.post();
+        if (!named && serviceCursorToFirst_) {
+            services.setFilter("");
+            services.first();
+        }
+    }
+    if (named)
+        services.first();
 }
 
 bool CFdu::WriteNames(std::size_t position, int selector) {

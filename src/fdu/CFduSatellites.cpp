@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 #include "fdu/FduRecordList.h"
 #include "fdu/FduRowReader.h"
 
@@ -51,20 +52,54 @@ void CFdu::readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t rec
                         fduMessage(what)));
 }
 
+std::size_t CFdu::lastNewRecord(const FduChunk& chunk, const Table& table, std::size_t recordSize,
+                                std::size_t count, bool skipEmptySlots) const {
+    for (std::size_t i = count; i-- > 0;) {
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + recordSize * i;
+        if ((!skipEmptySlots || get16(r) != 0) && !table.containsCode(static_cast<std::int64_t>(i)))
+            return i;
+    }
+    return count;
+}
+
 bool CFdu::ReadSatellites(const FduChunk& chunk) {
     Table& table = dm_->SatelliteTable;
+    Field& code = *dm_->SatelliteTableCode;
+    Field& name = *dm_->SatelliteTableName;
+    Field& lnbIndex = *dm_->SatelliteTableLnb_Index;
+    Field& usals = *dm_->SatelliteTableUSALS;
+    Field& position = *dm_->SatelliteTablePosition;
     const std::size_t n = keptRecords(chunk, FduLayout::SatelliteRecord, FduLimit::Satellites);
-    readKeyedRecords(
-        chunk, table, FduLayout::SatelliteRecord, n, FduText::SectionSatellites, false,
-        [&](std::size_t i, const std::uint8_t* r) {
-            table.append();
-            dm_->SatelliteTableCode->setValue(static_cast<std::int64_t>(i));
-            dm_->SatelliteTableName->setValue(DecodeText(r, FduLayout::SatelliteNameSize));
-            dm_->SatelliteTableLnb_Index->setValue(r[36]);
-            dm_->SatelliteTableUSALS->setValue(static_cast<std::int16_t>(get16(r + 32)) / 10.0);
-            dm_->SatelliteTablePosition->setValue(get16(r + 34));
-            table.post();
-        });
+    const std::size_t lastRead = lastNewRecord(chunk, table, FduLayout::SatelliteRecord, n, false);
+    reserveRows(table, n);
+    readKeyedRecords(chunk, table, FduLayout::SatelliteRecord, n, FduText::SectionSatellites, false,
+                     [&](std::size_t i, const std::uint8_t* r) {
+                         const std::pair<Field*, Value> read[] = {
+                             {&code, static_cast<std::int64_t>(i)},
+                             {&name, name.coerce(DecodeText(r, FduLayout::SatelliteNameSize))},
+                             {&lnbIndex, r[36]},
+                             {&usals, static_cast<std::int16_t>(get16(r + 32)) / 10.0},
+                             {&position, get16(r + 34)},
+                         };
+                         if (loadInBulk && i != lastRead) {
+                             LoadedRow row(table);
+                             // What the insert rule gives: N from the Code the row is inserted
+                             // with.
+                             row.set(*dm_->SatelliteTableN, table.nextCode() + 1);
+                             for (const auto& [field, value] : read)
+                                 row.set(*field, value);
+                             // What the post rule gives.
+                             storeCacheEntry(dm_->SatNameCache, static_cast<std::int64_t>(i),
+                                             row[name].asText());
+                             table.appendLoaded(row.take());
+                             return;
+                         }
+                         table.append();
+                         for (const auto& [field, value] : read)
+                             field->setValue(value);
+                         table.post();
+                     });
     table.first();
     return true;
 }
@@ -91,28 +126,43 @@ bool CFdu::ReadLnbs(const FduChunk& chunk) {
     Field& positionerIdx = table.field("PositionerIdx");
 
     const std::size_t n = keptRecords(chunk, FduLayout::LnbRecord, FduLimit::Lnbs);
+    reserveRows(table, n);
     readKeyedRecords(chunk, table, FduLayout::LnbRecord, n, FduText::NounLnbs, false,
                      [&](std::size_t i, const std::uint8_t* r) {
                          const std::uint8_t flags = r[13];
+                         const std::pair<Field*, Value> read[] = {
+                             {&code, static_cast<std::int64_t>(i)},
+                             {&type, r[0]},
+                             {&resByte, r[1]},
+                             {&freq, get16(r + 2)},
+                             {&lowFreq, get16(r + 4)},
+                             {&highFreq, get16(r + 6)},
+                             {&diseqc10, r[8]},
+                             {&diseqc11, r[9]},
+                             {&legacy, r[10]},
+                             {&skewHor, r[11]},
+                             {&skewVer, r[12]},
+                             {&lnbPower, (flags & 0x01) != 0},
+                             {&v12, (flags & 0x02) != 0},
+                             {&kh22, (flags & 0x04) != 0},
+                             {&positioner, (flags >> 3) & 0x03},
+                             {&used, (flags & 0x20) != 0},
+                             {&resBit, (flags >> 6) & 0x03},
+                             {&positionerIdx, r[14]},
+                         };
+                         if (loadInBulk) {
+                             // The insert rule's only effect: N from the Code the row is
+                             // inserted with.
+                             LoadedRow row(table);
+                             row.set(*dm_->LnbTableN, table.nextCode() + 1);
+                             for (const auto& [field, value] : read)
+                                 row.set(*field, value);
+                             table.appendLoaded(row.take());
+                             return;
+                         }
                          table.append();
-                         code.setValue(static_cast<std::int64_t>(i));
-                         type.setValue(r[0]);
-                         resByte.setValue(r[1]);
-                         freq.setValue(get16(r + 2));
-                         lowFreq.setValue(get16(r + 4));
-                         highFreq.setValue(get16(r + 6));
-                         diseqc10.setValue(r[8]);
-                         diseqc11.setValue(r[9]);
-                         legacy.setValue(r[10]);
-                         skewHor.setValue(r[11]);
-                         skewVer.setValue(r[12]);
-                         lnbPower.setValue((flags & 0x01) != 0);
-                         v12.setValue((flags & 0x02) != 0);
-                         kh22.setValue((flags & 0x04) != 0);
-                         positioner.setValue((flags >> 3) & 0x03);
-                         used.setValue((flags & 0x20) != 0);
-                         resBit.setValue((flags >> 6) & 0x03);
-                         positionerIdx.setValue(r[14]);
+                         for (const auto& [field, value] : read)
+                             field->setValue(value);
                          table.post();
                      });
     table.first();
@@ -137,15 +187,8 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
                                       FduLimit::TransponderSlots, FduText::NounSlots);
     // The last slot read goes through the insert rules, which leave the status panel and
     // the cursor as a row-by-row load does; the others are appended as they stand.
-    std::size_t lastRead = n;
-    for (std::size_t i = n; i-- > 0;) {
-        const std::uint8_t* r =
-            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * i;
-        if (get16(r) != 0 && !table.containsCode(static_cast<std::int64_t>(i))) {
-            lastRead = i;
-            break;
-        }
-    }
+    const std::size_t lastRead = lastNewRecord(chunk, table, FduLayout::TransponderRecord, n, true);
+    reserveRows(table, n);
     readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, FduText::SectionTransponders,
                      true, [&](std::size_t i, const std::uint8_t* r) {
                          const std::uint16_t flags = get16(r + 12);
@@ -163,15 +206,14 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
                              {&resBit, flags >> 4},
                          };
                          if (loadInBulk && i != lastRead) {
-                             std::vector<Value> values(table.fields().size());
+                             LoadedRow row(table);
                              // What the insert rule gives: N from the Code the row is inserted
                              // with.
-                             values[static_cast<std::size_t>(dm_->TrTableN->index())] =
-                                 table.nextCode() + 1;
-                             values[static_cast<std::size_t>(dm_->TrTableUsed->index())] = false;
+                             row.set(*dm_->TrTableN, table.nextCode() + 1);
+                             row.set(*dm_->TrTableUsed, false);
                              for (const auto& [field, value] : read)
-                                 values[static_cast<std::size_t>(field->index())] = value;
-                             table.appendLoaded(std::move(values));
+                                 row.set(*field, value);
+                             table.appendLoaded(row.take());
                              // What the post rule gives.
                              storeCacheEntry(dm_->TpFreqCache, static_cast<std::int64_t>(i),
                                              static_cast<std::int64_t>(get16(r)));

@@ -2,8 +2,10 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 #include "fdu/FduRowReader.h"
 
+#include <bit>
 #include <cstring>
 
 namespace mivora {
@@ -168,6 +170,17 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
         n = room;
     }
     ServiceFields f(*dm_);
+    if (loadInBulk) {
+        std::size_t favourites = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            favourites += static_cast<std::size_t>(
+                std::popcount(get32(chunk.payload.data() + FduLayout::SectionHeaderSize +
+                                    FduLayout::ServiceRecord * i + 16) &
+                              ((1u << FduLayout::GroupSlots) - 1)));
+        reserveRows(dm_->FavTable, favourites);
+        if (pendingServices_.empty())
+            pendingServices_.reserve(n);
+    }
     Table& transponders = dm_->TrTable;
     Field& transponderUsed = *dm_->TrTableUsed;
     RecordFindings noTransponder(findings_, fduMessage(FduText::RestNoTransponder, section));
@@ -185,18 +198,16 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
                 fduMessage(FduText::ServiceNoTransponder, section, i, get16(r), tpIdx));
         ++running;
         std::int64_t code = 0;
-        // The last record of a section goes through the insert rules, which leave the
-        // status panel and the cursor as a row-by-row load does; the others are appended
-        // as they stand, with what the rules would have given them.
-        if (loadInBulk && i + 1 < n) {
-            std::vector<Value> values(f.table.fields().size());
-            code = f.table.nextCode();
-            values[static_cast<std::size_t>(f.code.index())] = code;
-            values[static_cast<std::size_t>(f.name.index())] = std::string(kNewServiceName);
+        if (deferServices_) {
+            // Appended once the walk is over, named: see appendPendingServices.
+            code = f.table.nextCode() + static_cast<std::int64_t>(pendingServices_.size());
+            LoadedRow row(f.table);
+            row.set(f.code, code).set(f.name, std::string(kNewServiceName));
             serviceValues(f, r, tv, running, satIdx, [&](const Field& field, Value value) {
-                values[static_cast<std::size_t>(field.index())] = std::move(value);
+                row.set(field, std::move(value));
             });
-            f.table.appendLoaded(std::move(values));
+            pendingServices_.push_back(row.take());
+            serviceCursorToFirst_ = false;
         } else {
             f.table.append();
             serviceValues(f, r, tv, running, satIdx, [](Field& field, Value value) {
@@ -209,8 +220,13 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
             code = f.code.asInteger();
         }
         serviceCodes_[tv ? 1 : 0].push_back(code);
-        if (transponders.containsCode(tpIdx))
-            transponders.setValueByCode(tpIdx, transponderUsed, true);
+        if (!loadInBulk || !transponderMarked_[tpIdx]) {
+            // Once per transponder: the flag only ever goes on during a load.
+            if (transponders.containsCode(tpIdx)) {
+                transponders.setValueByCode(tpIdx, transponderUsed, true);
+                transponderMarked_[tpIdx] = true;
+            }
+        }
         AddFavourites(get32(r + 16), code, tv ? 1 : 0, satIdx);
     }
     if (loadInBulk && favouritesAppended_) {
@@ -234,17 +250,14 @@ void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typ
             continue;
         ++FavCount[g];
         if (loadInBulk) {
-            std::vector<Value> values(favourites.fields().size());
-            auto set = [&](const Field* field, Value value) {
-                values[static_cast<std::size_t>(field->index())] = std::move(value);
-            };
-            set(dm_->FavTableCode, favourites.nextCode());
-            set(dm_->FavTableGroupFav_Code, static_cast<std::int64_t>(g));
-            set(dm_->FavTableService_Code, serviceCode);
-            set(dm_->FavTableTypCh, typCh);
-            set(dm_->FavTableSatName, satName);
-            set(dm_->FavTableN, FavCount[g]);
-            favourites.appendLoaded(std::move(values));
+            LoadedRow row(favourites);
+            row.set(*dm_->FavTableCode, favourites.nextCode())
+                .set(*dm_->FavTableGroupFav_Code, static_cast<std::int64_t>(g))
+                .set(*dm_->FavTableService_Code, serviceCode)
+                .set(*dm_->FavTableTypCh, typCh)
+                .set(*dm_->FavTableSatName, satName)
+                .set(*dm_->FavTableN, FavCount[g]);
+            favourites.appendLoaded(row.take());
             favouritesAppended_ = true;
             continue;
         }
