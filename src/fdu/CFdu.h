@@ -144,6 +144,14 @@ private:
     // Appends the services held back during the walk, named when named is set, and leaves
     // the cursor and the window fields as a row-by-row load does.
     void appendPendingServices(bool named);
+    // The same for the transponders, with their network names.
+    void appendPendingTransponders();
+    // The network name the sections read give the row at this place, if any.
+    const std::string* networkName(const Value& nameIndex, std::size_t place) const;
+    // Appends rows as they stand, the last through the insert rules.
+    static void appendHeldBack(Table& table, std::vector<std::vector<Value>> rows);
+    // A Code of the table, or of a row held back for it.
+    bool knownCode(const Table& table, std::int64_t code) const;
     // The network names of every section read, given to the transponders read
     // before each section, once the walk is over.
     void AssignNetworkNames();
@@ -217,10 +225,14 @@ private:
     std::vector<std::int64_t> serviceCodes_[2];  // Code by N - 1, radio [0] and TV [1], as read
     // A bulk load holds the service rows back until the names are known, so that each
     // row is stored once, named.
+    bool deferTransponders_ = false;
+    std::vector<std::vector<Value>> pendingTransponders_;
+    std::vector<std::int32_t> pendingTransponderAt_;  // by Code: place in the list, or -1
+    std::int64_t nextTransponderCode_ = 0;            // the numbering of the rows held back
+    bool transponderCursorToFirst_ = false;
     bool deferServices_ = false;
     std::vector<std::vector<Value>> pendingServices_;
-    bool serviceCursorToFirst_ = false;    // a name section moved the cursor after the last service
-    std::vector<bool> transponderMarked_;  // by Code: Used set in this load
+    bool serviceCursorToFirst_ = false;  // a name section moved the cursor after the last service
     bool groupsRead_ = false;
     bool favouritesAppended_ = false;
 

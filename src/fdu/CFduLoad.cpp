@@ -58,11 +58,15 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceNamesRead_ = false;
     serviceCodes_[0].clear();
     serviceCodes_[1].clear();
+    deferTransponders_ = loadInBulk && dm.TrTable.filter().empty() && !dm.TrTable.hasRowPredicate();
+    pendingTransponders_.clear();
+    pendingTransponderAt_.assign(FduLimit::TransponderSlots, -1);
+    nextTransponderCode_ = dm.TrTable.nextCode();
+    transponderCursorToFirst_ = false;
     deferServices_ =
         loadInBulk && dm.ServiceTable.filter().empty() && !dm.ServiceTable.hasRowPredicate();
     pendingServices_.clear();
     serviceCursorToFirst_ = false;
-    transponderMarked_.assign(std::size_t{1} << 16, false);
     groupsRead_ = false;
     favouritesAppended_ = false;
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
@@ -209,6 +213,7 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
         result.setDetail(stopReason_);
     } else if (!read) {
         pendingServices_.clear();
+        pendingTransponders_.clear();
         dm_->ReopenTables();
         result.tablesEmptied = true;
         result.setDetail(stopReason_);
@@ -221,7 +226,10 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
             appendPendingServices(named);
         else if (named)
             AssignServiceNames();
-        AssignNetworkNames();
+        if (deferTransponders_)
+            appendPendingTransponders();
+        else
+            AssignNetworkNames();
         completeFavGroups();
         checkReferences();
     }

@@ -58,7 +58,8 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
     } else {
         // Applied after the walk: a pass over the transponders per section would let a
         // file of many small sections multiply the work.
-        const std::size_t rowsBefore = static_cast<std::size_t>(dm_->TrTable.totalCount());
+        const std::size_t rowsBefore =
+            static_cast<std::size_t>(dm_->TrTable.totalCount()) + pendingTransponders_.size();
         if (networkNames_.size() < present)
             networkNames_.resize(present);
         for (std::size_t i = 0; i < present; ++i)
@@ -76,8 +77,20 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
     } else {
         serviceCursorToFirst_ = true;
     }
-    dm_->TrTable.first();
+    if (pendingTransponders_.empty())
+        dm_->TrTable.first();
+    else
+        transponderCursorToFirst_ = true;
     return true;
+}
+
+const std::string* CFdu::networkName(const Value& index, std::size_t place) const {
+    if (index.isNull() || index.asInteger() < 0 ||
+        static_cast<std::size_t>(index.asInteger()) >= networkNames_.size())
+        return nullptr;
+    const NetworkName& read = networkNames_[static_cast<std::size_t>(index.asInteger())];
+    // Rows are in reading order: the newest section that knew a row names it.
+    return read.read && place <= read.rowsBefore ? &read.name : nullptr;
 }
 
 void CFdu::AssignNetworkNames() {
@@ -87,20 +100,47 @@ void CFdu::AssignNetworkNames() {
     const Field& code = *dm_->TrTableCode;
     const Field& nameIndex = transponders.field("NameIndex");
     const Field& netName = transponders.field("NetName");
-    // Rows are in reading order here: the newest section that knew a row names it.
     const int rows = transponders.totalCount();
-    for (int place = 1; place <= rows; ++place) {
-        const Value index = transponders.valueAtPlace(place, nameIndex);
-        if (index.isNull() || index.asInteger() < 0 ||
-            static_cast<std::size_t>(index.asInteger()) >= networkNames_.size())
-            continue;
-        const NetworkName& read = networkNames_[static_cast<std::size_t>(index.asInteger())];
-        if (!read.read || static_cast<std::size_t>(place) > read.rowsBefore)
-            continue;
-        transponders.setValueByCode(transponders.valueAtPlace(place, code).asInteger(), netName,
-                                    read.name);
-    }
+    for (int place = 1; place <= rows; ++place)
+        if (const std::string* name = networkName(transponders.valueAtPlace(place, nameIndex),
+                                                  static_cast<std::size_t>(place)))
+            transponders.setValueByCode(transponders.valueAtPlace(place, code).asInteger(), netName,
+                                        *name);
     networkNames_.clear();
+}
+
+void CFdu::appendPendingTransponders() {
+    Table& transponders = dm_->TrTable;
+    std::vector<std::vector<Value>> rows = std::move(pendingTransponders_);
+    pendingTransponders_.clear();
+    if (!networkNames_.empty()) {
+        const auto nameIndex = static_cast<std::size_t>(transponders.field("NameIndex").index());
+        const auto netName = static_cast<std::size_t>(transponders.field("NetName").index());
+        const auto before = static_cast<std::size_t>(transponders.totalCount());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (const std::string* name = networkName(rows[i][nameIndex], before + i + 1))
+                rows[i][netName] = *name;
+        networkNames_.clear();
+    }
+    if (rows.empty())
+        return;
+    reserveRows(transponders, rows.size());
+    appendHeldBack(transponders, std::move(rows));
+    if (transponderCursorToFirst_)
+        transponders.first();
+}
+
+void CFdu::appendHeldBack(Table& table, std::vector<std::vector<Value>> rows) {
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+        table.appendLoaded(std::move(rows[i]));
+    // The last one through the insert rules, which leave the status panel and the cursor
+    // as a row-by-row load does.
+    std::vector<Value>& last = rows.back();
+    table.append();
+    for (const auto& field : table.fields())
+        if (field->isStored())
+            field->setValue(std::move(last[static_cast<std::size_t>(field->index())]));
+    table.post();
 }
 
 std::string CFdu::serviceName(const Value& index, const Value& svcId, Value& codePage) const {
@@ -154,16 +194,7 @@ void CFdu::appendPendingServices(bool named) {
                 at(values, name) =
                     serviceName(at(values, nameIndex), at(values, svcId), at(values, codePage));
         reserveRows(services, rows.size());
-        for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-            services.appendLoaded(std::move(rows[i]));
-        // The last one through the insert rules, which leave the status panel and the
-        // cursor as a row-by-row load does.
-        std::vector<Value>& last = rows.back();
-        services.append();
-        for (const auto& field : services.fields())
-            if (field->isStored() && field.get() != dm_->ServiceTableCode)
-                field->setValue(std::move(at(last, *field)));
-        services.post();
+        appendHeldBack(services, std::move(rows));
         if (!named && serviceCursorToFirst_) {
             services.setFilter("");
             services.first();

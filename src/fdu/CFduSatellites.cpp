@@ -6,6 +6,7 @@
 #include "fdu/FduRecordList.h"
 #include "fdu/FduRowReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -41,7 +42,7 @@ void CFdu::readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t rec
             chunk.payload.data() + FduLayout::SectionHeaderSize + recordSize * i;
         if (skipEmptySlots && get16(r) == 0)
             continue;  // frequency 0 marks an empty slot
-        if (table.containsCode(static_cast<std::int64_t>(i))) {
+        if (knownCode(table, static_cast<std::int64_t>(i))) {
             repeated.push_back(i);
             continue;
         }
@@ -52,12 +53,20 @@ void CFdu::readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t rec
                         fduMessage(what)));
 }
 
+bool CFdu::knownCode(const Table& table, std::int64_t code) const {
+    if (table.containsCode(code))
+        return true;
+    return &table == &dm_->TrTable && code >= 0 &&
+           static_cast<std::size_t>(code) < pendingTransponderAt_.size() &&
+           pendingTransponderAt_[static_cast<std::size_t>(code)] >= 0;
+}
+
 std::size_t CFdu::lastNewRecord(const FduChunk& chunk, const Table& table, std::size_t recordSize,
                                 std::size_t count, bool skipEmptySlots) const {
     for (std::size_t i = count; i-- > 0;) {
         const std::uint8_t* r =
             chunk.payload.data() + FduLayout::SectionHeaderSize + recordSize * i;
-        if ((!skipEmptySlots || get16(r) != 0) && !table.containsCode(static_cast<std::int64_t>(i)))
+        if ((!skipEmptySlots || get16(r) != 0) && !knownCode(table, static_cast<std::int64_t>(i)))
             return i;
     }
     return count;
@@ -185,10 +194,9 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
 
     const std::size_t n = keptRecords(chunk, FduLayout::TransponderRecord,
                                       FduLimit::TransponderSlots, FduText::NounSlots);
-    // The last slot read goes through the insert rules, which leave the status panel and
-    // the cursor as a row-by-row load does; the others are appended as they stand.
-    const std::size_t lastRead = lastNewRecord(chunk, table, FduLayout::TransponderRecord, n, true);
     reserveRows(table, n);
+    if (pendingTransponders_.empty())
+        pendingTransponders_.reserve(n);
     readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, FduText::SectionTransponders,
                      true, [&](std::size_t i, const std::uint8_t* r) {
                          const std::uint16_t flags = get16(r + 12);
@@ -205,18 +213,23 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
                              {&bellEit, (flags >> 2) & 0x03},
                              {&resBit, flags >> 4},
                          };
-                         if (loadInBulk && i != lastRead) {
+                         if (deferTransponders_) {
+                             // Appended once the walk is over, with the flags and names the
+                             // later sections give: see appendPendingTransponders. N and the
+                             // frequency cache as the insert and post rules give them.
                              LoadedRow row(table);
-                             // What the insert rule gives: N from the Code the row is inserted
-                             // with.
-                             row.set(*dm_->TrTableN, table.nextCode() + 1);
+                             row.set(*dm_->TrTableN, nextTransponderCode_ + 1);
                              row.set(*dm_->TrTableUsed, false);
                              for (const auto& [field, value] : read)
                                  row.set(*field, value);
-                             table.appendLoaded(row.take());
-                             // What the post rule gives.
                              storeCacheEntry(dm_->TpFreqCache, static_cast<std::int64_t>(i),
                                              static_cast<std::int64_t>(get16(r)));
+                             pendingTransponderAt_[i] =
+                                 static_cast<std::int32_t>(pendingTransponders_.size());
+                             pendingTransponders_.push_back(row.take());
+                             nextTransponderCode_ =
+                                 std::max(nextTransponderCode_, static_cast<std::int64_t>(i) + 1);
+                             transponderCursorToFirst_ = false;
                          } else {
                              table.append();
                              for (const auto& [field, value] : read)

@@ -220,12 +220,11 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
             code = f.code.asInteger();
         }
         serviceCodes_[tv ? 1 : 0].push_back(code);
-        if (!loadInBulk || !transponderMarked_[tpIdx]) {
-            // Once per transponder: the flag only ever goes on during a load.
-            if (transponders.containsCode(tpIdx)) {
-                transponders.setValueByCode(tpIdx, transponderUsed, true);
-                transponderMarked_[tpIdx] = true;
-            }
+        if (tpIdx < pendingTransponderAt_.size() && pendingTransponderAt_[tpIdx] >= 0) {
+            pendingTransponders_[static_cast<std::size_t>(pendingTransponderAt_[tpIdx])]
+                                [static_cast<std::size_t>(transponderUsed.index())] = true;
+        } else if (transponders.containsCode(tpIdx)) {
+            transponders.setValueByCode(tpIdx, transponderUsed, true);
         }
         AddFavourites(get32(r + 16), code, tv ? 1 : 0, satIdx);
     }
