@@ -227,6 +227,7 @@ private:
     // row is stored once, named.
     bool deferTransponders_ = false;
     std::vector<std::vector<Value>> pendingTransponders_;
+    std::vector<bool> pendingTransponderUsed_;        // beside the rows, read in order at the end
     std::vector<std::int32_t> pendingTransponderAt_;  // by Code: place in the list, or -1
     std::int64_t nextTransponderCode_ = 0;            // the numbering of the rows held back
     bool transponderCursorToFirst_ = false;

@@ -60,6 +60,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceCodes_[1].clear();
     deferTransponders_ = loadInBulk && dm.TrTable.filter().empty() && !dm.TrTable.hasRowPredicate();
     pendingTransponders_.clear();
+    pendingTransponderUsed_.clear();
     pendingTransponderAt_.assign(FduLimit::TransponderSlots, -1);
     nextTransponderCode_ = dm.TrTable.nextCode();
     transponderCursorToFirst_ = false;
@@ -214,6 +215,7 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
     } else if (!read) {
         pendingServices_.clear();
         pendingTransponders_.clear();
+        pendingTransponderUsed_.clear();
         dm_->ReopenTables();
         result.tablesEmptied = true;
         result.setDetail(stopReason_);

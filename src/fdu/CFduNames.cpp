@@ -113,6 +113,11 @@ void CFdu::appendPendingTransponders() {
     Table& transponders = dm_->TrTable;
     std::vector<std::vector<Value>> rows = std::move(pendingTransponders_);
     pendingTransponders_.clear();
+    const auto used = static_cast<std::size_t>(dm_->TrTableUsed->index());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (pendingTransponderUsed_[i])
+            rows[i][used] = true;
+    pendingTransponderUsed_.clear();
     if (!networkNames_.empty()) {
         const auto nameIndex = static_cast<std::size_t>(transponders.field("NameIndex").index());
         const auto netName = static_cast<std::size_t>(transponders.field("NetName").index());

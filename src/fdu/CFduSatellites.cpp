@@ -227,6 +227,7 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
                              pendingTransponderAt_[i] =
                                  static_cast<std::int32_t>(pendingTransponders_.size());
                              pendingTransponders_.push_back(row.take());
+                             pendingTransponderUsed_.push_back(false);
                              nextTransponderCode_ =
                                  std::max(nextTransponderCode_, static_cast<std::int64_t>(i) + 1);
                              transponderCursorToFirst_ = false;

@@ -221,8 +221,7 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
         }
         serviceCodes_[tv ? 1 : 0].push_back(code);
         if (tpIdx < pendingTransponderAt_.size() && pendingTransponderAt_[tpIdx] >= 0) {
-            pendingTransponders_[static_cast<std::size_t>(pendingTransponderAt_[tpIdx])]
-                                [static_cast<std::size_t>(transponderUsed.index())] = true;
+            pendingTransponderUsed_[static_cast<std::size_t>(pendingTransponderAt_[tpIdx])] = true;
         } else if (transponders.containsCode(tpIdx)) {
             transponders.setValueByCode(tpIdx, transponderUsed, true);
         }
