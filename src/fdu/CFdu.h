@@ -148,8 +148,10 @@ private:
     void appendPendingTransponders();
     // The network name the sections read give the row at this place, if any.
     const std::string* networkName(const Value& nameIndex, std::size_t place) const;
-    // Appends rows as they stand, the last through the insert rules.
-    static void appendHeldBack(Table& table, std::vector<std::vector<Value>> rows);
+    // Appends count rows as fill gives them, into one buffer, the last through the insert
+    // rules, which leave the status panel and the cursor as a row-by-row load does.
+    static void appendHeldBack(Table& table, std::size_t count,
+                               const std::function<void(std::size_t, std::vector<Value>&)>& fill);
     // A Code of the table, or of a row held back for it.
     bool knownCode(const Table& table, std::int64_t code) const;
     // The network names of every section read, given to the transponders read
@@ -225,14 +227,27 @@ private:
     std::vector<std::int64_t> serviceCodes_[2];  // Code by N - 1, radio [0] and TV [1], as read
     // A bulk load holds the service rows back until the names are known, so that each
     // row is stored once, named.
+    // The records as read, with what the reader worked out for them.
+    struct HeldTransponder {
+        std::array<std::uint8_t, FduLayout::TransponderRecord> record;
+        std::uint16_t code;
+        bool used;
+        std::int64_t n;
+    };
+    struct HeldService {
+        std::array<std::uint8_t, FduLayout::ServiceRecord> record;
+        bool tv;
+        bool onTransponder;
+        std::uint16_t satIdx;
+        std::int64_t n;
+    };
     bool deferTransponders_ = false;
-    std::vector<std::vector<Value>> pendingTransponders_;
-    std::vector<bool> pendingTransponderUsed_;        // beside the rows, read in order at the end
+    std::vector<HeldTransponder> pendingTransponders_;
     std::vector<std::int32_t> pendingTransponderAt_;  // by Code: place in the list, or -1
     std::int64_t nextTransponderCode_ = 0;            // the numbering of the rows held back
     bool transponderCursorToFirst_ = false;
     bool deferServices_ = false;
-    std::vector<std::vector<Value>> pendingServices_;
+    std::vector<HeldService> pendingServices_;
     bool serviceCursorToFirst_ = false;  // a name section moved the cursor after the last service
     bool groupsRead_ = false;
     bool favouritesAppended_ = false;

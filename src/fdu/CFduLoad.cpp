@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,7 +61,6 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceCodes_[1].clear();
     deferTransponders_ = loadInBulk && dm.TrTable.filter().empty() && !dm.TrTable.hasRowPredicate();
     pendingTransponders_.clear();
-    pendingTransponderUsed_.clear();
     pendingTransponderAt_.assign(FduLimit::TransponderSlots, -1);
     nextTransponderCode_ = dm.TrTable.nextCode();
     transponderCursorToFirst_ = false;
@@ -215,7 +215,6 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
     } else if (!read) {
         pendingServices_.clear();
         pendingTransponders_.clear();
-        pendingTransponderUsed_.clear();
         dm_->ReopenTables();
         result.tablesEmptied = true;
         result.setDetail(stopReason_);
@@ -287,6 +286,27 @@ void CFdu::checkReferences() {
         noSatellite.add(fduMessage(FduText::TransponderNoSatellite,
                                    transponders.valueAt(row, n).asText(),
                                    transponders.valueAt(row, freq).asText(), sat.asText()));
+    }
+}
+
+void CFdu::appendHeldBack(Table& table, std::size_t count,
+                          const std::function<void(std::size_t, std::vector<Value>&)>& fill) {
+    if (count == 0)
+        return;
+    reserveRows(table, count);
+    std::vector<Value> values(table.fields().size());
+    for (std::size_t i = 0; i < count; ++i) {
+        std::fill(values.begin(), values.end(), Value());
+        fill(i, values);
+        if (i + 1 < count) {
+            table.appendLoaded(values);
+            continue;
+        }
+        table.append();
+        for (const auto& field : table.fields())
+            if (field->isStored())
+                field->setValue(std::move(values[static_cast<std::size_t>(field->index())]));
+        table.post();
     }
 }
 

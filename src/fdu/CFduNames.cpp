@@ -2,7 +2,6 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
-#include "fdu/FduLoadedRow.h"
 #include "fdu/FduRowReader.h"
 
 #include <algorithm>
@@ -109,45 +108,6 @@ void CFdu::AssignNetworkNames() {
     networkNames_.clear();
 }
 
-void CFdu::appendPendingTransponders() {
-    Table& transponders = dm_->TrTable;
-    std::vector<std::vector<Value>> rows = std::move(pendingTransponders_);
-    pendingTransponders_.clear();
-    const auto used = static_cast<std::size_t>(dm_->TrTableUsed->index());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (pendingTransponderUsed_[i])
-            rows[i][used] = true;
-    pendingTransponderUsed_.clear();
-    if (!networkNames_.empty()) {
-        const auto nameIndex = static_cast<std::size_t>(transponders.field("NameIndex").index());
-        const auto netName = static_cast<std::size_t>(transponders.field("NetName").index());
-        const auto before = static_cast<std::size_t>(transponders.totalCount());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (const std::string* name = networkName(rows[i][nameIndex], before + i + 1))
-                rows[i][netName] = *name;
-        networkNames_.clear();
-    }
-    if (rows.empty())
-        return;
-    reserveRows(transponders, rows.size());
-    appendHeldBack(transponders, std::move(rows));
-    if (transponderCursorToFirst_)
-        transponders.first();
-}
-
-void CFdu::appendHeldBack(Table& table, std::vector<std::vector<Value>> rows) {
-    for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-        table.appendLoaded(std::move(rows[i]));
-    // The last one through the insert rules, which leave the status panel and the cursor
-    // as a row-by-row load does.
-    std::vector<Value>& last = rows.back();
-    table.append();
-    for (const auto& field : table.fields())
-        if (field->isStored())
-            field->setValue(std::move(last[static_cast<std::size_t>(field->index())]));
-    table.post();
-}
-
 std::string CFdu::serviceName(const Value& index, const Value& svcId, Value& codePage) const {
     const bool known = !index.isNull() && index.asInteger() >= 0 &&
                        static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
@@ -180,33 +140,6 @@ void CFdu::AssignServiceNames() {
         services.setValueByCode(rowCode, codePage, newCodePage);
     }
     services.first();
-}
-
-void CFdu::appendPendingServices(bool named) {
-    Table& services = dm_->ServiceTable;
-    std::vector<std::vector<Value>> rows = std::move(pendingServices_);
-    pendingServices_.clear();
-    if (!rows.empty()) {
-        const Field& nameIndex = services.field("NameIndex");
-        const Field& codePage = services.field("CodePage");
-        const Field& name = *dm_->ServiceTableName;
-        const Field& svcId = *dm_->ServiceTableSvcId;
-        auto at = [](std::vector<Value>& values, const Field& field) -> Value& {
-            return values[static_cast<std::size_t>(field.index())];
-        };
-        if (named)
-            for (std::vector<Value>& values : rows)
-                at(values, name) =
-                    serviceName(at(values, nameIndex), at(values, svcId), at(values, codePage));
-        reserveRows(services, rows.size());
-        appendHeldBack(services, std::move(rows));
-        if (!named && serviceCursorToFirst_) {
-            services.setFilter("");
-            services.first();
-        }
-    }
-    if (named)
-        services.first();
 }
 
 bool CFdu::WriteNames(std::size_t position, int selector) {

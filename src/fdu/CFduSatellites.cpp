@@ -178,63 +178,79 @@ bool CFdu::ReadLnbs(const FduChunk& chunk) {
     return true;
 }
 
+namespace {
+
+// The fields of a transponder record, resolved once per section.
+struct TransponderFields {
+    explicit TransponderFields(TDM_V2x& dm)
+        : code(*dm.TrTableCode)
+        , freq(*dm.TrTableFreq)
+        , sr(*dm.TrTableSr)
+        , orgNetId(dm.TrTable.field("OrgNetId"))
+        , tsId(dm.TrTable.field("TsId"))
+        , satIdx(*dm.TrTableSatIdx)
+        , nameIndex(dm.TrTable.field("NameIndex"))
+        , polar(*dm.TrTablePolar)
+        , echoEit(dm.TrTable.field("EchoEit"))
+        , bellEit(dm.TrTable.field("BellEit"))
+        , resBit(dm.TrTable.field("ResBit"))
+        , n(*dm.TrTableN)
+        , used(*dm.TrTableUsed)
+        , netName(dm.TrTable.field("NetName")) {}
+    Field &code, &freq, &sr, &orgNetId, &tsId, &satIdx, &nameIndex, &polar, &echoEit, &bellEit,
+        &resBit, &n, &used, &netName;
+};
+
+// The values of a transponder record, handed to set(field, value) field by field.
+template <typename Set>
+void transponderValues(TransponderFields& f, const std::uint8_t* r, std::int64_t code, Set&& set) {
+    const std::uint16_t flags = get16(r + 12);
+    set(f.code, code);
+    set(f.freq, get16(r));
+    set(f.sr, get16(r + 2));
+    set(f.orgNetId, get16(r + 4));
+    set(f.tsId, get16(r + 6));
+    set(f.satIdx, get16(r + 8));
+    set(f.nameIndex, get16(r + 10));
+    set(f.polar, flags & 0x01);
+    set(f.echoEit, (flags >> 1) & 0x01);
+    set(f.bellEit, (flags >> 2) & 0x03);
+    set(f.resBit, flags >> 4);
+}
+
+}  // namespace
+
 bool CFdu::ReadTransponders(const FduChunk& chunk) {
     Table& table = dm_->TrTable;
-    Field& code = *dm_->TrTableCode;
-    Field& freq = *dm_->TrTableFreq;
-    Field& sr = *dm_->TrTableSr;
-    Field& orgNetId = table.field("OrgNetId");
-    Field& tsId = table.field("TsId");
-    Field& satIdx = *dm_->TrTableSatIdx;
-    Field& nameIndex = table.field("NameIndex");
-    Field& polar = *dm_->TrTablePolar;
-    Field& echoEit = table.field("EchoEit");
-    Field& bellEit = table.field("BellEit");
-    Field& resBit = table.field("ResBit");
-
+    TransponderFields f(*dm_);
     const std::size_t n = keptRecords(chunk, FduLayout::TransponderRecord,
                                       FduLimit::TransponderSlots, FduText::NounSlots);
-    reserveRows(table, n);
-    if (pendingTransponders_.empty())
+    if (deferTransponders_ && pendingTransponders_.empty())
         pendingTransponders_.reserve(n);
     readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, FduText::SectionTransponders,
                      true, [&](std::size_t i, const std::uint8_t* r) {
-                         const std::uint16_t flags = get16(r + 12);
-                         const std::pair<Field*, Value> read[] = {
-                             {&code, static_cast<std::int64_t>(i)},
-                             {&freq, get16(r)},
-                             {&sr, get16(r + 2)},
-                             {&orgNetId, get16(r + 4)},
-                             {&tsId, get16(r + 6)},
-                             {&satIdx, get16(r + 8)},
-                             {&nameIndex, get16(r + 10)},
-                             {&polar, flags & 0x01},
-                             {&echoEit, (flags >> 1) & 0x01},
-                             {&bellEit, (flags >> 2) & 0x03},
-                             {&resBit, flags >> 4},
-                         };
                          if (deferTransponders_) {
                              // Appended once the walk is over, with the flags and names the
                              // later sections give: see appendPendingTransponders. N and the
                              // frequency cache as the insert and post rules give them.
-                             LoadedRow row(table);
-                             row.set(*dm_->TrTableN, nextTransponderCode_ + 1);
-                             row.set(*dm_->TrTableUsed, false);
-                             for (const auto& [field, value] : read)
-                                 row.set(*field, value);
+                             HeldTransponder& held = pendingTransponders_.emplace_back();
+                             std::memcpy(held.record.data(), r, held.record.size());
+                             held.code = static_cast<std::uint16_t>(i);
+                             held.used = false;
+                             held.n = nextTransponderCode_ + 1;
+                             pendingTransponderAt_[i] =
+                                 static_cast<std::int32_t>(pendingTransponders_.size() - 1);
                              storeCacheEntry(dm_->TpFreqCache, static_cast<std::int64_t>(i),
                                              static_cast<std::int64_t>(get16(r)));
-                             pendingTransponderAt_[i] =
-                                 static_cast<std::int32_t>(pendingTransponders_.size());
-                             pendingTransponders_.push_back(row.take());
-                             pendingTransponderUsed_.push_back(false);
                              nextTransponderCode_ =
                                  std::max(nextTransponderCode_, static_cast<std::int64_t>(i) + 1);
                              transponderCursorToFirst_ = false;
                          } else {
                              table.append();
-                             for (const auto& [field, value] : read)
-                                 field->setValue(value);
+                             transponderValues(f, r, static_cast<std::int64_t>(i),
+                                               [](Field& field, Value value) {
+                                                   field.setValue(std::move(value));
+                                               });
                              table.post();
                          }
                          TransponderMapEntry& entry = TransponderMap[static_cast<std::int64_t>(i)];
@@ -242,6 +258,28 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
                          entry.satIndexRead = true;
                      });
     return true;
+}
+
+void CFdu::appendPendingTransponders() {
+    Table& transponders = dm_->TrTable;
+    const std::vector<HeldTransponder> rows = std::move(pendingTransponders_);
+    pendingTransponders_.clear();
+    TransponderFields f(*dm_);
+    const auto before = static_cast<std::size_t>(transponders.totalCount());
+    appendHeldBack(transponders, rows.size(), [&](std::size_t i, std::vector<Value>& values) {
+        const HeldTransponder& held = rows[i];
+        auto set = [&](const Field& field, Value value) {
+            values[static_cast<std::size_t>(field.index())] = std::move(value);
+        };
+        set(f.n, held.n);
+        set(f.used, held.used);
+        transponderValues(f, held.record.data(), held.code, set);
+        if (const std::string* name = networkName(get16(held.record.data() + 10), before + i + 1))
+            set(f.netName, *name);
+    });
+    networkNames_.clear();
+    if (!rows.empty() && transponderCursorToFirst_)
+        transponders.first();
 }
 
 bool CFdu::WriteLnbs(std::size_t position) {

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 
 namespace mivora {
 
@@ -117,7 +118,7 @@ constexpr const char* kNewServiceName = "New Channel";  // what the insert rule 
 // The values of a service record, handed to set(field, value) field by field.
 template <typename Set>
 void serviceValues(ServiceFields& f, const std::uint8_t* r, bool tv, std::int64_t n,
-                   const Value& satIdx, Set&& set) {
+                   std::optional<std::uint16_t> satIdx, Set&& set) {
     const std::uint16_t audio = get16(r + 10);
     const std::uint32_t caSystemId = get32(r + 20);
     const std::uint8_t flags = r[26];
@@ -150,7 +151,7 @@ void serviceValues(ServiceFields& f, const std::uint8_t* r, bool tv, std::int64_
     set(f.delCheck, (sound >> 6) & 0x01);
     set(f.resBit, get16(r + 28));
     set(f.typCh, tv ? 1 : 0);
-    set(f.satIdx, satIdx);
+    set(f.satIdx, satIdx ? Value(*satIdx) : Value());
 }
 
 }  // namespace
@@ -201,27 +202,30 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
         if (deferServices_) {
             // Appended once the walk is over, named: see appendPendingServices.
             code = f.table.nextCode() + static_cast<std::int64_t>(pendingServices_.size());
-            LoadedRow row(f.table);
-            row.set(f.code, code).set(f.name, std::string(kNewServiceName));
-            serviceValues(f, r, tv, running, satIdx, [&](const Field& field, Value value) {
-                row.set(field, std::move(value));
-            });
-            pendingServices_.push_back(row.take());
+            HeldService& held = pendingServices_.emplace_back();
+            std::memcpy(held.record.data(), r, held.record.size());
+            held.tv = tv;
+            held.onTransponder = onTransponder;
+            held.satIdx = onTransponder ? transponder->SatIndex : 0;
+            held.n = running;
             serviceCursorToFirst_ = false;
         } else {
             f.table.append();
-            serviceValues(f, r, tv, running, satIdx, [](Field& field, Value value) {
-                if (value.isNull())
-                    field.clear();
-                else
-                    field.setValue(std::move(value));
-            });
+            serviceValues(f, r, tv, running,
+                          onTransponder ? std::optional(transponder->SatIndex) : std::nullopt,
+                          [](Field& field, Value value) {
+                              if (value.isNull())
+                                  field.clear();
+                              else
+                                  field.setValue(std::move(value));
+                          });
             f.table.post();
             code = f.code.asInteger();
         }
         serviceCodes_[tv ? 1 : 0].push_back(code);
         if (tpIdx < pendingTransponderAt_.size() && pendingTransponderAt_[tpIdx] >= 0) {
-            pendingTransponderUsed_[static_cast<std::size_t>(pendingTransponderAt_[tpIdx])] = true;
+            pendingTransponders_[static_cast<std::size_t>(pendingTransponderAt_[tpIdx])].used =
+                true;
         } else if (transponders.containsCode(tpIdx)) {
             transponders.setValueByCode(tpIdx, transponderUsed, true);
         }
@@ -233,6 +237,33 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
         favouritesAppended_ = false;
     }
     return true;
+}
+
+void CFdu::appendPendingServices(bool named) {
+    Table& services = dm_->ServiceTable;
+    const std::vector<HeldService> rows = std::move(pendingServices_);
+    pendingServices_.clear();
+    ServiceFields f(*dm_);
+    const std::int64_t firstCode = services.nextCode();
+    appendHeldBack(services, rows.size(), [&](std::size_t i, std::vector<Value>& values) {
+        const HeldService& held = rows[i];
+        auto at = [&](const Field& field) -> Value& {
+            return values[static_cast<std::size_t>(field.index())];
+        };
+        at(f.code) = firstCode + static_cast<std::int64_t>(i);
+        at(f.name) = std::string(kNewServiceName);
+        serviceValues(f, held.record.data(), held.tv, held.n,
+                      held.onTransponder ? std::optional(held.satIdx) : std::nullopt,
+                      [&](const Field& field, Value value) { at(field) = std::move(value); });
+        if (named)
+            at(f.name) = serviceName(at(f.nameIndex), at(f.svcId), at(f.codePage));
+    });
+    if (!rows.empty() && !named && serviceCursorToFirst_) {
+        services.setFilter("");
+        services.first();
+    }
+    if (named)
+        services.first();
 }
 
 void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typCh,
