@@ -148,7 +148,8 @@ private:
     void appendPendingTransponders();
     // The network name the sections read give the row at this place, if any.
     const std::string* networkName(const Value& nameIndex, std::size_t place) const;
-    // Appends count rows as fill gives them, into one buffer, the last through the insert
+    // Appends count rows as fill gives them, into one buffer that keeps the values of the
+    // row before (fill sets every field it sets for any row), the last through the insert
     // rules, which leave the status panel and the cursor as a row-by-row load does.
     static void appendHeldBack(Table& table, std::size_t count,
                                const std::function<void(std::size_t, std::vector<Value>&)>& fill);

@@ -296,7 +296,6 @@ void CFdu::appendHeldBack(Table& table, std::size_t count,
     reserveRows(table, count);
     std::vector<Value> values(table.fields().size());
     for (std::size_t i = 0; i < count; ++i) {
-        std::fill(values.begin(), values.end(), Value());
         fill(i, values);
         if (i + 1 < count) {
             table.appendLoaded(values);

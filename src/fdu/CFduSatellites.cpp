@@ -274,8 +274,8 @@ void CFdu::appendPendingTransponders() {
         set(f.n, held.n);
         set(f.used, held.used);
         transponderValues(f, held.record.data(), held.code, set);
-        if (const std::string* name = networkName(get16(held.record.data() + 10), before + i + 1))
-            set(f.netName, *name);
+        const std::string* name = networkName(get16(held.record.data() + 10), before + i + 1);
+        set(f.netName, name ? Value(*name) : Value());
     });
     networkNames_.clear();
     if (!rows.empty() && transponderCursorToFirst_)

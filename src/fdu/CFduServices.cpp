@@ -255,6 +255,7 @@ void CFdu::appendPendingServices(bool named) {
         serviceValues(f, held.record.data(), held.tv, held.n,
                       held.onTransponder ? std::optional(held.satIdx) : std::nullopt,
                       [&](const Field& field, Value value) { at(field) = std::move(value); });
+        at(f.codePage) = Value();
         if (named)
             at(f.name) = serviceName(at(f.nameIndex), at(f.svcId), at(f.codePage));
     });
