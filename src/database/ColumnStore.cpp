@@ -32,6 +32,10 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
         }
     }
     columns_ = std::move(columns);
+    stored_.clear();
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].kind != Kind::None)
+            stored_.push_back(i);
     slots_ = 0;
 }
 
@@ -47,6 +51,7 @@ void ColumnStore::clear() {
 
 void ColumnStore::swap(ColumnStore& other) noexcept {
     columns_.swap(other.columns_);
+    stored_.swap(other.stored_);
     std::swap(slots_, other.slots_);
 }
 
@@ -81,15 +86,15 @@ ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
     if (slots_ >= std::numeric_limits<Slot>::max())
         throw DatabaseError("a table cannot hold more rows");
     const Slot slot = static_cast<Slot>(slots_++);
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const bool newWord = (slot & 63) == 0;
+    for (const std::size_t i : stored_) {
         Column& c = columns_[i];
-        if (c.kind == Kind::None)
-            continue;
         const Value* v = i < values.size() ? &values[i] : nullptr;
         const bool null = !v || v->isNull();
-        if ((slot & 63) == 0)
+        if (newWord)
             c.nulls.push_back(0);
-        setNullBit(c, slot, null);
+        if (null)
+            setNullBit(c, slot, true);
         switch (c.kind) {
             case Kind::Integer: {
                 const std::int64_t x = null ? 0 : v->asInteger();

@@ -85,6 +85,7 @@ private:
     static void compactTexts(Column& c);
 
     std::vector<Column> columns_;
+    std::vector<std::size_t> stored_;  // the fields with a column
     std::size_t slots_ = 0;
 };
 
