@@ -96,18 +96,14 @@ bool CFdu::ReadSatellites(const FduChunk& chunk) {
                              // What the insert rule gives: N from the Code the row is inserted
                              // with.
                              row.set(*dm_->SatelliteTableN, table.nextCode() + 1);
-                             for (const auto& [field, value] : read)
-                                 row.set(*field, value);
+                             row.set(read);
                              // What the post rule gives.
                              storeCacheEntry(dm_->SatNameCache, static_cast<std::int64_t>(i),
                                              row[name].asText());
                              table.appendLoaded(row.take());
                              return;
                          }
-                         table.append();
-                         for (const auto& [field, value] : read)
-                             field->setValue(value);
-                         table.post();
+                         appendThroughRules(table, read);
                      });
     table.first();
     return true;
@@ -164,15 +160,11 @@ bool CFdu::ReadLnbs(const FduChunk& chunk) {
                              // inserted with.
                              LoadedRow row(table);
                              row.set(*dm_->LnbTableN, table.nextCode() + 1);
-                             for (const auto& [field, value] : read)
-                                 row.set(*field, value);
+                             row.set(read);
                              table.appendLoaded(row.take());
                              return;
                          }
-                         table.append();
-                         for (const auto& [field, value] : read)
-                             field->setValue(value);
-                         table.post();
+                         appendThroughRules(table, read);
                      });
     table.first();
     return true;

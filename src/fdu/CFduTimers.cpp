@@ -88,17 +88,13 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
         if (loadInBulk && i != lastKept) {
             LoadedRow row(timers);
             row.set(*dm_->AlarmTableCode, timers.nextCode());
-            for (const auto& [field, value] : read)
-                row.set(*field, value);
+            row.set(read);
             // What the length's change rule makes of the end.
             row.set(*dm_->AlarmTableETime, wrapTimeOfDay(start + length));
             timers.appendLoaded(row.take());
             continue;
         }
-        timers.append();
-        for (const auto& [field, value] : read)
-            field->setValue(value);
-        timers.post();
+        appendThroughRules(timers, read);
     }
     return true;
 }
