@@ -76,9 +76,8 @@ public:
 
     // How Save stores its sections; the receiver's files are compressed.
     FduPacking packing = FduPacking::Compressed;
-    // Loads append the rows of the service and favourite sections as they stand, with
-    // what the record rules give them, instead of one insert at a time; the same tables
-    // either way (tests compare the two).
+    // Loads append the rows as they stand, with what the record rules give them, instead
+    // of one insert at a time; the same tables either way (tests compare the two).
     bool loadInBulk = true;
 
     void Reset();
@@ -226,9 +225,9 @@ private:
     std::vector<NetworkName> networkNames_;
     bool serviceNamesRead_ = false;
     std::vector<std::int64_t> serviceCodes_[2];  // Code by N - 1, radio [0] and TV [1], as read
-    // A bulk load holds the service rows back until the names are known, so that each
-    // row is stored once, named.
-    // The records as read, with what the reader worked out for them.
+    // A bulk load holds the transponder and service records back until the walk is over,
+    // when their flags and names are known, so that each row is stored once, complete:
+    // the records as read, with what the reader worked out for them.
     struct HeldTransponder {
         std::array<std::uint8_t, FduLayout::TransponderRecord> record;
         std::uint16_t code;
