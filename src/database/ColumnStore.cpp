@@ -2,6 +2,7 @@
 
 #include "database/DatabaseError.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace mivora {
@@ -34,6 +35,7 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
     columns_ = std::move(columns);
     stored_.clear();
     integerColumns_.clear();
+    flagColumns_.clear();
     otherColumns_.clear();
     integerLanes_ = flagLanes_ = 0;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -42,6 +44,8 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
             stored_.push_back(i);
         if (c.kind == Kind::Integer)
             integerColumns_.push_back(i);
+        else if (c.kind == Kind::Boolean)
+            flagColumns_.push_back(i);
         else if (c.kind != Kind::None)
             otherColumns_.push_back(i);
         if (c.kind == Kind::Integer)
@@ -71,6 +75,7 @@ void ColumnStore::swap(ColumnStore& other) noexcept {
     columns_.swap(other.columns_);
     stored_.swap(other.stored_);
     integerColumns_.swap(other.integerColumns_);
+    flagColumns_.swap(other.flagColumns_);
     otherColumns_.swap(other.otherColumns_);
     integers_.swap(other.integers_);
     std::swap(integerLanes_, other.integerLanes_);
@@ -80,8 +85,10 @@ void ColumnStore::swap(ColumnStore& other) noexcept {
 }
 
 void ColumnStore::reserve(std::size_t rows) {
-    integers_.reserve(rows * integerLanes_);
-    flags_.reserve(rows * flagLanes_);
+    if (integers_.size() < rows * integerLanes_)
+        integers_.resize(rows * integerLanes_);
+    if (flags_.size() < rows * flagLanes_)
+        flags_.resize(rows * flagLanes_);
     for (Column& c : columns_) {
         if (c.kind == Kind::None)
             continue;
@@ -99,8 +106,11 @@ ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
     if (slots_ >= std::numeric_limits<Slot>::max())
         throw DatabaseError("a table cannot hold more rows");
     const Slot slot = static_cast<Slot>(slots_++);
-    integers_.resize(integers_.size() + integerLanes_);
-    flags_.resize(flags_.size() + flagLanes_);
+    // The blocks grow by half again at a time rather than by one row.
+    if (integers_.size() < slots_ * integerLanes_)
+        integers_.resize(std::max(slots_, slots_ / 2 * 3) * integerLanes_);
+    if (flags_.size() < slots_ * flagLanes_)
+        flags_.resize(std::max(slots_, slots_ / 2 * 3) * flagLanes_);
     if ((slot & 63) == 0)
         for (const std::size_t i : stored_)
             columns_[i].nulls.push_back(0);
@@ -112,6 +122,15 @@ ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
         if (i < given && !c.wide)
             if (const std::int64_t* x = values[i].integerIf(); x && fitsNarrow(*x)) {
                 narrow(c, slot) = static_cast<std::int32_t>(*x);
+                continue;
+            }
+        appendValue(c, slot, i < given ? &values[i] : nullptr);
+    }
+    for (const std::size_t i : flagColumns_) {
+        Column& c = columns_[i];
+        if (i < given)
+            if (const bool* b = values[i].booleanIf()) {
+                flag(c, slot) = *b ? 1 : 0;
                 continue;
             }
         appendValue(c, slot, i < given ? &values[i] : nullptr);

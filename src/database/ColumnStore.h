@@ -102,8 +102,9 @@ private:
     std::vector<Column> columns_;
     std::vector<std::size_t> stored_;  // the fields with a column
     std::vector<std::size_t> integerColumns_;
+    std::vector<std::size_t> flagColumns_;
     std::vector<std::size_t> otherColumns_;
-    std::vector<std::int32_t> integers_;
+    std::vector<std::int32_t> integers_;  // slotCount() blocks in use, some more ready
     std::size_t integerLanes_ = 0;
     std::vector<std::uint8_t> flags_;
     std::size_t flagLanes_ = 0;
