@@ -90,13 +90,11 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
     Entry entry{&table, change.change, change.row,     {},         {},
                 {},     change.place,  change.toPlace, change.seq, change.nextCodeBefore};
     if (change.change == Change::Updated) {
-        if (!change.before || !change.after)
+        if (!change.updates)
             return;
-        const auto& before = *change.before;
-        const auto& after = *change.after;
-        for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
-            if (!(before[i] == after[i]))
-                entry.fields.push_back({static_cast<int>(i), before[i], after[i]});
+        for (const FieldUpdate& update : *change.updates)
+            if (!(update.before == update.after))
+                entry.fields.push_back({update.field, update.before, update.after});
         if (entry.fields.empty())
             return;
     } else if (change.change == Change::Inserted && change.after) {
@@ -262,15 +260,11 @@ void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
                 table.restoreRow(entry.row, entry.before, entry.place, entry.seq);
             break;
         case Change::Updated: {
-            const std::vector<Value>* stored = table.storedValues(entry.row);
-            if (!stored)
-                break;
-            std::vector<Value> values = *stored;
+            std::vector<std::pair<int, Value>> fields;
+            fields.reserve(entry.fields.size());
             for (const FieldChange& change : entry.fields)
-                if (static_cast<std::size_t>(change.field) < values.size())
-                    values[static_cast<std::size_t>(change.field)] =
-                        forward ? change.after : change.before;
-            table.replaceValues(entry.row, std::move(values));
+                fields.emplace_back(change.field, forward ? change.after : change.before);
+            table.replaceFields(entry.row, fields);
             break;
         }
         case Change::Moved:

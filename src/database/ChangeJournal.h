@@ -125,6 +125,7 @@ public:
     // Undoes or redoes commands until `position` are done.
     bool goTo(std::size_t position);
     bool isReplaying() const { return replaying_; }
+    bool isRecording() const override { return suspended_ == 0 && !replaying_; }
 
     // While suspended (loading a file, renumbering at save) nothing is recorded
     // and nothing marks the database changed.

@@ -21,10 +21,11 @@ void CountTree::pushBack(bool mark) {
     marks_.push_back(mark ? 1 : 0);
     const std::size_t n = marks_.size();
     const std::size_t low = n & (~n + 1);
-    // tree[n] covers (n - low, n]: the new mark plus the marks before it.
+    // tree[n] covers (n - low, n]: the new mark plus the nodes n - 1, n - 2,
+    // n - 4, ... below it, which together cover the rest; amortised constant.
     int sum = mark ? 1 : 0;
-    if (n > 1)
-        sum += countThrough(n - 2) - (n - low >= 1 ? countThrough(n - low - 1) : 0);
+    for (std::size_t step = 1; step < low; step *= 2)
+        sum += tree_[n - step];
     tree_.push_back(sum);
     total_ += mark ? 1 : 0;
 }

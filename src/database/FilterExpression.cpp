@@ -110,16 +110,4 @@ FilterExpression FilterExpression::parse(const std::string& text, const Table& t
     return expr;
 }
 
-bool FilterExpression::matches(const std::vector<Value>& values) const {
-    for (const Comparison& c : comparisons_) {
-        const Value& v = values[static_cast<std::size_t>(c.fieldIndex)];
-        if (v.isNull())
-            return false;
-        const std::int64_t x = v.asInteger();
-        if (c.op == Op::Equal ? x != c.literal : x <= c.literal)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace mivora

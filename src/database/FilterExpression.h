@@ -27,8 +27,24 @@ public:
     bool isEmpty() const { return comparisons_.empty(); }
     const std::vector<Comparison>& comparisons() const { return comparisons_; }
 
-    // A comparison with a field without a value is false.
-    bool matches(const std::vector<Value>& values) const;
+    // A comparison with a field without a value is false. valueOf(fieldIndex)
+    // gives the row's value of a field.
+    template <typename ValueOf>
+    bool matches(const ValueOf& valueOf) const {
+        for (const Comparison& c : comparisons_) {
+            const Value v = valueOf(c.fieldIndex);
+            if (v.isNull())
+                return false;
+            const std::int64_t x = v.asInteger();
+            if (c.op == Op::Equal ? x != c.literal : x <= c.literal)
+                return false;
+        }
+        return true;
+    }
+    bool matches(const std::vector<Value>& values) const {
+        return matches(
+            [&](int fieldIndex) { return values[static_cast<std::size_t>(fieldIndex)]; });
+    }
 
 private:
     std::vector<Comparison> comparisons_;

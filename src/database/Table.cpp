@@ -138,7 +138,7 @@ RowRange::iterator RowRange::end() const {
 Value CalcRecord::get(const Field& field) const {
     if (field.kind() == FieldKind::Calculated && calculated_)
         return (*calculated_)[static_cast<std::size_t>(field.index())];
-    return table_.valueOfRow(stored_, field);
+    return table_.valueOfRow({buffer_, slot_}, field);
 }
 
 void CalcRecord::set(const Field& field, const Value& value) {
@@ -199,6 +199,7 @@ void Table::open() {
     if (isOpen())
         return;
     resolveLookups();
+    columns_.define(fields_);
     state_ = TableState::Browse;
     nextCode_ = 0;
     generation_ = nextGeneration.fetch_add(1);
@@ -220,9 +221,13 @@ void Table::close() {
     buffer_.clear();
     insertBefore_ = nullptr;
     current_ = nullptr;
-    order_.clear();
+    std::vector<Row*>().swap(order_);
+    std::vector<Row*>().swap(freeRows_);
+    rowChunks_.clear();
+    rowsMade_ = chunkRows_ = rowsLeftInChunk_ = reservedRows_ = 0;
+    columns_.clear();
     codeIndex_.clear();
-    idRows_.clear();
+    std::vector<Row*>().swap(idRows_);
     for (auto& [fieldIndex, index] : filterIndexes_)
         index = FilterIndex();
     holes_ = 0;
@@ -238,18 +243,18 @@ void Table::close() {
 
 // ---------------------------------------------------------------- values
 
-Value Table::valueOfRow(const std::vector<Value>& stored, const Field& field) const {
+Value Table::valueOfRow(const RowRef& row, const Field& field) const {
     switch (field.kind()) {
         case FieldKind::Data:
-            return stored[static_cast<std::size_t>(field.index())];
+            return rowValue(row, field.index());
         case FieldKind::Calculated:
-            return calculated(stored, field);
+            return calculated(row, field);
         case FieldKind::Lookup: {
             const int keyIndex =
                 lookups_.empty() ? -1 : lookups_[static_cast<std::size_t>(field.index())].keyIndex;
             if (keyIndex < 0)
                 return {};
-            const Value key = valueOfRow(stored, *fields_[static_cast<std::size_t>(keyIndex)]);
+            const Value key = valueOfRow(row, *fields_[static_cast<std::size_t>(keyIndex)]);
             if (key.isNull())
                 return {};
             return field.coerce(field.def().lookupTable->lookup(field.def().lookupKeyField, key,
@@ -259,9 +264,9 @@ Value Table::valueOfRow(const std::vector<Value>& stored, const Field& field) co
     return {};
 }
 
-Value Table::calculated(const std::vector<Value>& stored, const Field& field) const {
+Value Table::calculated(const RowRef& row, const Field& field) const {
     if (onCalcField)
-        return field.coerce(onCalcField(CalcRecord(*this, stored, nullptr), field));
+        return field.coerce(onCalcField(CalcRecord(*this, row.buffer, row.slot, nullptr), field));
     if (!onCalcFields)
         return {};
     // One scratch row serves every read; a handler that reads a calculated
@@ -271,7 +276,7 @@ Value Table::calculated(const std::vector<Value>& stored, const Field& field) co
     scratch.assign(fields_.size(), Value());
     const bool outermost = !calculating_;
     calculating_ = true;
-    CalcRecord record(*this, stored, &scratch);
+    CalcRecord record(*this, row.buffer, row.slot, &scratch);
     onCalcFields(record);
     if (outermost)
         calculating_ = false;
@@ -283,9 +288,9 @@ const Table::Row* Table::findStored(int fieldIndex, const Value& key) const {
         auto it = codeIndex_.find(key.asInteger());
         return it == codeIndex_.end() ? nullptr : it->second;
     }
-    for (const auto& row : order_)
-        if (row && compareValues(row->values[static_cast<std::size_t>(fieldIndex)], key) == 0)
-            return row.get();
+    for (const Row* row : order_)
+        if (row && compareValues(columns_.get(row->slot, fieldIndex), key) == 0)
+            return row;
     return nullptr;
 }
 
@@ -299,18 +304,18 @@ Value Table::lookup(const std::string& keyField, const Value& key,
     // A record still being inserted counts as stored for lookups.
     if (state_ == TableState::Insert &&
         compareValues(buffer_[static_cast<std::size_t>(k->index())], typedKey) == 0)
-        return valueOfRow(buffer_, *r);
+        return valueOfRow(pending(buffer_), *r);
     if (const Row* row = findStored(k->index(), typedKey))
-        return valueOfRow(row->values, *r);
+        return valueOfRow(stored(row), *r);
     return {};
 }
 
 Value Table::currentValue(const Field& field) const {
     if (isEditing())
-        return valueOfRow(buffer_, field);
+        return valueOfRow(pending(buffer_), field);
     if (!current_)
         return {};
-    return valueOfRow(current_->values, field);
+    return valueOfRow(stored(current_), field);
 }
 
 void Table::setCurrentValue(const Field& field, Value value) {
@@ -324,7 +329,8 @@ void Table::setCurrentValue(const Field& field, Value value) {
 }
 
 bool Table::rowPasses(const Row& row) const {
-    if (filterable_ && !filter_.matches(row.values))
+    if (filterable_ &&
+        !filter_.matches([&](int fieldIndex) { return columns_.get(row.slot, fieldIndex); }))
         return false;
     return !predicate_ || predicate_(*this, row.id);
 }
@@ -398,13 +404,58 @@ Value Table::valueOf(RowId id, const Field& f) const {
     if (!row)
         return {};
     if (row == current_ && state_ == TableState::Edit)
-        return valueOfRow(buffer_, f);
-    return valueOfRow(row->values, f);
+        return valueOfRow(pending(buffer_), f);
+    return valueOfRow(stored(row), f);
 }
 
-const std::vector<Value>* Table::storedValues(RowId id) const {
+std::optional<std::vector<Value>> Table::storedValues(RowId id) const {
     const Row* row = rowById(id);
-    return row ? &row->values : nullptr;
+    if (!row)
+        return std::nullopt;
+    return valuesOf(row);
+}
+
+std::string_view Table::storedText(RowId id, const Field& field) const {
+    const Row* row = rowById(id);
+    if (!row || &field.table() != this || !field.isStored())
+        return {};
+    return columns_.text(row->slot, field.index());
+}
+
+Value Table::storedValue(RowId id, int fieldIndex) const {
+    const Row* row = rowById(id);
+    if (!row || fieldIndex < 0 || static_cast<std::size_t>(fieldIndex) >= fields_.size())
+        return {};
+    return columns_.get(row->slot, fieldIndex);
+}
+
+Table::Row* Table::newRow(const std::vector<Value>& values) {
+    if (!freeRows_.empty()) {
+        Row* row = freeRows_.back();
+        freeRows_.pop_back();
+        columns_.setRow(row->slot, values);
+        return row;
+    }
+    if (rowsLeftInChunk_ == 0) {
+        const std::size_t rows = reservedRows_ > rowsMade_
+                                     ? reservedRows_ - rowsMade_
+                                     : std::clamp<std::size_t>(rowsMade_, 16, 4096);
+        rowChunks_.push_back(std::make_unique<Row[]>(rows));
+        chunkRows_ = rowsLeftInChunk_ = rows;
+    }
+    Row* row = &rowChunks_.back()[0] + (chunkRows_ - rowsLeftInChunk_);
+    row->slot = columns_.appendRow(values);
+    ++rowsMade_;
+    --rowsLeftInChunk_;
+    return row;
+}
+
+void Table::releaseRow(Row* row) {
+    columns_.clearSlot(row->slot);
+    const ColumnStore::Slot slot = row->slot;
+    *row = Row();
+    row->slot = slot;
+    freeRows_.push_back(row);
 }
 
 // ---------------------------------------------------------------- records
@@ -437,7 +488,7 @@ bool Table::edit() {
         return true;
     if (!current_)
         return false;
-    buffer_ = current_->values;
+    buffer_ = valuesOf(current_);
     state_ = TableState::Edit;
     return true;
 }
@@ -479,10 +530,8 @@ void Table::post() {
     }
 
     if (state_ == TableState::Insert) {
-        auto row = std::make_unique<Row>();
-        row->values = std::move(buffer_);
-        row->id = newRowId();
-        Row* raw = row.get();
+        Row* raw = newRow(buffer_);
+        raw->id = newRowId();
         registerRow(raw);
         raw->passes = rowPasses(*raw);
         std::size_t at = order_.size();
@@ -490,18 +539,19 @@ void Table::post() {
             compact();
             at = insertBefore_->pos;
         }
-        insertRowAt(std::move(row), at, nullptr);
+        insertRowAt(raw, at, nullptr);
         if (hasCode) {
             codeIndex_[code] = raw;
             nextCode_ = std::max(nextCode_, code + 1);
         }
         indexRow(raw);
-        buffer_.clear();
         insertBefore_ = nullptr;
         state_ = TableState::Browse;
         current_ = raw;
-        record({Change::Inserted, raw->id, nullptr, &raw->values, recNo(), -1, raw->seq,
-                nextCodeBefore});
+        if (recording())
+            record({Change::Inserted, raw->id, nullptr, &buffer_, recNo(), -1, raw->seq,
+                    nextCodeBefore});
+        buffer_.clear();
         if (raw->passes) {
             notifyViews({Kind::RowInserted, visibleIndexOf(raw)});
             notifyViews({Kind::CurrentChanged, visibleIndexOf(raw)});
@@ -514,11 +564,10 @@ void Table::post() {
 
     // Edit state
     Row* row = current_;
-    std::vector<Value> before = std::move(row->values);
-    row->values = std::move(buffer_);
+    std::vector<Value> values = std::move(buffer_);
     buffer_.clear();
     state_ = TableState::Browse;
-    rowValuesChanged(row, before);
+    applyUpdates(row, differences(row, values));
 }
 
 void Table::deleteRecord() {
@@ -533,8 +582,7 @@ void Table::deleteRecord() {
     OperationScope operation(recorder_);
     Row* target = current_;
     const std::int64_t targetCode =
-        codeIndexField_ >= 0 ? target->values[static_cast<std::size_t>(codeIndexField_)].asInteger()
-                             : 0;
+        codeIndexField_ >= 0 ? columns_.get(target->slot, codeIndexField_).asInteger() : 0;
     if (beforeDelete)
         beforeDelete(*this);
     if (isEditing())
@@ -558,13 +606,12 @@ void Table::removeRow(Row* row) {
     const int place = live_.countThrough(row->pos);
     if (wasVisible)
         notifyViews({Kind::RowAboutToBeRemoved, index});
-    if (codeIndexField_ >= 0) {
-        const Value& code = row->values[static_cast<std::size_t>(codeIndexField_)];
-        if (!code.isNull())
-            codeIndex_.erase(code.asInteger());
-    }
-    unindexRow(row, row->values);
-    std::vector<Value> before = std::move(row->values);
+    if (codeIndexField_ >= 0 && !columns_.isNull(row->slot, codeIndexField_))
+        codeIndex_.erase(columns_.get(row->slot, codeIndexField_).asInteger());
+    unindexRow(row);
+    std::vector<Value> before;
+    if (recording())
+        before = valuesOf(row);
     const std::size_t pos = row->pos;
     const RowId id = row->id;
     const std::uint64_t seq = row->seq;
@@ -573,11 +620,13 @@ void Table::removeRow(Row* row) {
     idRows_[(id & ((RowId(1) << kIdSlotBits) - 1)) - 1] = nullptr;
     live_.set(pos, false);
     visible_.set(pos, false);
-    order_[pos].reset();
+    order_[pos] = nullptr;
+    releaseRow(row);
     ++holes_;
     // Until the holes are compacted away, an undo puts the row back here.
     graveyard_[id] = pos;
-    record({Change::Removed, id, &before, nullptr, place, -1, seq, nextCode_});
+    if (recording())
+        record({Change::Removed, id, &before, nullptr, place, -1, seq, nextCode_});
     if (wasVisible)
         notifyViews({Kind::RowRemoved, index});
 }
@@ -587,8 +636,7 @@ void Table::removeRow(Row* row) {
 // Puts the row at index `at` of the current order (the end: appended). In row
 // order it comes before the row it displaces; a sorted table gives it
 // sortedSeq, or the next key.
-void Table::insertRowAt(std::unique_ptr<Row> row, std::size_t at, const std::uint64_t* sortedSeq) {
-    Row* raw = row.get();
+void Table::insertRowAt(Row* raw, std::size_t at, const std::uint64_t* sortedSeq) {
     if (at >= order_.size()) {
         if (sorted_ && sortedSeq) {
             raw->seq = *sortedSeq;
@@ -597,13 +645,13 @@ void Table::insertRowAt(std::unique_ptr<Row> row, std::size_t at, const std::uin
             raw->seq = nextSeq_++;
         }
         raw->pos = order_.size();
-        order_.push_back(std::move(row));
+        order_.push_back(raw);
         live_.pushBack(true);
         visible_.pushBack(raw->passes);
         return;
     }
     raw->seq = order_[at]->seq;
-    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), raw);
     // Keep the row order keys increasing from the new row on.
     for (std::size_t i = at; i < order_.size(); ++i) {
         order_[i]->pos = i;
@@ -640,7 +688,7 @@ void Table::compact() {
         if (!order_[i])
             continue;
         if (out != i)
-            order_[out] = std::move(order_[i]);
+            order_[out] = order_[i];
         order_[out]->pos = out;
         ++out;
     }
@@ -656,17 +704,17 @@ void Table::maybeCompact() {
 
 Table::Row* Table::firstVisible() const {
     const std::size_t i = visible_.findKth(0);
-    return i < order_.size() ? order_[i].get() : nullptr;
+    return i < order_.size() ? order_[i] : nullptr;
 }
 
 Table::Row* Table::lastVisible() const {
     const std::size_t i = visible_.findKth(visible_.total() - 1);
-    return i < order_.size() ? order_[i].get() : nullptr;
+    return i < order_.size() ? order_[i] : nullptr;
 }
 
 Table::Row* Table::nextVisibleAfter(std::size_t pos) const {
     const std::size_t i = visible_.findKth(visible_.countThrough(pos));
-    return i < order_.size() ? order_[i].get() : nullptr;
+    return i < order_.size() ? order_[i] : nullptr;
 }
 
 Table::Row* Table::previousVisibleBefore(std::size_t pos) const {
@@ -675,7 +723,7 @@ Table::Row* Table::previousVisibleBefore(std::size_t pos) const {
     const int before = visible_.countThrough(pos - 1);
     if (before == 0)
         return nullptr;
-    return order_[visible_.findKth(before - 1)].get();
+    return order_[visible_.findKth(before - 1)];
 }
 
 int Table::visibleIndexOf(const Row* row) const {
@@ -687,7 +735,7 @@ int Table::visibleIndexOf(const Row* row) const {
 void Table::placeCursorNear(std::size_t pos) {
     Row* next = pos < order_.size() ? nextVisibleAfter(pos) : nullptr;
     if (pos < order_.size() && order_[pos] && order_[pos]->passes)
-        next = order_[pos].get();
+        next = order_[pos];
     Row* row = next ? next : previousVisibleBefore(std::min(pos, order_.size()));
     current_ = row;
     eof_ = bof_ = row == nullptr;
@@ -760,9 +808,9 @@ bool Table::locate(const Field& f, const Value& value) {
         if (it != codeIndex_.end() && it->second->passes && !key.isNull())
             found = it->second;
     } else {
-        for (const auto& row : order_) {
-            if (row && row->passes && compareValues(valueOfRow(row->values, f), key) == 0) {
-                found = row.get();
+        for (Row* row : order_) {
+            if (row && row->passes && compareValues(valueOfRow(stored(row), f), key) == 0) {
+                found = row;
                 break;
             }
         }
@@ -863,14 +911,14 @@ void Table::sortDefault() {
 
     if (keys.empty()) {
         std::stable_sort(order_.begin(), order_.end(),
-                         [](const auto& a, const auto& b) { return a->seq < b->seq; });
+                         [](const Row* a, const Row* b) { return a->seq < b->seq; });
         sorted_ = false;
     } else {
         std::vector<std::vector<Value>> sortKeys(order_.size());
         for (std::size_t i = 0; i < order_.size(); ++i) {
             order_[i]->pos = i;
             for (const Field* f : keys)
-                sortKeys[i].push_back(valueOfRow(order_[i]->values, *f));
+                sortKeys[i].push_back(valueOfRow(stored(order_[i]), *f));
         }
         if (textRanking_)
             rankTexts(sortKeys, keys.size());
@@ -885,10 +933,10 @@ void Table::sortDefault() {
             }
             return false;
         });
-        std::vector<std::unique_ptr<Row>> sortedRows;
+        std::vector<Row*> sortedRows;
         sortedRows.reserve(order_.size());
         for (std::size_t i : index)
-            sortedRows.push_back(std::move(order_[i]));
+            sortedRows.push_back(order_[i]);
         order_ = std::move(sortedRows);
         sorted_ = true;
     }
@@ -933,8 +981,8 @@ bool Table::moveRecord(int from, int to) {
     if (to == from + 1)
         return true;  // lands where it stood
     const std::size_t src = static_cast<std::size_t>(from - 1);
-    const int visibleFrom = visibleIndexOf(order_[src].get());
-    Row* raw = order_[src].get();
+    const int visibleFrom = visibleIndexOf(order_[src]);
+    Row* raw = order_[src];
     const std::size_t dst = moveInOrder(order_, src, to);
     for (std::size_t i = 0; i < order_.size(); ++i) {
         order_[i]->pos = i;
@@ -963,7 +1011,7 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
     const int count = static_cast<int>(order_.size());
     // The order in blocks while the moves run, so that a move shifts one block
     // rather than the whole order: thousands of moves stay cheap on long tables.
-    BlockedOrder<std::unique_ptr<Row>> blocks(std::move(order_));
+    BlockedOrder<Row*> blocks(std::move(order_));
     int moved = 0;
     for (const auto& [from, to] : moves) {
         if (from == to || from < 1 || from > count || to < 1 || to > count + 1 || to == from + 1)
@@ -972,9 +1020,8 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
         std::size_t dst = static_cast<std::size_t>(to - 1);
         if (dst > src)
             --dst;
-        std::unique_ptr<Row> row = blocks.take(src);
-        Row* raw = row.get();
-        blocks.insert(dst, std::move(row));
+        Row* raw = blocks.take(src);
+        blocks.insert(dst, raw);
         record({Change::Moved, raw->id, nullptr, nullptr, from, static_cast<int>(dst) + 1, raw->seq,
                 nextCode_});
         ++moved;
@@ -1047,7 +1094,7 @@ int Table::visibleIndexOfCurrent() const {
 Table::Row* Table::rowAtVisible(int visibleRow) const {
     if (visibleRow < 0 || visibleRow >= visible_.total())
         return nullptr;
-    return order_[visible_.findKth(visibleRow)].get();
+    return order_[visible_.findKth(visibleRow)];
 }
 
 Value Table::valueAt(int visibleRow, const Field& f) const {
@@ -1056,8 +1103,8 @@ Value Table::valueAt(int visibleRow, const Field& f) const {
         return {};
     // The row being edited shows its pending values.
     if (row == current_ && state_ == TableState::Edit)
-        return valueOfRow(buffer_, f);
-    return valueOfRow(row->values, f);
+        return valueOfRow(pending(buffer_), f);
+    return valueOfRow(stored(row), f);
 }
 
 int Table::placeOfVisibleRow(int visibleRow) const {
@@ -1068,10 +1115,10 @@ int Table::placeOfVisibleRow(int visibleRow) const {
 Value Table::valueAtPlace(int place, const Field& f) const {
     if (place < 1 || place > live_.total())
         return {};
-    const Row* row = order_[live_.findKth(place - 1)].get();
+    const Row* row = order_[live_.findKth(place - 1)];
     if (row == current_ && state_ == TableState::Edit)
-        return valueOfRow(buffer_, f);
-    return valueOfRow(row->values, f);
+        return valueOfRow(pending(buffer_), f);
+    return valueOfRow(stored(row), f);
 }
 
 bool Table::moveToVisibleRow(int visibleRow) {
@@ -1094,7 +1141,7 @@ std::optional<Value> Table::valueByCode(std::int64_t code, const Field& f) const
     auto it = codeIndex_.find(code);
     if (it == codeIndex_.end())
         return std::nullopt;
-    return valueOfRow(it->second->values, f);
+    return valueOfRow(stored(it->second), f);
 }
 
 bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value) {
@@ -1107,38 +1154,62 @@ bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value
         return true;
     }
     Value coerced = f.coerce(value);
-    if (row->values[static_cast<std::size_t>(f.index())] == coerced)
-        return true;  // nothing changes, so nothing is copied or told
+    if (columns_.equals(row->slot, f.index(), coerced))
+        return true;  // nothing changes, so nothing is told
     OperationScope operation(recorder_);
-    std::vector<Value> before = row->values;
-    row->values[static_cast<std::size_t>(f.index())] = std::move(coerced);
-    rowValuesChanged(row, before);
+    std::vector<FieldUpdate> updates;
+    updates.push_back({f.index(), columns_.get(row->slot, f.index()), std::move(coerced)});
+    applyUpdates(row, std::move(updates));
     return true;
 }
 
-void Table::rowValuesChanged(Row* row, const std::vector<Value>& before) {
-    if (before == row->values)
+std::vector<Table::FieldUpdate> Table::differences(const Row* row,
+                                                   std::vector<Value>& values) const {
+    std::vector<FieldUpdate> updates;
+    for (std::size_t i = 0; i < fields_.size() && i < values.size(); ++i) {
+        if (!fields_[i]->isStored())
+            continue;
+        const int field = static_cast<int>(i);
+        if (!columns_.equals(row->slot, field, values[i]))
+            updates.push_back({field, columns_.get(row->slot, field), std::move(values[i])});
+    }
+    return updates;
+}
+
+void Table::applyUpdates(Row* row, std::vector<FieldUpdate> updates) {
+    if (updates.empty())
         return;
     const std::int64_t nextCodeBefore = nextCode_;
-    if (codeIndexField_ >= 0) {
-        const Value& oldCode = before[static_cast<std::size_t>(codeIndexField_)];
-        const Value& newCode = row->values[static_cast<std::size_t>(codeIndexField_)];
-        if (!(oldCode == newCode)) {
-            if (!oldCode.isNull())
-                codeIndex_.erase(oldCode.asInteger());
-            if (!newCode.isNull()) {
-                codeIndex_[newCode.asInteger()] = row;
-                nextCode_ = std::max(nextCode_, newCode.asInteger() + 1);
+    for (const FieldUpdate& u : updates) {
+        if (u.field == codeIndexField_) {
+            if (!u.before.isNull())
+                codeIndex_.erase(u.before.asInteger());
+            if (!u.after.isNull()) {
+                codeIndex_[u.after.asInteger()] = row;
+                nextCode_ = std::max(nextCode_, u.after.asInteger() + 1);
             }
         }
+        auto index = filterIndexes_.find(u.field);
+        if (index != filterIndexes_.end() && index->second.built) {
+            if (!u.before.isNull())
+                index->second.remove(row, u.before.asInteger());
+            if (!u.after.isNull())
+                index->second.add(row, u.after.asInteger());
+        }
+        columns_.set(row->slot, u.field, u.after);
     }
-    reindexRow(row, before);
-    record({Change::Updated, row->id, &before, &row->values, live_.countThrough(row->pos), -1,
-            row->seq, nextCodeBefore});
+    if (recording()) {
+        ChangeRecorder::RowChange change{
+            Change::Updated, row->id,       nullptr, nullptr, live_.countThrough(row->pos), -1,
+            row->seq,        nextCodeBefore};
+        change.updates = &updates;
+        record(change);
+    }
     const bool passedBefore = row->passes;
     row->passes = rowPasses(*row);
     if (passedBefore && row->passes) {
-        notifyViews({Kind::RowUpdated, visibleIndexOf(row)});
+        if (viewsListening())
+            notifyViews({Kind::RowUpdated, visibleIndexOf(row)});
     } else if (passedBefore) {
         const int index = visibleIndexOf(row);
         notifyViews({Kind::RowAboutToBeRemoved, index});
@@ -1164,15 +1235,12 @@ void Table::addFilterIndex(std::string_view fieldName) {
     filterIndexes_.try_emplace(f.index());
 }
 
-void Table::FilterIndex::add(Row* row, const Value& v) {
-    if (!v.isNull())
-        buckets[v.asInteger()].insert(row);
+void Table::FilterIndex::add(Row* row, std::int64_t v) {
+    buckets[v].insert(row);
 }
 
-void Table::FilterIndex::remove(Row* row, const Value& v) {
-    if (v.isNull())
-        return;
-    auto it = buckets.find(v.asInteger());
+void Table::FilterIndex::remove(Row* row, std::int64_t v) {
+    auto it = buckets.find(v);
     if (it == buckets.end())
         return;
     it->second.erase(row);
@@ -1184,25 +1252,14 @@ void Table::FilterIndex::remove(Row* row, const Value& v) {
 // loading a file does not pay for them.
 void Table::indexRow(Row* row) {
     for (auto& [fieldIndex, index] : filterIndexes_)
-        if (index.built)
-            index.add(row, row->values[static_cast<std::size_t>(fieldIndex)]);
+        if (index.built && !columns_.isNull(row->slot, fieldIndex))
+            index.add(row, columns_.get(row->slot, fieldIndex).asInteger());
 }
 
-void Table::unindexRow(Row* row, const std::vector<Value>& values) {
+void Table::unindexRow(Row* row) {
     for (auto& [fieldIndex, index] : filterIndexes_)
-        if (index.built)
-            index.remove(row, values[static_cast<std::size_t>(fieldIndex)]);
-}
-
-void Table::reindexRow(Row* row, const std::vector<Value>& before) {
-    for (auto& [fieldIndex, index] : filterIndexes_) {
-        const Value& was = before[static_cast<std::size_t>(fieldIndex)];
-        const Value& now = row->values[static_cast<std::size_t>(fieldIndex)];
-        if (!index.built || was == now)
-            continue;
-        index.remove(row, was);
-        index.add(row, now);
-    }
+        if (index.built && !columns_.isNull(row->slot, fieldIndex))
+            index.remove(row, columns_.get(row->slot, fieldIndex).asInteger());
 }
 
 bool Table::applyFilterFromIndex() {
@@ -1216,9 +1273,9 @@ bool Table::applyFilterFromIndex() {
             continue;
         FilterIndex& index = found->second;
         if (!index.built) {
-            for (const auto& row : order_)
-                if (row)
-                    index.add(row.get(), row->values[static_cast<std::size_t>(c.fieldIndex)]);
+            for (Row* row : order_)
+                if (row && !columns_.isNull(row->slot, c.fieldIndex))
+                    index.add(row, columns_.get(row->slot, c.fieldIndex).asInteger());
             index.built = true;
         }
         auto bucket = index.buckets.find(c.literal);
@@ -1244,23 +1301,19 @@ bool Table::applyFilterFromIndex() {
 // ---------------------------------------------------------------- loading
 
 void Table::reserve(std::size_t rows) {
+    reservedRows_ = std::max(reservedRows_, rows);
     order_.reserve(rows);
+    columns_.reserve(rows);
     idRows_.reserve(rows);
     codeIndex_.reserve(rows);
 }
 
-RowId Table::appendLoaded(std::vector<Value> values) {
+RowId Table::appendLoaded(const std::vector<Value>& values) {
     if (!isOpen())
         throw DatabaseError(name_ + " is not open");
     if (values.size() != fields_.size())
         throw DatabaseError(name_ + ": a loaded row needs a value for every field");
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const Field& f = *fields_[i];
-        if (!f.isStored())
-            values[i] = Value();
-        else if (!f.fits(values[i]))
-            values[i] = f.coerce(std::move(values[i]));
-    }
+    // The columns bring each value to its field's type.
     std::optional<std::int64_t> code;
     if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
         code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();
@@ -1268,21 +1321,22 @@ RowId Table::appendLoaded(std::vector<Value> values) {
             throw DatabaseError(name_ + ": a record with Code " + std::to_string(*code) +
                                 " already exists");
     }
-    auto row = std::make_unique<Row>();
-    row->values = std::move(values);
-    row->id = newRowId();
-    Row* raw = row.get();
+    Row* raw = newRow(values);
+    raw->id = newRowId();
     registerRow(raw);
     raw->passes = rowPasses(*raw);
     const std::int64_t nextCodeBefore = nextCode_;
-    insertRowAt(std::move(row), order_.size(), nullptr);
+    insertRowAt(raw, order_.size(), nullptr);
     if (code) {
         codeIndex_[*code] = raw;
         nextCode_ = std::max(nextCode_, *code + 1);
     }
     indexRow(raw);
-    record({Change::Inserted, raw->id, nullptr, &raw->values, live_.total(), -1, raw->seq,
-            nextCodeBefore});
+    if (recording()) {
+        const std::vector<Value> stored = valuesOf(raw);
+        record({Change::Inserted, raw->id, nullptr, &stored, live_.total(), -1, raw->seq,
+                nextCodeBefore});
+    }
     return raw->id;
 }
 
@@ -1296,6 +1350,13 @@ void Table::swapContents(Table& other) {
     postIfEditing();
     other.postIfEditing();
     std::swap(state_, other.state_);
+    columns_.swap(other.columns_);
+    rowChunks_.swap(other.rowChunks_);
+    std::swap(rowsMade_, other.rowsMade_);
+    std::swap(chunkRows_, other.chunkRows_);
+    std::swap(rowsLeftInChunk_, other.rowsLeftInChunk_);
+    std::swap(reservedRows_, other.reservedRows_);
+    freeRows_.swap(other.freeRows_);
     order_.swap(other.order_);
     std::swap(live_, other.live_);
     std::swap(visible_, other.visible_);
@@ -1346,23 +1407,22 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
     Row* raw = reviveRow(id, values, seq);
     if (!raw) {
         compact();
-        auto row = std::make_unique<Row>();
-        row->values = std::move(values);
-        row->id = id;
-        raw = row.get();
+        raw = newRow(values);
+        raw->id = id;
         registerRow(raw);
         raw->passes = rowPasses(*raw);
         const std::size_t at =
             static_cast<std::size_t>(std::clamp(place - 1, 0, static_cast<int>(order_.size())));
-        insertRowAt(std::move(row), at, &seq);
+        insertRowAt(raw, at, &seq);
     }
     if (code) {
         codeIndex_[*code] = raw;
         nextCode_ = std::max(nextCode_, *code + 1);
     }
     indexRow(raw);
-    record({Change::Inserted, id, nullptr, &raw->values, live_.countThrough(raw->pos), -1, raw->seq,
-            nextCode_});
+    if (recording())
+        record({Change::Inserted, id, nullptr, &values, live_.countThrough(raw->pos), -1, raw->seq,
+                nextCode_});
     if (raw->passes)
         notifyViews({Kind::RowInserted, visibleIndexOf(raw)});
     if (!current_ && raw->passes) {
@@ -1426,22 +1486,21 @@ void Table::restoreRows(std::vector<RestoredRow> rows) {
         slotOf[j] = freeSlots.findKth(place - 1);
         freeSlots.set(slotOf[j], false);
     }
-    std::vector<std::unique_ptr<Row>> merged(total);
+    std::vector<Row*> merged(total);
     std::vector<Row*> restored;
     restored.reserve(valid.size());
     for (std::size_t j = 0; j < valid.size(); ++j) {
-        auto row = std::make_unique<Row>();
-        row->values = std::move(valid[j].values);
+        Row* row = newRow(valid[j].values);
         row->id = valid[j].id;
         row->seq = valid[j].seq;
-        registerRow(row.get());
-        restored.push_back(row.get());
-        merged[slotOf[j]] = std::move(row);
+        registerRow(row);
+        restored.push_back(row);
+        merged[slotOf[j]] = row;
     }
     std::size_t next = 0;
-    for (auto& row : merged)
+    for (Row*& row : merged)
         if (!row)
-            row = std::move(order_[next++]);
+            row = order_[next++];
     order_ = std::move(merged);
     for (std::size_t i = 0; i < order_.size(); ++i) {
         order_[i]->pos = i;
@@ -1460,7 +1519,7 @@ void Table::restoreRows(std::vector<RestoredRow> rows) {
 }
 
 // The row comes back into the hole it left, when that is still there.
-Table::Row* Table::reviveRow(RowId id, std::vector<Value>& values, std::uint64_t seq) {
+Table::Row* Table::reviveRow(RowId id, const std::vector<Value>& values, std::uint64_t seq) {
     auto grave = graveyard_.find(id);
     if (grave == graveyard_.end())
         return nullptr;
@@ -1468,13 +1527,11 @@ Table::Row* Table::reviveRow(RowId id, std::vector<Value>& values, std::uint64_t
     graveyard_.erase(grave);
     if (pos >= order_.size() || order_[pos])
         return nullptr;
-    auto row = std::make_unique<Row>();
-    row->values = std::move(values);
-    row->id = id;
-    row->seq = seq;
-    row->pos = pos;
-    Row* raw = row.get();
-    order_[pos] = std::move(row);
+    Row* raw = newRow(values);
+    raw->id = id;
+    raw->seq = seq;
+    raw->pos = pos;
+    order_[pos] = raw;
     registerRow(raw);
     raw->passes = rowPasses(*raw);
     live_.set(pos, true);
@@ -1485,19 +1542,19 @@ Table::Row* Table::reviveRow(RowId id, std::vector<Value>& values, std::uint64_t
 
 void Table::finishRestoring(const std::vector<Row*>& restored) {
     for (Row* row : restored) {
-        if (codeIndexField_ >= 0) {
-            const Value& code = row->values[static_cast<std::size_t>(codeIndexField_)];
-            if (!code.isNull()) {
-                codeIndex_[code.asInteger()] = row;
-                nextCode_ = std::max(nextCode_, code.asInteger() + 1);
-            }
+        if (codeIndexField_ >= 0 && !columns_.isNull(row->slot, codeIndexField_)) {
+            const std::int64_t code = columns_.get(row->slot, codeIndexField_).asInteger();
+            codeIndex_[code] = row;
+            nextCode_ = std::max(nextCode_, code + 1);
         }
         indexRow(row);
     }
-    if (recorder_)
-        for (const Row* row : restored)
-            record({Change::Inserted, row->id, nullptr, &row->values, live_.countThrough(row->pos),
-                    -1, row->seq, nextCode_});
+    if (recording())
+        for (const Row* row : restored) {
+            const std::vector<Value> values = valuesOf(row);
+            record({Change::Inserted, row->id, nullptr, &values, live_.countThrough(row->pos), -1,
+                    row->seq, nextCode_});
+        }
     notifyViews({Kind::Reset});
     if (!current_)
         placeCursorNear(0);
@@ -1533,9 +1590,29 @@ bool Table::replaceValues(RowId id, std::vector<Value> values) {
             return false;
     }
     cancelForReplay();
-    std::vector<Value> before = std::move(row->values);
-    row->values = std::move(values);
-    rowValuesChanged(row, before);
+    applyUpdates(row, differences(row, values));
+    return true;
+}
+
+bool Table::replaceFields(RowId id, const std::vector<std::pair<int, Value>>& fields) {
+    Row* row = rowById(id);
+    if (!row)
+        return false;
+    std::vector<FieldUpdate> updates;
+    for (const auto& [field, value] : fields) {
+        if (field < 0 || static_cast<std::size_t>(field) >= fields_.size() ||
+            !fields_[static_cast<std::size_t>(field)]->isStored())
+            continue;
+        if (field == codeIndexField_ && !value.isNull()) {
+            auto it = codeIndex_.find(value.asInteger());
+            if (it != codeIndex_.end() && it->second != row)
+                return false;
+        }
+        if (!columns_.equals(row->slot, field, value))
+            updates.push_back({field, columns_.get(row->slot, field), value});
+    }
+    cancelForReplay();
+    applyUpdates(row, std::move(updates));
     return true;
 }
 
@@ -1553,9 +1630,9 @@ bool Table::moveRowToPlace(RowId id, int place) {
     // A sorted table shows the same order; only the row order underneath changes.
     std::vector<Row*> byRowOrder;
     byRowOrder.reserve(static_cast<std::size_t>(live_.total()));
-    for (const auto& r : order_)
+    for (Row* r : order_)
         if (r)
-            byRowOrder.push_back(r.get());
+            byRowOrder.push_back(r);
     std::stable_sort(byRowOrder.begin(), byRowOrder.end(),
                      [](const Row* a, const Row* b) { return a->seq < b->seq; });
     auto it = std::find(byRowOrder.begin(), byRowOrder.end(), row);

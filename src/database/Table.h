@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/CodeIndex.h"
+#include "database/ColumnStore.h"
 #include "database/CountTree.h"
 #include "database/Field.h"
 #include "database/FilterExpression.h"
@@ -72,10 +73,13 @@ public:
 
 private:
     friend class Table;
-    CalcRecord(const Table& table, const std::vector<Value>& stored, std::vector<Value>* calculated)
-        : table_(table), stored_(stored), calculated_(calculated) {}
+    // The row is the edit buffer when one is given, else the stored row in slot.
+    CalcRecord(const Table& table, const std::vector<Value>* buffer, ColumnStore::Slot slot,
+               std::vector<Value>* calculated)
+        : table_(table), buffer_(buffer), slot_(slot), calculated_(calculated) {}
     const Table& table_;
-    const std::vector<Value>& stored_;
+    const std::vector<Value>* buffer_;
+    ColumnStore::Slot slot_;
     std::vector<Value>* calculated_;
 };
 
@@ -207,8 +211,13 @@ public:
     // Any field (stored, lookup, calculated) of the row, without moving the
     // cursor; the row being edited shows its pending values. Null when gone.
     Value valueOf(RowId id, const Field& field) const;
-    // The stored values of the row, or null when it is gone.
-    const std::vector<Value>* storedValues(RowId id) const;
+    // The stored values of the row, or nothing when it is gone.
+    std::optional<std::vector<Value>> storedValues(RowId id) const;
+    // The stored text of a text field without a copy, valid until the table
+    // changes; empty when the row is gone or the text is null.
+    std::string_view storedText(RowId id, const Field& field) const;
+    // One stored value by field index; null when the row is gone.
+    Value storedValue(RowId id, int fieldIndex) const;
     RowRange rows() const { return RowRange(this, false); }
     RowRange visibleRows() const { return RowRange(this, true); }
 
@@ -225,7 +234,7 @@ public:
     // The Code given is kept and numbering continues after the largest.
     // Throws DatabaseError when the Code is taken. The cursor does not move.
     void reserve(std::size_t rows);
-    RowId appendLoaded(std::vector<Value> values);
+    RowId appendLoaded(const std::vector<Value>& values);
 
     // Exchanges every row, with the cursor, the row order and the ids, with
     // another table of the same fields; each keeps its definition, filter,
@@ -247,6 +256,8 @@ public:
     void restoreRows(std::vector<RestoredRow> rows);
     bool dropRow(RowId id);
     bool replaceValues(RowId id, std::vector<Value> values);
+    // Sets the given fields of the row, the others staying as they are.
+    bool replaceFields(RowId id, const std::vector<std::pair<int, Value>>& fields);
     // Moves the row so that it stands at the 1-based place (in the row order).
     bool moveRowToPlace(RowId id, int place);
     // The Code the next new record gets; undo puts back what a change raised.
@@ -277,28 +288,50 @@ public:
 private:
     friend class CalcRecord;
     friend class RowRange;
+    // A row's place and identity; its values are in columns_ at slot.
     struct Row {
-        std::vector<Value> values;
         std::uint64_t seq = 0;  // row order key
         std::size_t pos = 0;    // index in order_
         RowId id = kNoRow;
+        ColumnStore::Slot slot = 0;
         bool passes = true;
     };
+    // Where a row's values are read: the edit buffer, or the stored row.
+    struct RowRef {
+        const std::vector<Value>* buffer = nullptr;
+        ColumnStore::Slot slot = 0;
+    };
+    using FieldUpdate = ChangeRecorder::FieldUpdate;
+
+    // A row holding the values, with an id and place still to be given.
+    Row* newRow(const std::vector<Value>& values);
+    void releaseRow(Row* row);
+    static RowRef stored(const Row* row) { return {nullptr, row->slot}; }
+    static RowRef pending(const std::vector<Value>& buffer) { return {&buffer, 0}; }
+    Value rowValue(const RowRef& ref, int fieldIndex) const {
+        return ref.buffer ? (*ref.buffer)[static_cast<std::size_t>(fieldIndex)]
+                          : columns_.get(ref.slot, fieldIndex);
+    }
+    std::vector<Value> valuesOf(const Row* row) const { return columns_.row(row->slot); }
+    bool recording() const { return recorder_ && recorder_->isRecording(); }
+    // The stored fields where values differs from the row, with both values.
+    std::vector<FieldUpdate> differences(const Row* row, std::vector<Value>& values) const;
+    void applyUpdates(Row* row, std::vector<FieldUpdate> updates);
 
     Row* rowById(RowId id) const;
     RowId newRowId();
     void registerRow(Row* row);
     bool rowPasses(const Row& row) const;
-    void insertRowAt(std::unique_ptr<Row> row, std::size_t at, const std::uint64_t* sortedSeq);
+    void insertRowAt(Row* row, std::size_t at, const std::uint64_t* sortedSeq);
     void reapplyFilter();
     void rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t keyCount) const;
     void cancelForReplay();
-    Row* reviveRow(RowId id, std::vector<Value>& values, std::uint64_t seq);
+    Row* reviveRow(RowId id, const std::vector<Value>& values, std::uint64_t seq);
     void finishRestoring(const std::vector<Row*>& restored);
 
     Row* rowAtVisible(int visibleRow) const;
-    Value valueOfRow(const std::vector<Value>& stored, const Field& field) const;
-    Value calculated(const std::vector<Value>& stored, const Field& field) const;
+    Value valueOfRow(const RowRef& row, const Field& field) const;
+    Value calculated(const RowRef& row, const Field& field) const;
     void postIfEditing();
     void beginNew(bool append);
     void scrolled();
@@ -313,13 +346,12 @@ private:
     void rebuildTrees();
     void placeCursorNear(std::size_t pos);
     void notifyViews(const ViewChange& change);
+    bool viewsListening() const { return disableCount_ == 0 && !sources_.empty(); }
     void record(const ChangeRecorder::RowChange& change);
     struct OperationScope;
     void resolveLookups();
-    void rowValuesChanged(Row* row, const std::vector<Value>& before);
     void indexRow(Row* row);
-    void unindexRow(Row* row, const std::vector<Value>& values);
-    void reindexRow(Row* row, const std::vector<Value>& before);
+    void unindexRow(Row* row);
     bool applyFilterFromIndex();
     const Row* findStored(int fieldIndex, const Value& key) const;
 
@@ -331,7 +363,18 @@ private:
     std::string indexName_;
 
     TableState state_ = TableState::Inactive;
-    std::vector<std::unique_ptr<Row>> order_;  // current order; null = deleted
+    ColumnStore columns_;
+    // Rows live in chunks that go in one go when the table closes; a removed
+    // row waits in freeRows_ for the next new one, with its slot.
+    // A chunk holds as many rows as were made before it (16 to 4,096), or what
+    // a reserve asked for, so that small tables stay small.
+    std::vector<std::unique_ptr<Row[]>> rowChunks_;
+    std::size_t rowsMade_ = 0;
+    std::size_t chunkRows_ = 0;
+    std::size_t rowsLeftInChunk_ = 0;
+    std::size_t reservedRows_ = 0;
+    std::vector<Row*> freeRows_;
+    std::vector<Row*> order_;  // current order; null = deleted
     CountTree live_;
     CountTree visible_;
     std::size_t holes_ = 0;
@@ -368,8 +411,8 @@ private:
     struct FilterIndex {
         bool built = false;
         std::unordered_map<std::int64_t, std::unordered_set<Row*>> buckets;
-        void add(Row* row, const Value& v);
-        void remove(Row* row, const Value& v);
+        void add(Row* row, std::int64_t v);
+        void remove(Row* row, std::int64_t v);
     };
     std::unordered_map<int, FilterIndex> filterIndexes_;
     mutable std::vector<Value> calcScratch_;

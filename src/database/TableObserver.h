@@ -37,10 +37,15 @@ struct ViewChange {
 class ChangeRecorder {
 public:
     enum class Change { Inserted, Updated, Removed, Moved, Emptied };
+    struct FieldUpdate {
+        int field;
+        Value before;
+        Value after;
+    };
     struct RowChange {
         Change change;
         RowId row = kNoRow;
-        // The stored values (null where they do not apply).
+        // The stored values of an inserted or removed row (null where they do not apply).
         const std::vector<Value>* before = nullptr;
         const std::vector<Value>* after = nullptr;
         // 1-based places in the current order; for a move, from and the place after it.
@@ -48,9 +53,13 @@ public:
         int toPlace = -1;
         std::uint64_t seq = 0;            // the row's key in the row order
         std::int64_t nextCodeBefore = 0;  // the table's numbering before the change
+        // An update: the fields it changed.
+        const std::vector<FieldUpdate>* updates = nullptr;
     };
     virtual ~ChangeRecorder() = default;
     virtual void recordChange(Table& table, const RowChange& change) = 0;
+    // False while changes would not be kept, so that tables need not gather them.
+    virtual bool isRecording() const { return true; }
     // Around one operation of a table (a post, a delete with what its rules
     // do, a move), so that its changes stay together.
     virtual void beginOperation() {}

@@ -61,14 +61,6 @@ bool containsFolded(std::string_view haystack, std::string_view needle) {
     return false;
 }
 
-const std::string* storedText(const Table& table, RowId id, const Field& field) {
-    const std::vector<Value>* values = table.storedValues(id);
-    if (!values || field.index() < 0 || static_cast<std::size_t>(field.index()) >= values->size())
-        return nullptr;
-    const Value& value = (*values)[static_cast<std::size_t>(field.index())];
-    return value.textIf();
-}
-
 }  // namespace
 
 std::string foldForSearch(std::string_view cp1251) {
@@ -102,8 +94,7 @@ Table::RowPredicate serviceSearchPredicate(const TDM_V2x& dm, const ChannelSearc
     const Field* svcId = dm.ServiceTableSvcId;
     const Field* tpIdx = dm.ServiceTableTpIdx;
     return [&dm, search, name, n, svcId, tpIdx](const Table& table, RowId id) {
-        if (const std::string* text = storedText(table, id, *name);
-            text && search.matchesName(*text))
+        if (search.matchesName(table.storedText(id, *name)))
             return true;
         if (!search.number())
             return false;
@@ -122,8 +113,7 @@ Table::RowPredicate favouriteSearchPredicate(const TDM_V2x& dm, const ChannelSea
         const RowId service =
             serviceCode.isNull() ? kNoRow : services.rowIdByCode(serviceCode.asInteger());
         if (service != kNoRow) {
-            if (const std::string* text = storedText(services, service, *dm.ServiceTableName);
-                text && search.matchesName(*text))
+            if (search.matchesName(services.storedText(service, *dm.ServiceTableName)))
                 return true;
         }
         if (!search.number())
@@ -145,8 +135,7 @@ int rowsPassingFilterText(const Table& table) {
     const FilterExpression filter = table.parseFilter(table.filter());
     int count = 0;
     for (RowId id : table.rows())
-        if (const std::vector<Value>* values = table.storedValues(id);
-            values && filter.matches(*values))
+        if (filter.matches([&](int fieldIndex) { return table.storedValue(id, fieldIndex); }))
             ++count;
     return count;
 }

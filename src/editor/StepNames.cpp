@@ -122,9 +122,9 @@ std::string integerText(const Value& value) {
 }
 
 // The values of the entry's row: as they stand, or as the entry kept them when gone.
-const std::vector<Value>& valuesOf(const Entry& entry) {
-    if (const std::vector<Value>* stored = entry.table->storedValues(entry.row))
-        return *stored;
+std::vector<Value> valuesOf(const Entry& entry) {
+    if (std::optional<std::vector<Value>> stored = entry.table->storedValues(entry.row))
+        return std::move(*stored);
     return entry.before.empty() ? entry.after : entry.before;
 }
 
@@ -198,7 +198,8 @@ std::string StepNames::rowLabel(const Table& table, const std::vector<Value>& va
 
 std::string StepNames::ownerLabel(const Table& owners, std::int64_t code) const {
     const RowId row = owners.rowIdByCode(code);
-    const std::vector<Value>* values = row == kNoRow ? nullptr : owners.storedValues(row);
+    const std::optional<std::vector<Value>> values =
+        row == kNoRow ? std::nullopt : owners.storedValues(row);
     return values ? rowLabel(owners, *values) : std::string();
 }
 
@@ -230,7 +231,7 @@ void StepNames::describe(Command& command) const {
     std::string label;
     std::string extra;
     if (entry) {
-        const std::vector<Value>& values = valuesOf(*entry);
+        const std::vector<Value> values = valuesOf(*entry);
         switch (rule->label) {
             case LabelSource::Row:
                 label = labelOf(*entry, command);

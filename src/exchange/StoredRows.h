@@ -14,7 +14,7 @@ void forEachStoredRow(const Table& table, Visit&& visit) {
     int place = 0;
     for (RowId id : table.rows()) {
         ++place;
-        if (const std::vector<Value>* values = table.storedValues(id))
+        if (const std::optional<std::vector<Value>> values = table.storedValues(id))
             visit(place, *values);
     }
 }

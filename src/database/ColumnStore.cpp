@@ -1,0 +1,285 @@
+#include "database/ColumnStore.h"
+
+#include "database/DatabaseError.h"
+
+#include <limits>
+
+namespace mivora {
+
+void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
+    std::vector<Column> columns(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = *fields[i];
+        if (!f.isStored())
+            continue;
+        switch (f.type()) {
+            case FieldType::Integer:
+            case FieldType::AutoIncrement:
+            case FieldType::Time:
+            case FieldType::Date:
+                columns[i].kind = Kind::Integer;
+                break;
+            case FieldType::Float:
+                columns[i].kind = Kind::Float;
+                break;
+            case FieldType::Boolean:
+                columns[i].kind = Kind::Boolean;
+                break;
+            case FieldType::Text:
+                columns[i].kind = Kind::Text;
+                columns[i].textLimit = f.size() > 0 ? static_cast<std::size_t>(f.size()) : 0;
+                break;
+        }
+    }
+    columns_ = std::move(columns);
+    slots_ = 0;
+}
+
+void ColumnStore::clear() {
+    for (Column& c : columns_) {
+        Column empty;
+        empty.kind = c.kind;
+        empty.textLimit = c.textLimit;
+        c = std::move(empty);
+    }
+    slots_ = 0;
+}
+
+void ColumnStore::swap(ColumnStore& other) noexcept {
+    columns_.swap(other.columns_);
+    std::swap(slots_, other.slots_);
+}
+
+void ColumnStore::reserve(std::size_t rows) {
+    for (Column& c : columns_) {
+        if (c.kind == Kind::None)
+            continue;
+        c.nulls.reserve((rows + 63) / 64);
+        switch (c.kind) {
+            case Kind::Integer:
+                if (c.wide)
+                    c.wideValues.reserve(rows);
+                else
+                    c.narrow.reserve(rows);
+                break;
+            case Kind::Float:
+                c.floats.reserve(rows);
+                break;
+            case Kind::Boolean:
+                c.flags.reserve(rows);
+                break;
+            case Kind::Text:
+                c.texts.reserve(rows);
+                break;
+            case Kind::None:
+                break;
+        }
+    }
+}
+
+ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
+    if (slots_ >= std::numeric_limits<Slot>::max())
+        throw DatabaseError("a table cannot hold more rows");
+    const Slot slot = static_cast<Slot>(slots_++);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = columns_[i];
+        if (c.kind == Kind::None)
+            continue;
+        const Value* v = i < values.size() ? &values[i] : nullptr;
+        const bool null = !v || v->isNull();
+        if ((slot & 63) == 0)
+            c.nulls.push_back(0);
+        setNullBit(c, slot, null);
+        switch (c.kind) {
+            case Kind::Integer: {
+                const std::int64_t x = null ? 0 : v->asInteger();
+                if (!c.wide && !fitsNarrow(x))
+                    widen(c);
+                if (c.wide)
+                    c.wideValues.push_back(x);
+                else
+                    c.narrow.push_back(static_cast<std::int32_t>(x));
+                break;
+            }
+            case Kind::Float:
+                c.floats.push_back(null ? 0.0 : v->asFloat());
+                break;
+            case Kind::Boolean:
+                c.flags.push_back(!null && v->asBoolean() ? 1 : 0);
+                break;
+            case Kind::Text:
+                c.texts.push_back({});
+                if (!null)
+                    putText(c, slot, *v);
+                break;
+            case Kind::None:
+                break;
+        }
+    }
+    return slot;
+}
+
+void ColumnStore::clearSlot(Slot slot) {
+    for (Column& c : columns_) {
+        if (c.kind == Kind::None)
+            continue;
+        if (c.kind == Kind::Text)
+            dropText(c, slot);
+        setNullBit(c, slot, true);
+    }
+}
+
+bool ColumnStore::isNull(Slot slot, int field) const {
+    const Column& c = columns_[static_cast<std::size_t>(field)];
+    return c.kind == Kind::None || nullBit(c, slot);
+}
+
+Value ColumnStore::get(Slot slot, int field) const {
+    const Column& c = columns_[static_cast<std::size_t>(field)];
+    if (c.kind == Kind::None || nullBit(c, slot))
+        return {};
+    switch (c.kind) {
+        case Kind::Integer:
+            return Value(c.wide ? c.wideValues[slot] : static_cast<std::int64_t>(c.narrow[slot]));
+        case Kind::Float:
+            return Value(c.floats[slot]);
+        case Kind::Boolean:
+            return Value(c.flags[slot] != 0);
+        case Kind::Text: {
+            const TextRef ref = c.texts[slot];
+            return Value(std::string(c.bytes.data() + ref.offset, ref.length));
+        }
+        case Kind::None:
+            break;
+    }
+    return {};
+}
+
+std::string_view ColumnStore::text(Slot slot, int field) const {
+    const Column& c = columns_[static_cast<std::size_t>(field)];
+    if (c.kind != Kind::Text || nullBit(c, slot))
+        return {};
+    const TextRef ref = c.texts[slot];
+    return std::string_view(c.bytes.data() + ref.offset, ref.length);
+}
+
+bool ColumnStore::equals(Slot slot, int field, const Value& value) const {
+    const Column& c = columns_[static_cast<std::size_t>(field)];
+    const bool null = c.kind == Kind::None || nullBit(c, slot);
+    if (null || value.isNull())
+        return null && value.isNull();
+    switch (c.kind) {
+        case Kind::Integer:
+            return value.isInteger() &&
+                   value.asInteger() ==
+                       (c.wide ? c.wideValues[slot] : static_cast<std::int64_t>(c.narrow[slot]));
+        case Kind::Float:
+            return value.isFloat() && value.asFloat() == c.floats[slot];
+        case Kind::Boolean:
+            return value.isBoolean() && value.asBoolean() == (c.flags[slot] != 0);
+        case Kind::Text: {
+            const std::string* s = value.textIf();
+            return s && std::string_view(*s) == text(slot, field);
+        }
+        case Kind::None:
+            break;
+    }
+    return false;
+}
+
+void ColumnStore::widen(Column& c) {
+    c.wideValues.assign(c.narrow.begin(), c.narrow.end());
+    std::vector<std::int32_t>().swap(c.narrow);
+    c.wide = true;
+}
+
+void ColumnStore::set(Slot slot, int field, const Value& value) {
+    Column& c = columns_[static_cast<std::size_t>(field)];
+    if (c.kind == Kind::None)
+        return;
+    if (c.kind == Kind::Text)
+        dropText(c, slot);
+    if (value.isNull()) {
+        setNullBit(c, slot, true);
+        return;
+    }
+    setNullBit(c, slot, false);
+    switch (c.kind) {
+        case Kind::Integer: {
+            const std::int64_t v = value.asInteger();
+            if (!c.wide && !fitsNarrow(v))
+                widen(c);
+            if (c.wide)
+                c.wideValues[slot] = v;
+            else
+                c.narrow[slot] = static_cast<std::int32_t>(v);
+            break;
+        }
+        case Kind::Float:
+            c.floats[slot] = value.asFloat();
+            break;
+        case Kind::Boolean:
+            c.flags[slot] = value.asBoolean() ? 1 : 0;
+            break;
+        case Kind::Text:
+            putText(c, slot, value);
+            break;
+        case Kind::None:
+            break;
+    }
+}
+
+void ColumnStore::dropText(Column& c, Slot slot) {
+    TextRef& ref = c.texts[slot];
+    c.garbage += ref.length;
+    ref = {};
+}
+
+void ColumnStore::putText(Column& c, Slot slot, const Value& value) {
+    std::string converted;
+    std::string_view text;
+    if (const std::string* s = value.textIf()) {
+        text = *s;
+    } else {
+        converted = value.asText();
+        text = converted;
+    }
+    if (c.textLimit > 0 && text.size() > c.textLimit)
+        text = text.substr(0, c.textLimit);
+    if (c.garbage > 4096 && c.garbage > c.bytes.size() / 2)
+        compactTexts(c);
+    if (c.bytes.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw DatabaseError("a table cannot hold more text");
+    c.texts[slot] = {static_cast<std::uint32_t>(c.bytes.size()),
+                     static_cast<std::uint32_t>(text.size())};
+    c.bytes.append(text);
+}
+
+// Edits leave the old bytes behind; once they are half the buffer, the live
+// texts are copied into a fresh one.
+void ColumnStore::compactTexts(Column& c) {
+    std::string bytes;
+    bytes.reserve(c.bytes.size() - c.garbage);
+    for (TextRef& ref : c.texts) {
+        const std::uint32_t offset = static_cast<std::uint32_t>(bytes.size());
+        bytes.append(c.bytes, ref.offset, ref.length);
+        ref.offset = ref.length == 0 ? 0 : offset;
+    }
+    c.bytes = std::move(bytes);
+    c.garbage = 0;
+}
+
+std::vector<Value> ColumnStore::row(Slot slot) const {
+    std::vector<Value> values(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].kind != Kind::None)
+            values[i] = get(slot, static_cast<int>(i));
+    return values;
+}
+
+void ColumnStore::setRow(Slot slot, const std::vector<Value>& values) {
+    for (std::size_t i = 0; i < columns_.size() && i < values.size(); ++i)
+        set(slot, static_cast<int>(i), values[i]);
+}
+
+}  // namespace mivora

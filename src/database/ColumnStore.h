@@ -1,0 +1,91 @@
+#pragma once
+
+#include "database/Field.h"
+#include "database/Value.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mivora {
+
+// The stored values of a table's rows, a typed column per stored field:
+// integers, times and dates as plain numbers (32 bits until a value needs 64),
+// floats and flags as such, texts as byte strings in one buffer per column, and
+// nulls in a bit set. Rows are slots numbered from 0; a slot is only reused when
+// the table gives it back. A value written is brought to its field's type as
+// Field::coerce does (texts cut to the field's size).
+class ColumnStore {
+public:
+    using Slot = std::uint32_t;
+
+    // Forgets every slot and takes the fields' types; the memory goes in one go.
+    void define(const std::vector<std::unique_ptr<Field>>& fields);
+    void clear();
+    void swap(ColumnStore& other) noexcept;
+    void reserve(std::size_t rows);
+
+    std::size_t slotCount() const { return slots_; }
+    // A new slot holding the values (one per field; those without a column are ignored).
+    Slot appendRow(const std::vector<Value>& values);
+    void clearSlot(Slot slot);  // back to every field null
+
+    bool isNull(Slot slot, int field) const;
+    Value get(Slot slot, int field) const;
+    // The text without a copy; valid until the column is written again. Empty
+    // for a null or for a field that is not a text.
+    std::string_view text(Slot slot, int field) const;
+    bool equals(Slot slot, int field, const Value& value) const;
+    void set(Slot slot, int field, const Value& value);
+
+    // Every field of the row (null for the fields without a column).
+    std::vector<Value> row(Slot slot) const;
+    void setRow(Slot slot, const std::vector<Value>& values);
+
+private:
+    enum class Kind : std::uint8_t { None, Integer, Float, Boolean, Text };
+    struct TextRef {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    struct Column {
+        Kind kind = Kind::None;
+        bool wide = false;          // integers in 64 bits
+        std::size_t textLimit = 0;  // bytes a text keeps; 0: no limit
+        std::vector<std::uint64_t> nulls;
+        std::vector<std::int32_t> narrow;
+        std::vector<std::int64_t> wideValues;
+        std::vector<double> floats;
+        std::vector<std::uint8_t> flags;
+        std::vector<TextRef> texts;
+        std::string bytes;
+        std::size_t garbage = 0;  // bytes no text refers to any more
+    };
+
+    static bool nullBit(const Column& c, Slot slot) {
+        return (c.nulls[slot >> 6] >> (slot & 63)) & 1u;
+    }
+    static void setNullBit(Column& c, Slot slot, bool null) {
+        const std::uint64_t bit = std::uint64_t(1) << (slot & 63);
+        if (null)
+            c.nulls[slot >> 6] |= bit;
+        else
+            c.nulls[slot >> 6] &= ~bit;
+    }
+    static bool fitsNarrow(std::int64_t v) {
+        return v >= std::numeric_limits<std::int32_t>::min() &&
+               v <= std::numeric_limits<std::int32_t>::max();
+    }
+    static void widen(Column& c);
+    static void putText(Column& c, Slot slot, const Value& value);
+    static void dropText(Column& c, Slot slot);
+    static void compactTexts(Column& c);
+
+    std::vector<Column> columns_;
+    std::size_t slots_ = 0;
+};
+
+}  // namespace mivora

@@ -1,0 +1,103 @@
+#include "database/ColumnStore.h"
+#include "database/Table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace mivora;
+
+namespace {
+
+// A table only to declare fields; the store is driven directly.
+struct Columns {
+    Table table{"T"};
+    ColumnStore store;
+    void add(const char* name, FieldType type, int size = 0, FieldKind kind = FieldKind::Data) {
+        FieldDef def;
+        def.name = name;
+        def.type = type;
+        def.size = size;
+        def.kind = kind;
+        table.addField(def);
+    }
+    Columns() {
+        add("I", FieldType::Integer);
+        add("F", FieldType::Float);
+        add("B", FieldType::Boolean);
+        add("S", FieldType::Text, 4);
+        add("L", FieldType::Integer, 0, FieldKind::Calculated);
+        add("T", FieldType::Text);
+        store.define(table.fields());
+    }
+};
+
+}  // namespace
+
+// Each value comes back with its type, a null stays apart from 0, false and
+// the empty text, and a field without a column holds nothing.
+TEST(ColumnStore, ValuesComeBackTypedAndNullsStayNull) {
+    Columns c;
+    const auto full = c.store.appendRow(
+        {Value(-7), Value(2.5), Value(true), Value("ab"), Value(9), Value(std::string(300, 'x'))});
+    const auto zero =
+        c.store.appendRow({Value(0), Value(0.0), Value(false), Value(""), Value(), Value("")});
+    const auto empty = c.store.appendRow({});
+    EXPECT_EQ(c.store.row(full),
+              (std::vector<Value>{Value(-7), Value(2.5), Value(true), Value("ab"), Value(),
+                                  Value(std::string(300, 'x'))}));
+    EXPECT_EQ(c.store.row(zero), (std::vector<Value>{Value(0), Value(0.0), Value(false), Value(""),
+                                                     Value(), Value("")}));
+    EXPECT_EQ(c.store.row(empty), std::vector<Value>(6));
+    EXPECT_TRUE(c.store.equals(zero, 0, Value(0)));
+    EXPECT_FALSE(c.store.equals(empty, 0, Value(0)));
+    EXPECT_FALSE(c.store.equals(full, 2, Value(1)));  // a number is not a flag
+}
+
+// Values are brought to the field's type as the field would: texts cut to its
+// size, numbers of another kind converted; an integer beyond 32 bits widens the
+// column without changing the values already there.
+TEST(ColumnStore, WritesAreBroughtToTheFieldsTypeAndIntegersWiden) {
+    Columns c;
+    const auto a = c.store.appendRow({Value(2147483647), Value(3), Value(1), Value("abcdefgh")});
+    EXPECT_EQ(c.store.row(a)[1], Value(3.0));
+    EXPECT_EQ(c.store.row(a)[2], Value(true));
+    EXPECT_EQ(c.store.row(a)[3], Value("abcd"));
+    const auto b = c.store.appendRow({Value(-5)});
+    c.store.set(b, 0, Value(std::int64_t(1) << 40));
+    EXPECT_EQ(c.store.get(a, 0), Value(2147483647));
+    EXPECT_EQ(c.store.get(b, 0), Value(std::int64_t(1) << 40));
+    c.store.set(b, 0, Value(std::int64_t(-1) << 40));
+    EXPECT_EQ(c.store.get(b, 0), Value(std::int64_t(-1) << 40));
+    c.store.clearSlot(a);
+    EXPECT_EQ(c.store.row(a), std::vector<Value>(6));
+}
+
+// Rewriting texts many times leaves old bytes behind; the buffer is compacted
+// without losing or mixing up any text.
+TEST(ColumnStore, ManyTextEditsKeepEveryTextRight) {
+    Columns c;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        expected.push_back("row " + std::to_string(i));
+        c.store.appendRow({Value(), Value(), Value(), Value(), Value(), Value(expected.back())});
+    }
+    std::mt19937 random(3);
+    for (int step = 0; step < 20000; ++step) {
+        const auto slot = static_cast<ColumnStore::Slot>(random() % expected.size());
+        if (random() % 10 == 0) {
+            c.store.set(slot, 5, Value());
+            expected[slot].clear();
+        } else {
+            expected[slot] = std::string(random() % 40, static_cast<char>('a' + step % 26));
+            c.store.set(slot, 5, Value(expected[slot]));
+        }
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto slot = static_cast<ColumnStore::Slot>(i);
+        if (c.store.isNull(slot, 5))
+            EXPECT_TRUE(expected[i].empty());
+        else
+            EXPECT_EQ(c.store.text(slot, 5), expected[i]) << "slot " << i;
+    }
+}
