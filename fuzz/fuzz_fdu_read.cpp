@@ -12,29 +12,26 @@ using namespace mivora;
 
 namespace {
 
-TDM_V2x& dataModule() {
-    static TDM_V2x* dm = [] {
-        auto* made = new TDM_V2x;
-        made->DataModuleCreate();
-        return made;
-    }();
-    return *dm;  // never destroyed: the run ends with the process
+struct Session {
+    Session() { dm.DataModuleCreate(); }
+    TDM_V2x dm;
+    CFdu fdu;
+};
+
+Session& session() {
+    static Session* kept = new Session;  // never destroyed: the run ends with the process
+    return *kept;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TDM_V2x& dm = dataModule();
-    // New for every input, as Open makes one: what an input gives is its own.
-    CFdu fdu;
-    const FduLoadResult result = loadFduBytes(dm, fdu, {data, size}, "fuzz.fdu");
+    Session& s = session();
+    const FduLoadResult result = loadFduBytes(s.dm, s.fdu, {data, size}, "fuzz.fdu");
     // A load that gave no database leaves no rows behind.
     if (!result.loaded() && result.error != "error")
-        for (Table* table : dm.tables())
+        for (Table* table : s.dm.tables())
             if (table->totalCount() != 0)
                 std::abort();
-    // The rows go with the input, as the file object does: an input that keeps memory
-    // past its end sets off libFuzzer's leak check, a scan of the whole heap.
-    dm.ReopenTables();
     return 0;
 }
