@@ -32,6 +32,19 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
         }
     }
     columns_ = std::move(columns);
+    stored_.clear();
+    integerLanes_ = flagLanes_ = 0;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = columns_[i];
+        if (c.kind != Kind::None)
+            stored_.push_back(i);
+        if (c.kind == Kind::Integer)
+            c.lane = integerLanes_++;
+        else if (c.kind == Kind::Boolean)
+            c.lane = flagLanes_++;
+    }
+    std::vector<std::int32_t>().swap(integers_);
+    std::vector<std::uint8_t>().swap(flags_);
     slots_ = 0;
 }
 
@@ -39,41 +52,38 @@ void ColumnStore::clear() {
     for (Column& c : columns_) {
         Column empty;
         empty.kind = c.kind;
+        empty.lane = c.lane;
         empty.textLimit = c.textLimit;
         c = std::move(empty);
     }
+    std::vector<std::int32_t>().swap(integers_);
+    std::vector<std::uint8_t>().swap(flags_);
     slots_ = 0;
 }
 
 void ColumnStore::swap(ColumnStore& other) noexcept {
     columns_.swap(other.columns_);
+    stored_.swap(other.stored_);
+    integers_.swap(other.integers_);
+    std::swap(integerLanes_, other.integerLanes_);
+    flags_.swap(other.flags_);
+    std::swap(flagLanes_, other.flagLanes_);
     std::swap(slots_, other.slots_);
 }
 
 void ColumnStore::reserve(std::size_t rows) {
+    integers_.reserve(rows * integerLanes_);
+    flags_.reserve(rows * flagLanes_);
     for (Column& c : columns_) {
         if (c.kind == Kind::None)
             continue;
         c.nulls.reserve((rows + 63) / 64);
-        switch (c.kind) {
-            case Kind::Integer:
-                if (c.wide)
-                    c.wideValues.reserve(rows);
-                else
-                    c.narrow.reserve(rows);
-                break;
-            case Kind::Float:
-                c.floats.reserve(rows);
-                break;
-            case Kind::Boolean:
-                c.flags.reserve(rows);
-                break;
-            case Kind::Text:
-                c.texts.reserve(rows);
-                break;
-            case Kind::None:
-                break;
-        }
+        if (c.kind == Kind::Integer && c.wide)
+            c.wideValues.reserve(rows);
+        else if (c.kind == Kind::Float)
+            c.floats.reserve(rows);
+        else if (c.kind == Kind::Text)
+            c.texts.reserve(rows);
     }
 }
 
@@ -81,31 +91,36 @@ ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
     if (slots_ >= std::numeric_limits<Slot>::max())
         throw DatabaseError("a table cannot hold more rows");
     const Slot slot = static_cast<Slot>(slots_++);
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
+    integers_.resize(integers_.size() + integerLanes_);
+    flags_.resize(flags_.size() + flagLanes_);
+    const bool newWord = (slot & 63) == 0;
+    const std::size_t given = values.size();
+    for (const std::size_t i : stored_) {
         Column& c = columns_[i];
-        if (c.kind == Kind::None)
-            continue;
-        const Value* v = i < values.size() ? &values[i] : nullptr;
+        const Value* v = i < given ? &values[i] : nullptr;
         const bool null = !v || v->isNull();
-        if ((slot & 63) == 0)
+        if (newWord)
             c.nulls.push_back(0);
-        setNullBit(c, slot, null);
+        if (null)
+            setNullBit(c, slot, true);
         switch (c.kind) {
             case Kind::Integer: {
                 const std::int64_t x = null ? 0 : v->asInteger();
                 if (!c.wide && !fitsNarrow(x))
                     widen(c);
-                if (c.wide)
-                    c.wideValues.push_back(x);
+                if (!c.wide)
+                    narrow(c, slot) = static_cast<std::int32_t>(x);
+                else if (c.wideValues.size() > slot)  // widened for this very row
+                    c.wideValues[slot] = x;
                 else
-                    c.narrow.push_back(static_cast<std::int32_t>(x));
+                    c.wideValues.push_back(x);
                 break;
             }
             case Kind::Float:
                 c.floats.push_back(null ? 0.0 : v->asFloat());
                 break;
             case Kind::Boolean:
-                c.flags.push_back(!null && v->asBoolean() ? 1 : 0);
+                flag(c, slot) = !null && v->asBoolean() ? 1 : 0;
                 break;
             case Kind::Text:
                 c.texts.push_back({});
@@ -140,11 +155,11 @@ Value ColumnStore::get(Slot slot, int field) const {
         return {};
     switch (c.kind) {
         case Kind::Integer:
-            return Value(c.wide ? c.wideValues[slot] : static_cast<std::int64_t>(c.narrow[slot]));
+            return Value(integer(c, slot));
         case Kind::Float:
             return Value(c.floats[slot]);
         case Kind::Boolean:
-            return Value(c.flags[slot] != 0);
+            return Value(flag(c, slot) != 0);
         case Kind::Text: {
             const TextRef ref = c.texts[slot];
             return Value(std::string(c.bytes.data() + ref.offset, ref.length));
@@ -170,13 +185,11 @@ bool ColumnStore::equals(Slot slot, int field, const Value& value) const {
         return null && value.isNull();
     switch (c.kind) {
         case Kind::Integer:
-            return value.isInteger() &&
-                   value.asInteger() ==
-                       (c.wide ? c.wideValues[slot] : static_cast<std::int64_t>(c.narrow[slot]));
+            return value.isInteger() && value.asInteger() == integer(c, slot);
         case Kind::Float:
             return value.isFloat() && value.asFloat() == c.floats[slot];
         case Kind::Boolean:
-            return value.isBoolean() && value.asBoolean() == (c.flags[slot] != 0);
+            return value.isBoolean() && value.asBoolean() == (flag(c, slot) != 0);
         case Kind::Text: {
             const std::string* s = value.textIf();
             return s && std::string_view(*s) == text(slot, field);
@@ -187,9 +200,11 @@ bool ColumnStore::equals(Slot slot, int field, const Value& value) const {
     return false;
 }
 
+// The column's values leave the row blocks, where its lane stays unused.
 void ColumnStore::widen(Column& c) {
-    c.wideValues.assign(c.narrow.begin(), c.narrow.end());
-    std::vector<std::int32_t>().swap(c.narrow);
+    c.wideValues.resize(slots_);
+    for (std::size_t slot = 0; slot < slots_; ++slot)
+        c.wideValues[slot] = integers_[slot * integerLanes_ + c.lane];
     c.wide = true;
 }
 
@@ -212,14 +227,14 @@ void ColumnStore::set(Slot slot, int field, const Value& value) {
             if (c.wide)
                 c.wideValues[slot] = v;
             else
-                c.narrow[slot] = static_cast<std::int32_t>(v);
+                narrow(c, slot) = static_cast<std::int32_t>(v);
             break;
         }
         case Kind::Float:
             c.floats[slot] = value.asFloat();
             break;
         case Kind::Boolean:
-            c.flags[slot] = value.asBoolean() ? 1 : 0;
+            flag(c, slot) = value.asBoolean() ? 1 : 0;
             break;
         case Kind::Text:
             putText(c, slot, value);

@@ -12,11 +12,13 @@
 
 namespace mivora {
 
-// The stored values of a table's rows, a typed column per stored field:
-// integers, times and dates as plain numbers (32 bits until a value needs 64),
-// floats and flags as such, texts as byte strings in one buffer per column, and
-// nulls in a bit set. Rows are slots numbered from 0; a slot is only reused when
-// the table gives it back. A value written is brought to its field's type as
+// The stored values of a table's rows, typed: integers, times and dates as
+// plain numbers (32 bits until a value of the field needs 64), flags as bytes,
+// floats as doubles, texts as byte strings in one buffer per field, nulls in a
+// bit set per field. The 32-bit integers and the flags of a row sit side by
+// side (one block per row), so that a row is written in a few places rather than
+// one per field. Rows are slots numbered from 0; a slot is only reused when the
+// table gives it back. A value written is brought to its field's type as
 // Field::coerce does (texts cut to the field's size).
 class ColumnStore {
 public:
@@ -53,18 +55,30 @@ private:
     };
     struct Column {
         Kind kind = Kind::None;
-        bool wide = false;          // integers in 64 bits
+        bool wide = false;          // integers in wideValues rather than in the row blocks
+        std::size_t lane = 0;       // place in the row's block of integers or flags
         std::size_t textLimit = 0;  // bytes a text keeps; 0: no limit
         std::vector<std::uint64_t> nulls;
-        std::vector<std::int32_t> narrow;
         std::vector<std::int64_t> wideValues;
         std::vector<double> floats;
-        std::vector<std::uint8_t> flags;
         std::vector<TextRef> texts;
         std::string bytes;
         std::size_t garbage = 0;  // bytes no text refers to any more
     };
 
+    std::int32_t& narrow(const Column& c, Slot slot) {
+        return integers_[slot * integerLanes_ + c.lane];
+    }
+    std::int32_t narrow(const Column& c, Slot slot) const {
+        return integers_[slot * integerLanes_ + c.lane];
+    }
+    std::int64_t integer(const Column& c, Slot slot) const {
+        return c.wide ? c.wideValues[slot] : narrow(c, slot);
+    }
+    std::uint8_t& flag(const Column& c, Slot slot) { return flags_[slot * flagLanes_ + c.lane]; }
+    std::uint8_t flag(const Column& c, Slot slot) const {
+        return flags_[slot * flagLanes_ + c.lane];
+    }
     static bool nullBit(const Column& c, Slot slot) {
         return (c.nulls[slot >> 6] >> (slot & 63)) & 1u;
     }
@@ -79,12 +93,17 @@ private:
         return v >= std::numeric_limits<std::int32_t>::min() &&
                v <= std::numeric_limits<std::int32_t>::max();
     }
-    static void widen(Column& c);
+    void widen(Column& c);
     static void putText(Column& c, Slot slot, const Value& value);
     static void dropText(Column& c, Slot slot);
     static void compactTexts(Column& c);
 
     std::vector<Column> columns_;
+    std::vector<std::size_t> stored_;  // the fields with a column
+    std::vector<std::int32_t> integers_;
+    std::size_t integerLanes_ = 0;
+    std::vector<std::uint8_t> flags_;
+    std::size_t flagLanes_ = 0;
     std::size_t slots_ = 0;
 };
 

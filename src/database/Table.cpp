@@ -92,7 +92,9 @@ std::atomic<std::uint64_t> nextGeneration{1};
 
 // Groups what one operation changes, in this table and through its rules in others.
 struct Table::OperationScope {
-    explicit OperationScope(ChangeRecorder* recorder) : recorder_(recorder) {
+    // Nothing to group while the recorder keeps nothing (a load).
+    explicit OperationScope(ChangeRecorder* recorder)
+        : recorder_(recorder && recorder->isRecording() ? recorder : nullptr) {
         if (recorder_)
             recorder_->beginOperation();
     }
@@ -1236,15 +1238,28 @@ void Table::addFilterIndex(std::string_view fieldName) {
 }
 
 void Table::FilterIndex::add(Row* row, std::int64_t v) {
-    buckets[v].insert(row);
+    std::vector<Row*>& bucket = buckets[v];
+    if (placeInBucket.size() <= row->slot)
+        placeInBucket.resize(std::max<std::size_t>(row->slot + 1, placeInBucket.size() * 2));
+    placeInBucket[row->slot] = static_cast<std::uint32_t>(bucket.size());
+    bucket.push_back(row);
 }
 
 void Table::FilterIndex::remove(Row* row, std::int64_t v) {
     auto it = buckets.find(v);
     if (it == buckets.end())
         return;
-    it->second.erase(row);
-    if (it->second.empty())
+    std::vector<Row*>& bucket = it->second;
+    std::size_t at = row->slot < placeInBucket.size() ? placeInBucket[row->slot] : bucket.size();
+    if (at >= bucket.size() || bucket[at] != row)
+        at =
+            static_cast<std::size_t>(std::find(bucket.begin(), bucket.end(), row) - bucket.begin());
+    if (at >= bucket.size())
+        return;
+    bucket[at] = bucket.back();
+    placeInBucket[bucket[at]->slot] = static_cast<std::uint32_t>(at);
+    bucket.pop_back();
+    if (bucket.empty())
         buckets.erase(it);
 }
 
@@ -1273,6 +1288,7 @@ bool Table::applyFilterFromIndex() {
             continue;
         FilterIndex& index = found->second;
         if (!index.built) {
+            index.placeInBucket.resize(rowsMade_);
             for (Row* row : order_)
                 if (row && !columns_.isNull(row->slot, c.fieldIndex))
                     index.add(row, columns_.get(row->slot, c.fieldIndex).asInteger());

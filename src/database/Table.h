@@ -408,9 +408,12 @@ private:
     std::vector<DataSource*> sources_;
     ChangeRecorder* recorder_ = nullptr;
 
+    // The rows by value of one field; each row knows its place in its bucket
+    // (by slot), so that taking it out costs no search.
     struct FilterIndex {
         bool built = false;
-        std::unordered_map<std::int64_t, std::unordered_set<Row*>> buckets;
+        std::unordered_map<std::int64_t, std::vector<Row*>> buckets;
+        std::vector<std::uint32_t> placeInBucket;
         void add(Row* row, std::int64_t v);
         void remove(Row* row, std::int64_t v);
     };

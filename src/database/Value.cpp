@@ -6,9 +6,7 @@
 
 namespace mivora {
 
-std::int64_t Value::asInteger() const {
-    if (auto* i = std::get_if<std::int64_t>(&data_))
-        return *i;
+std::int64_t Value::convertedInteger() const {
     if (auto* d = std::get_if<double>(&data_)) {
         if (!std::isfinite(*d))
             return 0;

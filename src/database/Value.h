@@ -31,7 +31,11 @@ public:
 
     // Conversions never throw: a null reads as 0, false or the empty text,
     // and a text that is not a number reads as 0.
-    std::int64_t asInteger() const;
+    std::int64_t asInteger() const {
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&data_))
+            return *i;
+        return convertedInteger();
+    }
     double asFloat() const;
     bool asBoolean() const;
     std::string asText() const;
@@ -48,6 +52,7 @@ public:
     friend bool operator==(const Value&, const Value&) = default;
 
 private:
+    std::int64_t convertedInteger() const;
     std::variant<std::monostate, std::int64_t, double, bool, std::string> data_;
 };
 

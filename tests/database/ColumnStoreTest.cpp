@@ -69,6 +69,14 @@ TEST(ColumnStore, WritesAreBroughtToTheFieldsTypeAndIntegersWiden) {
     EXPECT_EQ(c.store.get(b, 0), Value(std::int64_t(1) << 40));
     c.store.set(b, 0, Value(std::int64_t(-1) << 40));
     EXPECT_EQ(c.store.get(b, 0), Value(std::int64_t(-1) << 40));
+    // A row that widens the column as it is appended keeps its own value.
+    Columns d;
+    const auto small = d.store.appendRow({Value(1)});
+    const auto large = d.store.appendRow({Value(std::int64_t(1) << 35)});
+    const auto after = d.store.appendRow({Value(2)});
+    EXPECT_EQ(d.store.get(small, 0), Value(1));
+    EXPECT_EQ(d.store.get(large, 0), Value(std::int64_t(1) << 35));
+    EXPECT_EQ(d.store.get(after, 0), Value(2));
     c.store.clearSlot(a);
     EXPECT_EQ(c.store.row(a), std::vector<Value>(6));
 }

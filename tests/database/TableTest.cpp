@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace mivora;
 using namespace mivora::testing;
 
@@ -420,6 +422,49 @@ TEST_F(SmallTable, IndexedFiltersAgreeWithAFullPass) {
     EXPECT_EQ(codes(), (std::vector<std::int64_t>{49, 99, 149, 199}));
     table.setFilter("");
     EXPECT_EQ(table.recordCount(), 199);
+}
+
+// Random edits of the indexed field, deletes, undos of them and new rows (which
+// take the places of removed ones), with few rows per value so that filters go
+// through the index: it keeps showing exactly the rows a full pass finds, in the
+// table's order.
+TEST_F(SmallTable, IndexedFiltersAgreeWithAFullPassAfterRandomChanges) {
+    ChangeJournal journal;
+    table.setChangeRecorder(&journal);
+    table.addFilterIndex("Kind");
+    for (int i = 0; i < 600; ++i)
+        add("r", i % 40);
+    std::mt19937 random(11);
+    for (int step = 0; step < 400; ++step) {
+        const int kind = static_cast<int>(random() % 40);
+        table.setFilter("Kind=" + std::to_string(kind));
+        std::vector<std::int64_t> expected;
+        for (RowId id : table.rows())
+            if (table.storedValue(id, 1) == Value(kind))
+                expected.push_back(table.storedValue(id, 0).asInteger());
+        std::vector<std::int64_t> shown;
+        for (int i = 0; i < table.recordCount(); ++i)
+            shown.push_back(table.valueAt(i, table.field("Code")).asInteger());
+        ASSERT_EQ(shown, expected) << "step " << step;
+        if (table.isEmpty())
+            continue;
+        table.moveToVisibleRow(static_cast<int>(random() % table.recordCount()));
+        switch (random() % 4) {
+            case 0:
+                table.deleteRecord();
+                break;
+            case 1:
+                journal.undo();
+                break;
+            case 2:
+                add("n", static_cast<int>(random() % 40));
+                break;
+            default:
+                table.edit();
+                table.field("Kind").setValue(static_cast<int>(random() % 40));
+                table.post();
+        }
+    }
 }
 
 }  // namespace
