@@ -2,13 +2,12 @@
 // services, at full and at half size: the cost must grow linearly. Loading
 // rows as a reader does is measured against filling plain structs with the
 // same values, and undo and redo of a delete against the delete itself.
+#include "MedianReporter.h"
 #include "database/TDM_V2x.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,35 +232,6 @@ void BM_RedoDeleteSatellite(benchmark::State& state) {
     runDeleteStep(state, Step::Redo);
 }
 
-// Keeps the median time of every benchmark's repetitions, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations <= 0)
-                continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.str()].push_back(seconds);
-            else if (run.aggregate_name == "median")
-                medians[run.run_name.str()] = seconds;
-        }
-    }
-    double median(const std::string& name) const {
-        if (auto m = medians.find(name); m != medians.end())
-            return m->second;
-        auto it = times.find(name);
-        if (it == times.end() || it->second.empty())
-            return 0;
-        std::vector<double> t = it->second;
-        std::sort(t.begin(), t.end());
-        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-    }
-    std::map<std::string, std::vector<double>> times;
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 // 100 = full size, 50 = half: the ratio of the two times shows the growth.
@@ -277,7 +247,7 @@ BENCHMARK(BM_RedoDeleteSatellite)->Arg(50)->Arg(100)->Iterations(3)->Unit(benchm
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const std::string& a, const std::string& b) {
         const double x = reporter.median(a), y = reporter.median(b);

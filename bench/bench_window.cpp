@@ -5,6 +5,7 @@
 // QStandardItemModel with the same rows in a QTableView (filled, and sorted by the same
 // column), and the same work on half the rows.
 #include "DemoDatabase.h"
+#include "MedianReporter.h"
 #include "WindowBenchFiles.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
@@ -25,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -75,17 +77,17 @@ void BM_LoadDriverLarge(benchmark::State& state) {
     for (auto _ : state)
         loadFduFile(dm, fdu, files().large.toStdString());
 }
-BENCHMARK(BM_LoadDriverLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadDriverLarge)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 void BM_WindowOpenLarge(benchmark::State& state) {
     openFile(state, files().large);
 }
-BENCHMARK(BM_WindowOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 void BM_WindowOpenHalf(benchmark::State& state) {
     openFile(state, files().half);
 }
-BENCHMARK(BM_WindowOpenHalf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowOpenHalf)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 // The services of the large file in a QStandardItemModel shown by a QTableView.
 struct StandardBaseline {
@@ -129,7 +131,10 @@ void BM_BaselineStandardModelFill(benchmark::State& state) {
     }
     state.counters["rows"] = baseline.model.rowCount();
 }
-BENCHMARK(BM_BaselineStandardModelFill)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BaselineStandardModelFill)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5);
 
 void BM_BaselineStandardModelSortByName(benchmark::State& state) {
     StandardBaseline baseline;
@@ -295,6 +300,29 @@ void BM_WindowDeleteSatellite(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowDeleteSatellite)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
+// The open of the large file in figures: its median, against the baseline of the same
+// run, against the time it took before the grids stopped measuring and laying out every
+// row (131 ms, a fixed figure), and against the half-size file.
+void reportWindowOpen(const MedianReporter& reporter) {
+    const auto median = [&](const char* name) {
+        return reporter.median(std::string(name) + "/iterations:5/repeats:5");
+    };
+    const double open = median("BM_WindowOpenLarge");
+    if (open <= 0)
+        return;
+    constexpr double kOpenBefore = 0.131;
+    std::printf("\nWindow open of the large demo, medians of the repetitions:\n");
+    std::printf("  %-58s %6.1f ms\n", "BM_WindowOpenLarge", open * 1000);
+    MedianReporter::printRatio("BM_WindowOpenLarge / BM_BaselineStandardModelFill", open,
+                               median("BM_BaselineStandardModelFill"));
+    MedianReporter::printRatio("BM_WindowOpenLarge / BM_LoadDriverLarge", open,
+                               median("BM_LoadDriverLarge"));
+    MedianReporter::printRatio("BM_WindowOpenLarge / 131 ms (fixed figure, aim < 0.46)", open,
+                               kOpenBefore);
+    MedianReporter::printRatio("BM_WindowOpenLarge / BM_WindowOpenHalf (aim <= 2)", open,
+                               median("BM_WindowOpenHalf"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,7 +332,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     registerStepBenchmarks();
     files();
-    benchmark::RunSpecifiedBenchmarks();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reportWindowOpen(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <numeric>
 
 namespace mivora {
@@ -110,7 +111,7 @@ struct Table::OperationScope {
 // ---------------------------------------------------------------- RowRange
 
 RowId RowRange::iterator::operator*() const {
-    return table_->order_[index_]->id;
+    return table_->idOf(table_->order_[index_]);
 }
 
 RowRange::iterator& RowRange::iterator::operator++() {
@@ -334,18 +335,20 @@ bool Table::rowPasses(const Row& row) const {
     if (filterable_ &&
         !filter_.matches([&](int fieldIndex) { return columns_.get(row.slot, fieldIndex); }))
         return false;
-    return !predicate_ || predicate_(*this, row.id);
+    return !predicate_ || predicate_(*this, idOf(&row));
 }
 
 // ---------------------------------------------------------------- identities
 
 RowId Table::newRowId() {
+    if (idRows_.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw DatabaseError(name_ + " cannot hold more rows");
     idRows_.push_back(nullptr);
     return (generation_ << kIdSlotBits) | static_cast<RowId>(idRows_.size());
 }
 
 void Table::registerRow(Row* row) {
-    idRows_[(row->id & ((RowId(1) << kIdSlotBits) - 1)) - 1] = row;
+    idRows_[row->idSlot - 1] = row;
 }
 
 Table::Row* Table::rowById(RowId id) const {
@@ -360,18 +363,18 @@ Table::Row* Table::rowById(RowId id) const {
 RowId Table::currentRowId() const {
     if (state_ == TableState::Insert || !current_)
         return kNoRow;
-    return current_->id;
+    return idOf(current_);
 }
 
 RowId Table::rowIdAt(int visibleRow) const {
     const Row* row = rowAtVisible(visibleRow);
-    return row ? row->id : kNoRow;
+    return row ? idOf(row) : kNoRow;
 }
 
 RowId Table::rowIdAtPlace(int place) const {
     if (place < 1 || place > live_.total())
         return kNoRow;
-    return order_[live_.findKth(place - 1)]->id;
+    return idOf(order_[live_.findKth(place - 1)]);
 }
 
 int Table::placeOfRow(RowId id) const {
@@ -385,7 +388,7 @@ int Table::visibleIndexOfRow(RowId id) const {
 
 RowId Table::rowIdByCode(std::int64_t code) const {
     auto it = codeIndex_.find(code);
-    return it == codeIndex_.end() ? kNoRow : it->second->id;
+    return it == codeIndex_.end() ? kNoRow : idOf(it->second);
 }
 
 bool Table::makeCurrent(RowId id) {
@@ -533,7 +536,7 @@ void Table::post() {
 
     if (state_ == TableState::Insert) {
         Row* raw = newRow(buffer_);
-        raw->id = newRowId();
+        setId(raw, newRowId());
         registerRow(raw);
         raw->passes = rowPasses(*raw);
         std::size_t at = order_.size();
@@ -551,7 +554,7 @@ void Table::post() {
         state_ = TableState::Browse;
         current_ = raw;
         if (recording())
-            record({Change::Inserted, raw->id, nullptr, &buffer_, recNo(), -1, raw->seq,
+            record({Change::Inserted, idOf(raw), nullptr, &buffer_, recNo(), -1, raw->seq,
                     nextCodeBefore});
         buffer_.clear();
         if (raw->passes) {
@@ -615,7 +618,7 @@ void Table::removeRow(Row* row) {
     if (recording())
         before = valuesOf(row);
     const std::size_t pos = row->pos;
-    const RowId id = row->id;
+    const RowId id = idOf(row);
     const std::uint64_t seq = row->seq;
     if (current_ == row)
         current_ = nullptr;
@@ -993,7 +996,7 @@ bool Table::moveRecord(int from, int to) {
     nextSeq_ = order_.size();
     rebuildTrees();
     const int place = static_cast<int>(dst) + 1;
-    record({Change::Moved, raw->id, nullptr, nullptr, from, place, raw->seq, nextCode_});
+    record({Change::Moved, idOf(raw), nullptr, nullptr, from, place, raw->seq, nextCode_});
     if (visibleFrom >= 0) {
         const int visibleTo = visibleIndexOf(raw);
         if (visibleTo != visibleFrom)
@@ -1024,8 +1027,8 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
             --dst;
         Row* raw = blocks.take(src);
         blocks.insert(dst, raw);
-        record({Change::Moved, raw->id, nullptr, nullptr, from, static_cast<int>(dst) + 1, raw->seq,
-                nextCode_});
+        record({Change::Moved, idOf(raw), nullptr, nullptr, from, static_cast<int>(dst) + 1,
+                raw->seq, nextCode_});
         ++moved;
     }
     order_ = blocks.flatten();
@@ -1046,7 +1049,7 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
 // ---------------------------------------------------------------- bookmarks
 
 Bookmark Table::bookmark() const {
-    return {current_ ? current_->id : kNoRow};
+    return {current_ ? idOf(current_) : kNoRow};
 }
 
 bool Table::gotoBookmark(const Bookmark& bookmark) {
@@ -1202,7 +1205,7 @@ void Table::applyUpdates(Row* row, std::vector<FieldUpdate> updates) {
     }
     if (recording()) {
         ChangeRecorder::RowChange change{
-            Change::Updated, row->id,       nullptr, nullptr, live_.countThrough(row->pos), -1,
+            Change::Updated, idOf(row),     nullptr, nullptr, live_.countThrough(row->pos), -1,
             row->seq,        nextCodeBefore};
         change.updates = &updates;
         record(change);
@@ -1338,7 +1341,7 @@ RowId Table::appendLoaded(const std::vector<Value>& values) {
                                 " already exists");
     }
     Row* raw = newRow(values);
-    raw->id = newRowId();
+    setId(raw, newRowId());
     registerRow(raw);
     raw->passes = rowPasses(*raw);
     const std::int64_t nextCodeBefore = nextCode_;
@@ -1350,10 +1353,10 @@ RowId Table::appendLoaded(const std::vector<Value>& values) {
     indexRow(raw);
     if (recording()) {
         const std::vector<Value> stored = valuesOf(raw);
-        record({Change::Inserted, raw->id, nullptr, &stored, live_.total(), -1, raw->seq,
+        record({Change::Inserted, idOf(raw), nullptr, &stored, live_.total(), -1, raw->seq,
                 nextCodeBefore});
     }
-    return raw->id;
+    return idOf(raw);
 }
 
 // ---------------------------------------------------------------- switching contents
@@ -1424,7 +1427,7 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
     if (!raw) {
         compact();
         raw = newRow(values);
-        raw->id = id;
+        setId(raw, id);
         registerRow(raw);
         raw->passes = rowPasses(*raw);
         const std::size_t at =
@@ -1507,7 +1510,7 @@ void Table::restoreRows(std::vector<RestoredRow> rows) {
     restored.reserve(valid.size());
     for (std::size_t j = 0; j < valid.size(); ++j) {
         Row* row = newRow(valid[j].values);
-        row->id = valid[j].id;
+        setId(row, valid[j].id);
         row->seq = valid[j].seq;
         registerRow(row);
         restored.push_back(row);
@@ -1544,7 +1547,7 @@ Table::Row* Table::reviveRow(RowId id, const std::vector<Value>& values, std::ui
     if (pos >= order_.size() || order_[pos])
         return nullptr;
     Row* raw = newRow(values);
-    raw->id = id;
+    setId(raw, id);
     raw->seq = seq;
     raw->pos = pos;
     order_[pos] = raw;
@@ -1568,7 +1571,7 @@ void Table::finishRestoring(const std::vector<Row*>& restored) {
     if (recording())
         for (const Row* row : restored) {
             const std::vector<Value> values = valuesOf(row);
-            record({Change::Inserted, row->id, nullptr, &values, live_.countThrough(row->pos), -1,
+            record({Change::Inserted, idOf(row), nullptr, &values, live_.countThrough(row->pos), -1,
                     row->seq, nextCode_});
         }
     notifyViews({Kind::Reset});

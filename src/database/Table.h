@@ -290,12 +290,16 @@ private:
     friend class RowRange;
     // A row's place and identity; its values are in columns_ at slot.
     struct Row {
-        std::uint64_t seq = 0;  // row order key
-        std::size_t pos = 0;    // index in order_
-        RowId id = kNoRow;
-        ColumnStore::Slot slot = 0;
+        std::uint64_t seq = 0;       // row order key
+        std::uint32_t pos = 0;       // index in order_
+        ColumnStore::Slot slot = 0;  // of its values in columns_
+        std::uint32_t idSlot = 0;    // its id without the table's generation
         bool passes = true;
     };
+    RowId idOf(const Row* row) const { return (generation_ << kIdSlotBits) | row->idSlot; }
+    static void setId(Row* row, RowId id) {
+        row->idSlot = static_cast<std::uint32_t>(id & ((RowId(1) << kIdSlotBits) - 1));
+    }
     // Where a row's values are read: the edit buffer, or the stored row.
     struct RowRef {
         const std::vector<Value>* buffer = nullptr;

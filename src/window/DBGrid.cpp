@@ -3,6 +3,7 @@
 #include "window/GridDelegate.h"
 #include "window/RowIndicatorHeader.h"
 #include "window/TableModel.h"
+#include "window/TextWidths.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -135,24 +136,31 @@ void DBGrid::fitColumns() {
         setColumnWidth(last, columnWidth(last) + available - used);
 }
 
-int DBGrid::contentWidth(int column) const {
-    if (!tableModel_ || column < 0 || column >= tableModel_->columnCount())
-        return 0;
+std::vector<int> DBGrid::contentWidths() const {
+    if (!tableModel_)
+        return {};
     QFont bold = font();
     bold.setBold(true);
-    const QFontMetrics metrics(bold);
+    TextWidths widths(bold);
     // The delegate's text margins on both sides, and a little air.
     const int margins =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
-    const DBGridColumn& shown = tableModel_->columns()[static_cast<std::size_t>(column)];
-    if (shown.field->type() == FieldType::Boolean || !shown.images.empty())
-        return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margins;
-    int widest = 0;
     const int rows = tableModel_->rowCount();
-    for (int row = 0; row < rows; ++row)
-        widest = std::max(
-            widest, metrics.horizontalAdvance(tableModel_->index(row, column).data().toString()));
-    return widest + margins;
+    std::vector<int> result;
+    for (const DBGridColumn& shown : tableModel_->columns()) {
+        if (shown.field->type() == FieldType::Boolean || !shown.images.empty()) {
+            result.push_back(style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) +
+                             margins);
+            continue;
+        }
+        const int column = static_cast<int>(result.size());
+        int widest = 0;
+        for (int row = 0; row < rows; ++row)
+            widest =
+                std::max(widest, widths.width(tableModel_->index(row, column).data().toString()));
+        result.push_back(widest + margins);
+    }
+    return result;
 }
 
 void DBGrid::userResizedColumn(int column, int, int newSize) {

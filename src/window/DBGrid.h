@@ -41,8 +41,9 @@ public:
     // An open cell editor is closed without writing.
     void discardOpenEditor();
     void fitColumns();
-    // Pixels the column needs to show the widest text it holds now (bold, as rows in use are).
-    int contentWidth(int column) const;
+    // Pixels each column needs to show the widest text it holds now (bold, as rows in use
+    // are).
+    std::vector<int> contentWidths() const;
     // Selects the table's current row and scrolls it into view, also while a mouse
     // button is held (after a drag).
     void revealCurrentRow();

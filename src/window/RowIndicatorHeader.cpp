@@ -14,9 +14,9 @@ RowIndicatorHeader::RowIndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertic
 }
 
 QSize RowIndicatorHeader::sizeHint() const {
-    QSize size = QHeaderView::sizeHint();
-    size.setWidth(12);
-    return size;
+    // The sections show no text: measuring their contents, as the base class does on
+    // every layout of the grid, would only be thrown away.
+    return {12, defaultSectionSize()};
 }
 
 void RowIndicatorHeader::paintSection(QPainter* painter, const QRect& rect,

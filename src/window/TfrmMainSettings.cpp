@@ -384,12 +384,13 @@ void TfrmMain::fitLeftPanelsToContents() {
     // Each column as wide as its widest value, its panel as wide as its columns.
     auto fit = [](DBGrid* grid) {
         std::vector<int> widths = grid->designWidths();
+        const std::vector<int> contents = grid->contentWidths();
         int total = 0;
         for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
             int& width = widths[static_cast<std::size_t>(c)];
-            width =
-                std::max({width, grid->contentWidth(c),
-                          grid->tableModel()->columns()[static_cast<std::size_t>(c)].minimumWidth});
+            const std::size_t column = static_cast<std::size_t>(c);
+            width = std::max({width, column < contents.size() ? contents[column] : 0,
+                              grid->tableModel()->columns()[column].minimumWidth});
             if (!grid->isColumnHidden(c))
                 total += width;
         }

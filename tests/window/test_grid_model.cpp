@@ -5,9 +5,12 @@
 #include "window/DBGrid.h"
 #include "window/GridColumn.h"
 #include "window/TableModel.h"
+#include "window/TextWidths.h"
 #include "window/ValueText.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -264,6 +267,42 @@ private slots:
         QCOMPARE(QString::fromStdString(formatGridTime(timeOfDay(24, 0))), QStringLiteral("0:00"));
         QCOMPARE(parseGridDate(QStringLiteral("15/12/26")).value_or(-1), dayNumber(2026, 12, 15));
         QVERIFY(!parseGridDate(QStringLiteral("29/02/25")));
+    }
+
+    // Widths taken from the cache, the digit shortcut included, are the widths measured
+    // text by text, in the fonts the system offers, at several sizes, plain and bold.
+    void textWidthsAreTheMeasuredWidths() {
+        const QStringList fixed = {QString(),
+                                   QStringLiteral("0"),
+                                   QStringLiteral("1"),
+                                   QStringLiteral("11"),
+                                   QStringLiteral("7777"),
+                                   QStringLiteral("8000"),
+                                   QStringLiteral("11111111"),
+                                   QStringLiteral("-1"),
+                                   QStringLiteral("10.5"),
+                                   QStringLiteral("Astra 19.2E"),
+                                   QStringLiteral("WAVE"),
+                                   QStringLiteral("AVA"),
+                                   QString::fromUtf8("Первый канал"),
+                                   QStringLiteral("0 1"),
+                                   QStringLiteral("11")};
+        QStringList texts = fixed;
+        for (int number = 0; number < 30000; number += 37)
+            texts << QString::number(number);
+        QStringList families = QFontDatabase::families().mid(0, 12);
+        families << QApplication::font().family();
+        for (const QString& family : families)
+            for (const int points : {8, 9, 10, 12})
+                for (const bool bold : {false, true}) {
+                    QFont font(family, points);
+                    font.setBold(bold);
+                    const QFontMetrics metrics(font);
+                    TextWidths widths(font);
+                    for (const QString& text : texts)
+                        QVERIFY2(widths.width(text) == metrics.horizontalAdvance(text),
+                                 qPrintable(family + QStringLiteral(": ") + text));
+                }
     }
 };
 
