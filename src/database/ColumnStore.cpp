@@ -33,11 +33,17 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
     }
     columns_ = std::move(columns);
     stored_.clear();
+    integerColumns_.clear();
+    otherColumns_.clear();
     integerLanes_ = flagLanes_ = 0;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         Column& c = columns_[i];
         if (c.kind != Kind::None)
             stored_.push_back(i);
+        if (c.kind == Kind::Integer)
+            integerColumns_.push_back(i);
+        else if (c.kind != Kind::None)
+            otherColumns_.push_back(i);
         if (c.kind == Kind::Integer)
             c.lane = integerLanes_++;
         else if (c.kind == Kind::Boolean)
@@ -64,6 +70,8 @@ void ColumnStore::clear() {
 void ColumnStore::swap(ColumnStore& other) noexcept {
     columns_.swap(other.columns_);
     stored_.swap(other.stored_);
+    integerColumns_.swap(other.integerColumns_);
+    otherColumns_.swap(other.otherColumns_);
     integers_.swap(other.integers_);
     std::swap(integerLanes_, other.integerLanes_);
     flags_.swap(other.flags_);
@@ -93,45 +101,57 @@ ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
     const Slot slot = static_cast<Slot>(slots_++);
     integers_.resize(integers_.size() + integerLanes_);
     flags_.resize(flags_.size() + flagLanes_);
-    const bool newWord = (slot & 63) == 0;
+    if ((slot & 63) == 0)
+        for (const std::size_t i : stored_)
+            columns_[i].nulls.push_back(0);
     const std::size_t given = values.size();
-    for (const std::size_t i : stored_) {
+    // Integers that fit in 32 bits go straight into the row's block; anything
+    // else takes the general way.
+    for (const std::size_t i : integerColumns_) {
         Column& c = columns_[i];
-        const Value* v = i < given ? &values[i] : nullptr;
-        const bool null = !v || v->isNull();
-        if (newWord)
-            c.nulls.push_back(0);
-        if (null)
-            setNullBit(c, slot, true);
-        switch (c.kind) {
-            case Kind::Integer: {
-                const std::int64_t x = null ? 0 : v->asInteger();
-                if (!c.wide && !fitsNarrow(x))
-                    widen(c);
-                if (!c.wide)
-                    narrow(c, slot) = static_cast<std::int32_t>(x);
-                else if (c.wideValues.size() > slot)  // widened for this very row
-                    c.wideValues[slot] = x;
-                else
-                    c.wideValues.push_back(x);
-                break;
+        if (i < given && !c.wide)
+            if (const std::int64_t* x = values[i].integerIf(); x && fitsNarrow(*x)) {
+                narrow(c, slot) = static_cast<std::int32_t>(*x);
+                continue;
             }
-            case Kind::Float:
-                c.floats.push_back(null ? 0.0 : v->asFloat());
-                break;
-            case Kind::Boolean:
-                flag(c, slot) = !null && v->asBoolean() ? 1 : 0;
-                break;
-            case Kind::Text:
-                c.texts.push_back({});
-                if (!null)
-                    putText(c, slot, *v);
-                break;
-            case Kind::None:
-                break;
-        }
+        appendValue(c, slot, i < given ? &values[i] : nullptr);
     }
+    for (const std::size_t i : otherColumns_)
+        appendValue(columns_[i], slot, i < given ? &values[i] : nullptr);
     return slot;
+}
+
+void ColumnStore::appendValue(Column& c, Slot slot, const Value* v) {
+    const bool null = !v || v->isNull();
+    if (null)
+        setNullBit(c, slot, true);
+    switch (c.kind) {
+        case Kind::Integer: {
+            const std::int64_t x = null ? 0 : v->asInteger();
+            if (!c.wide && !fitsNarrow(x))
+                widen(c);
+            if (!c.wide)
+                narrow(c, slot) = static_cast<std::int32_t>(x);
+            else if (c.wideValues.size() > slot)  // widened for this very row
+                c.wideValues[slot] = x;
+            else
+                c.wideValues.push_back(x);
+            break;
+        }
+        case Kind::Float:
+            c.floats.push_back(null ? 0.0 : v->asFloat());
+            break;
+        case Kind::Boolean:
+            flag(c, slot) = !null && v->asBoolean() ? 1 : 0;
+            break;
+        case Kind::Text:
+            c.texts.push_back({});
+            if (!null)
+                putText(c, slot, *v);
+            break;
+        case Kind::None:
+            break;
+    }
 }
 
 void ColumnStore::clearSlot(Slot slot) {

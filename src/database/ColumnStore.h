@@ -94,12 +94,15 @@ private:
                v <= std::numeric_limits<std::int32_t>::max();
     }
     void widen(Column& c);
+    void appendValue(Column& c, Slot slot, const Value* value);
     static void putText(Column& c, Slot slot, const Value& value);
     static void dropText(Column& c, Slot slot);
     static void compactTexts(Column& c);
 
     std::vector<Column> columns_;
     std::vector<std::size_t> stored_;  // the fields with a column
+    std::vector<std::size_t> integerColumns_;
+    std::vector<std::size_t> otherColumns_;
     std::vector<std::int32_t> integers_;
     std::size_t integerLanes_ = 0;
     std::vector<std::uint8_t> flags_;

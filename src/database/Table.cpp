@@ -1598,21 +1598,6 @@ bool Table::dropRow(RowId id) {
     return true;
 }
 
-bool Table::replaceValues(RowId id, std::vector<Value> values) {
-    Row* row = rowById(id);
-    if (!row || values.size() != fields_.size())
-        return false;
-    if (codeIndexField_ >= 0) {
-        const Value& code = values[static_cast<std::size_t>(codeIndexField_)];
-        auto it = code.isNull() ? codeIndex_.end() : codeIndex_.find(code.asInteger());
-        if (it != codeIndex_.end() && it->second != row)
-            return false;
-    }
-    cancelForReplay();
-    applyUpdates(row, differences(row, values));
-    return true;
-}
-
 bool Table::replaceFields(RowId id, const std::vector<std::pair<int, Value>>& fields) {
     Row* row = rowById(id);
     if (!row)

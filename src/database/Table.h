@@ -255,7 +255,6 @@ public:
     // the table; the views get a Reset when more than one row comes back.
     void restoreRows(std::vector<RestoredRow> rows);
     bool dropRow(RowId id);
-    bool replaceValues(RowId id, std::vector<Value> values);
     // Sets the given fields of the row, the others staying as they are.
     bool replaceFields(RowId id, const std::vector<std::pair<int, Value>>& fields);
     // Moves the row so that it stands at the 1-based place (in the row order).

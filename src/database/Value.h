@@ -39,6 +39,8 @@ public:
     double asFloat() const;
     bool asBoolean() const;
     std::string asText() const;
+    // The integer itself, or null when the value is not an integer.
+    const std::int64_t* integerIf() const { return std::get_if<std::int64_t>(&data_); }
     // The text itself without a copy, or null when the value is not a text.
     const std::string* textIf() const { return std::get_if<std::string>(&data_); }
     // Bytes of a text value without a copy; 0 for any other value.

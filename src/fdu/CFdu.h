@@ -74,9 +74,8 @@ public:
 
     // How Save stores its sections; the receiver's files are compressed.
     FduPacking packing = FduPacking::Compressed;
-    // Loads append the rows of the service and favourite sections as they stand, with
-    // what the record rules give them, instead of one insert at a time; the same tables
-    // either way (tests compare the two).
+    // Loads append the rows as they stand, with what the record rules give them, instead
+    // of one insert at a time; the same tables either way (tests compare the two).
     bool loadInBulk = true;
 
     void Reset();
@@ -136,11 +135,30 @@ private:
     bool ReadOpaqueBlock(const FduChunk& chunk);
     bool ReadOpaqueRecords(const FduChunk& chunk);
     void AssignServiceNames();
+    // The name and code page the names read give a service with this NameIndex and SvcId;
+    // codePage keeps its value unless the stored name starts with a selector.
+    std::string serviceName(const Value& nameIndex, const Value& svcId, Value& codePage) const;
+    // Appends the services held back during the walk, named when named is set, and leaves
+    // the cursor and the window fields as a row-by-row load does.
+    void appendPendingServices(bool named);
+    // The same for the transponders, with their network names.
+    void appendPendingTransponders();
+    // The network name the sections read give the row at this place, if any.
+    const std::string* networkName(const Value& nameIndex, std::size_t place) const;
+    // Appends count rows as fill gives them, into one buffer that keeps the values of the
+    // row before (fill sets every field it sets for any row), the last through the insert
+    // rules, which leave the status panel and the cursor as a row-by-row load does.
+    static void appendHeldBack(Table& table, std::size_t count,
+                               const std::function<void(std::size_t, std::vector<Value>&)>& fill);
+    // A Code of the table, or of a row held back for it.
+    bool knownCode(const Table& table, std::int64_t code) const;
     // The network names of every section read, given to the transponders read
     // before each section, once the walk is over.
     void AssignNetworkNames();
     void AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typCh,
                        const Value& satIdx);
+    // A group row with its Code, its N and its name, as the reader gives them.
+    void appendGroup(std::int64_t code, std::string name);
     void completeFavGroups();
     void checkReferences();
     // The record count of a section cut to the limit the reader keeps and to
@@ -152,6 +170,9 @@ private:
     void readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t recordSize,
                           std::size_t count, FduText what, bool skipEmptySlots,
                           const std::function<void(std::size_t, const std::uint8_t*)>& read);
+    // The last record readKeyedRecords reads, count when it reads none.
+    std::size_t lastNewRecord(const FduChunk& chunk, const Table& table, std::size_t recordSize,
+                              std::size_t count, bool skipEmptySlots) const;
     // Records the payload holds, noting those it does not.
     std::size_t recordsPresent(const FduChunk& chunk, std::size_t recordSize, std::size_t count);
     void note(std::string line) { findings_.add(std::move(line)); }
@@ -206,6 +227,30 @@ private:
     std::vector<NetworkName> networkNames_;
     bool serviceNamesRead_ = false;
     std::vector<std::int64_t> serviceCodes_[2];  // Code by N - 1, radio [0] and TV [1], as read
+    // A bulk load holds the transponder and service records back until the walk is over,
+    // when their flags and names are known, so that each row is stored once, complete:
+    // the records as read, with what the reader worked out for them.
+    struct HeldTransponder {
+        std::array<std::uint8_t, FduLayout::TransponderRecord> record;
+        std::uint16_t code;
+        bool used;
+        std::int64_t n;
+    };
+    struct HeldService {
+        std::array<std::uint8_t, FduLayout::ServiceRecord> record;
+        bool tv;
+        bool onTransponder;
+        std::uint16_t satIdx;
+        std::int64_t n;
+    };
+    bool deferTransponders_ = false;
+    std::vector<HeldTransponder> pendingTransponders_;
+    std::vector<std::int32_t> pendingTransponderAt_;  // by Code: place in the list, or -1
+    std::int64_t nextTransponderCode_ = 0;            // the numbering of the rows held back
+    bool transponderCursorToFirst_ = false;
+    bool deferServices_ = false;
+    std::vector<HeldService> pendingServices_;
+    bool serviceCursorToFirst_ = false;  // a name section moved the cursor after the last service
     bool groupsRead_ = false;
     bool favouritesAppended_ = false;
 

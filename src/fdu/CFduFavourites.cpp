@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 #include "fdu/FduRowReader.h"
 
 #include <algorithm>
@@ -35,15 +36,29 @@ bool CFdu::ReadFavGroups(const FduChunk& chunk) {
     for (std::size_t g = 0; g < size / FduLayout::GroupSlotSize; ++g) {
         if (groups.containsCode(static_cast<std::int64_t>(g)))
             continue;
-        groups.append();
-        dm_->GroupFavTableCode->setValue(static_cast<std::int64_t>(g));
-        dm_->GroupFavTableN->setValue(static_cast<std::int64_t>(g) + 1);
-        dm_->GroupFavTableName->setValue(DecodeText(
-            GroupNameBlock.data() + g * FduLayout::GroupSlotSize, FduLayout::GroupNameSize));
-        groups.post();
+        appendGroup(static_cast<std::int64_t>(g),
+                    DecodeText(GroupNameBlock.data() + g * FduLayout::GroupSlotSize,
+                               FduLayout::GroupNameSize));
     }
     groups.first();
     return true;
+}
+
+void CFdu::appendGroup(std::int64_t code, std::string name) {
+    Table& groups = dm_->GroupFavTable;
+    if (loadInBulk) {
+        LoadedRow row(groups);
+        row.set(*dm_->GroupFavTableCode, code)
+            .set(*dm_->GroupFavTableN, code + 1)
+            .set(*dm_->GroupFavTableName, std::move(name));
+        groups.appendLoaded(row.take());
+        return;
+    }
+    groups.append();
+    dm_->GroupFavTableCode->setValue(code);
+    dm_->GroupFavTableN->setValue(code + 1);
+    dm_->GroupFavTableName->setValue(std::move(name));
+    groups.post();
 }
 
 bool CFdu::WriteFavGroups(std::size_t position) {

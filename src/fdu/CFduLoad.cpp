@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,6 +59,15 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceNamesRead_ = false;
     serviceCodes_[0].clear();
     serviceCodes_[1].clear();
+    deferTransponders_ = loadInBulk && dm.TrTable.filter().empty() && !dm.TrTable.hasRowPredicate();
+    pendingTransponders_.clear();
+    pendingTransponderAt_.assign(FduLimit::TransponderSlots, -1);
+    nextTransponderCode_ = dm.TrTable.nextCode();
+    transponderCursorToFirst_ = false;
+    deferServices_ =
+        loadInBulk && dm.ServiceTable.filter().empty() && !dm.ServiceTable.hasRowPredicate();
+    pendingServices_.clear();
+    serviceCursorToFirst_ = false;
     groupsRead_ = false;
     favouritesAppended_ = false;
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
@@ -203,6 +213,8 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
         result.setError(fduMessage(FduText::LoadStopped));
         result.setDetail(stopReason_);
     } else if (!read) {
+        pendingServices_.clear();
+        pendingTransponders_.clear();
         dm_->ReopenTables();
         result.tablesEmptied = true;
         result.setDetail(stopReason_);
@@ -210,9 +222,15 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
     }
     if (!result.tablesEmptied) {
         // Once per load, however many directories and name sections the file has.
-        if (directoryRead_ && !aborted_)
+        const bool named = directoryRead_ && !aborted_;
+        if (deferServices_)
+            appendPendingServices(named);
+        else if (named)
             AssignServiceNames();
-        AssignNetworkNames();
+        if (deferTransponders_)
+            appendPendingTransponders();
+        else
+            AssignNetworkNames();
         completeFavGroups();
         checkReferences();
     }
@@ -229,11 +247,7 @@ void CFdu::completeFavGroups() {
     for (int g = 0; g < static_cast<int>(FduLayout::GroupSlots); ++g) {
         if (groups.containsCode(g))
             continue;
-        groups.append();
-        dm_->GroupFavTableCode->setValue(g);
-        dm_->GroupFavTableN->setValue(g + 1);
-        dm_->GroupFavTableName->setValue(std::string());
-        groups.post();
+        appendGroup(g, std::string());
         added.push_back(g + 1);
     }
     groups.first();
@@ -272,6 +286,26 @@ void CFdu::checkReferences() {
         noSatellite.add(fduMessage(FduText::TransponderNoSatellite,
                                    transponders.valueAt(row, n).asText(),
                                    transponders.valueAt(row, freq).asText(), sat.asText()));
+    }
+}
+
+void CFdu::appendHeldBack(Table& table, std::size_t count,
+                          const std::function<void(std::size_t, std::vector<Value>&)>& fill) {
+    if (count == 0)
+        return;
+    reserveRows(table, count);
+    std::vector<Value> values(table.fields().size());
+    for (std::size_t i = 0; i < count; ++i) {
+        fill(i, values);
+        if (i + 1 < count) {
+            table.appendLoaded(values);
+            continue;
+        }
+        table.append();
+        for (const auto& field : table.fields())
+            if (field->isStored())
+                field->setValue(std::move(values[static_cast<std::size_t>(field->index())]));
+        table.post();
     }
 }
 

@@ -57,7 +57,8 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
     } else {
         // Applied after the walk: a pass over the transponders per section would let a
         // file of many small sections multiply the work.
-        const std::size_t rowsBefore = static_cast<std::size_t>(dm_->TrTable.totalCount());
+        const std::size_t rowsBefore =
+            static_cast<std::size_t>(dm_->TrTable.totalCount()) + pendingTransponders_.size();
         if (networkNames_.size() < present)
             networkNames_.resize(present);
         for (std::size_t i = 0; i < present; ++i)
@@ -69,10 +70,26 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
         note(fduMessage(FduText::NamesOutside, sectionWord(chunk.header.Tag), outside.size(),
                         outside.front()));
     }
-    dm_->ServiceTable.setFilter("");
-    dm_->ServiceTable.first();
-    dm_->TrTable.first();
+    if (pendingServices_.empty()) {
+        dm_->ServiceTable.setFilter("");
+        dm_->ServiceTable.first();
+    } else {
+        serviceCursorToFirst_ = true;
+    }
+    if (pendingTransponders_.empty())
+        dm_->TrTable.first();
+    else
+        transponderCursorToFirst_ = true;
     return true;
+}
+
+const std::string* CFdu::networkName(const Value& index, std::size_t place) const {
+    if (index.isNull() || index.asInteger() < 0 ||
+        static_cast<std::size_t>(index.asInteger()) >= networkNames_.size())
+        return nullptr;
+    const NetworkName& read = networkNames_[static_cast<std::size_t>(index.asInteger())];
+    // Rows are in reading order: the newest section that knew a row names it.
+    return read.read && place <= read.rowsBefore ? &read.name : nullptr;
 }
 
 void CFdu::AssignNetworkNames() {
@@ -82,20 +99,27 @@ void CFdu::AssignNetworkNames() {
     const Field& code = *dm_->TrTableCode;
     const Field& nameIndex = transponders.field("NameIndex");
     const Field& netName = transponders.field("NetName");
-    // Rows are in reading order here: the newest section that knew a row names it.
     const int rows = transponders.totalCount();
-    for (int place = 1; place <= rows; ++place) {
-        const Value index = transponders.valueAtPlace(place, nameIndex);
-        if (index.isNull() || index.asInteger() < 0 ||
-            static_cast<std::size_t>(index.asInteger()) >= networkNames_.size())
-            continue;
-        const NetworkName& read = networkNames_[static_cast<std::size_t>(index.asInteger())];
-        if (!read.read || static_cast<std::size_t>(place) > read.rowsBefore)
-            continue;
-        transponders.setValueByCode(transponders.valueAtPlace(place, code).asInteger(), netName,
-                                    read.name);
-    }
+    for (int place = 1; place <= rows; ++place)
+        if (const std::string* name = networkName(transponders.valueAtPlace(place, nameIndex),
+                                                  static_cast<std::size_t>(place)))
+            transponders.setValueByCode(transponders.valueAtPlace(place, code).asInteger(), netName,
+                                        *name);
     networkNames_.clear();
+}
+
+std::string CFdu::serviceName(const Value& index, const Value& svcId, Value& codePage) const {
+    const bool known = !index.isNull() && index.asInteger() >= 0 &&
+                       static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
+    const std::string* stored =
+        known ? &NamesRead[static_cast<std::size_t>(index.asInteger())] : nullptr;
+    if (!stored || isBlankName(*stored))
+        return "SVC_" + std::to_string(svcId.asInteger());
+    if (static_cast<unsigned char>((*stored)[0]) < 10) {
+        codePage = Value(static_cast<int>(static_cast<unsigned char>((*stored)[0])));
+        return stored->substr(1);
+    }
+    return *stored;
 }
 
 void CFdu::AssignServiceNames() {
@@ -109,21 +133,8 @@ void CFdu::AssignServiceNames() {
     RowReader row(services);
     for (int place = 1; place <= row.rows(); ++place) {
         row.moveTo(place);
-        const Value index = row[nameIndex];
-        std::string newName;
         Value newCodePage = row[codePage];
-        const bool known = !index.isNull() && index.asInteger() >= 0 &&
-                           static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
-        const std::string* stored =
-            known ? &NamesRead[static_cast<std::size_t>(index.asInteger())] : nullptr;
-        if (!stored || isBlankName(*stored)) {
-            newName = "SVC_" + std::to_string(row[svcId].asInteger());
-        } else if (static_cast<unsigned char>((*stored)[0]) < 10) {
-            newCodePage = Value(static_cast<int>(static_cast<unsigned char>((*stored)[0])));
-            newName = stored->substr(1);
-        } else {
-            newName = *stored;
-        }
+        const std::string newName = serviceName(row[nameIndex], row[svcId], newCodePage);
         const std::int64_t rowCode = row[code].asInteger();
         services.setValueByCode(rowCode, name, newName);
         services.setValueByCode(rowCode, codePage, newCodePage);

@@ -2,9 +2,11 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 #include "fdu/FduRecordList.h"
 #include "fdu/FduRowReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -40,7 +42,7 @@ void CFdu::readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t rec
             chunk.payload.data() + FduLayout::SectionHeaderSize + recordSize * i;
         if (skipEmptySlots && get16(r) == 0)
             continue;  // frequency 0 marks an empty slot
-        if (table.containsCode(static_cast<std::int64_t>(i))) {
+        if (knownCode(table, static_cast<std::int64_t>(i))) {
             repeated.push_back(i);
             continue;
         }
@@ -51,20 +53,58 @@ void CFdu::readKeyedRecords(const FduChunk& chunk, Table& table, std::size_t rec
                         fduMessage(what)));
 }
 
+bool CFdu::knownCode(const Table& table, std::int64_t code) const {
+    if (table.containsCode(code))
+        return true;
+    return &table == &dm_->TrTable && code >= 0 &&
+           static_cast<std::size_t>(code) < pendingTransponderAt_.size() &&
+           pendingTransponderAt_[static_cast<std::size_t>(code)] >= 0;
+}
+
+std::size_t CFdu::lastNewRecord(const FduChunk& chunk, const Table& table, std::size_t recordSize,
+                                std::size_t count, bool skipEmptySlots) const {
+    for (std::size_t i = count; i-- > 0;) {
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + recordSize * i;
+        if ((!skipEmptySlots || get16(r) != 0) && !knownCode(table, static_cast<std::int64_t>(i)))
+            return i;
+    }
+    return count;
+}
+
 bool CFdu::ReadSatellites(const FduChunk& chunk) {
     Table& table = dm_->SatelliteTable;
+    Field& code = *dm_->SatelliteTableCode;
+    Field& name = *dm_->SatelliteTableName;
+    Field& lnbIndex = *dm_->SatelliteTableLnb_Index;
+    Field& usals = *dm_->SatelliteTableUSALS;
+    Field& position = *dm_->SatelliteTablePosition;
     const std::size_t n = keptRecords(chunk, FduLayout::SatelliteRecord, FduLimit::Satellites);
-    readKeyedRecords(
-        chunk, table, FduLayout::SatelliteRecord, n, FduText::SectionSatellites, false,
-        [&](std::size_t i, const std::uint8_t* r) {
-            table.append();
-            dm_->SatelliteTableCode->setValue(static_cast<std::int64_t>(i));
-            dm_->SatelliteTableName->setValue(DecodeText(r, FduLayout::SatelliteNameSize));
-            dm_->SatelliteTableLnb_Index->setValue(r[36]);
-            dm_->SatelliteTableUSALS->setValue(static_cast<std::int16_t>(get16(r + 32)) / 10.0);
-            dm_->SatelliteTablePosition->setValue(get16(r + 34));
-            table.post();
-        });
+    const std::size_t lastRead = lastNewRecord(chunk, table, FduLayout::SatelliteRecord, n, false);
+    reserveRows(table, n);
+    readKeyedRecords(chunk, table, FduLayout::SatelliteRecord, n, FduText::SectionSatellites, false,
+                     [&](std::size_t i, const std::uint8_t* r) {
+                         const std::pair<Field*, Value> read[] = {
+                             {&code, static_cast<std::int64_t>(i)},
+                             {&name, name.coerce(DecodeText(r, FduLayout::SatelliteNameSize))},
+                             {&lnbIndex, r[36]},
+                             {&usals, static_cast<std::int16_t>(get16(r + 32)) / 10.0},
+                             {&position, get16(r + 34)},
+                         };
+                         if (loadInBulk && i != lastRead) {
+                             LoadedRow row(table);
+                             // What the insert rule gives: N from the Code the row is inserted
+                             // with.
+                             row.set(*dm_->SatelliteTableN, table.nextCode() + 1);
+                             row.set(read);
+                             // What the post rule gives.
+                             storeCacheEntry(dm_->SatNameCache, static_cast<std::int64_t>(i),
+                                             row[name].asText());
+                             table.appendLoaded(row.take());
+                             return;
+                         }
+                         appendThroughRules(table, read);
+                     });
     table.first();
     return true;
 }
@@ -91,94 +131,118 @@ bool CFdu::ReadLnbs(const FduChunk& chunk) {
     Field& positionerIdx = table.field("PositionerIdx");
 
     const std::size_t n = keptRecords(chunk, FduLayout::LnbRecord, FduLimit::Lnbs);
+    reserveRows(table, n);
     readKeyedRecords(chunk, table, FduLayout::LnbRecord, n, FduText::NounLnbs, false,
                      [&](std::size_t i, const std::uint8_t* r) {
                          const std::uint8_t flags = r[13];
-                         table.append();
-                         code.setValue(static_cast<std::int64_t>(i));
-                         type.setValue(r[0]);
-                         resByte.setValue(r[1]);
-                         freq.setValue(get16(r + 2));
-                         lowFreq.setValue(get16(r + 4));
-                         highFreq.setValue(get16(r + 6));
-                         diseqc10.setValue(r[8]);
-                         diseqc11.setValue(r[9]);
-                         legacy.setValue(r[10]);
-                         skewHor.setValue(r[11]);
-                         skewVer.setValue(r[12]);
-                         lnbPower.setValue((flags & 0x01) != 0);
-                         v12.setValue((flags & 0x02) != 0);
-                         kh22.setValue((flags & 0x04) != 0);
-                         positioner.setValue((flags >> 3) & 0x03);
-                         used.setValue((flags & 0x20) != 0);
-                         resBit.setValue((flags >> 6) & 0x03);
-                         positionerIdx.setValue(r[14]);
-                         table.post();
+                         const std::pair<Field*, Value> read[] = {
+                             {&code, static_cast<std::int64_t>(i)},
+                             {&type, r[0]},
+                             {&resByte, r[1]},
+                             {&freq, get16(r + 2)},
+                             {&lowFreq, get16(r + 4)},
+                             {&highFreq, get16(r + 6)},
+                             {&diseqc10, r[8]},
+                             {&diseqc11, r[9]},
+                             {&legacy, r[10]},
+                             {&skewHor, r[11]},
+                             {&skewVer, r[12]},
+                             {&lnbPower, (flags & 0x01) != 0},
+                             {&v12, (flags & 0x02) != 0},
+                             {&kh22, (flags & 0x04) != 0},
+                             {&positioner, (flags >> 3) & 0x03},
+                             {&used, (flags & 0x20) != 0},
+                             {&resBit, (flags >> 6) & 0x03},
+                             {&positionerIdx, r[14]},
+                         };
+                         if (loadInBulk) {
+                             // The insert rule's only effect: N from the Code the row is
+                             // inserted with.
+                             LoadedRow row(table);
+                             row.set(*dm_->LnbTableN, table.nextCode() + 1);
+                             row.set(read);
+                             table.appendLoaded(row.take());
+                             return;
+                         }
+                         appendThroughRules(table, read);
                      });
     table.first();
     return true;
 }
 
+namespace {
+
+// The fields of a transponder record, resolved once per section.
+struct TransponderFields {
+    explicit TransponderFields(TDM_V2x& dm)
+        : code(*dm.TrTableCode)
+        , freq(*dm.TrTableFreq)
+        , sr(*dm.TrTableSr)
+        , orgNetId(dm.TrTable.field("OrgNetId"))
+        , tsId(dm.TrTable.field("TsId"))
+        , satIdx(*dm.TrTableSatIdx)
+        , nameIndex(dm.TrTable.field("NameIndex"))
+        , polar(*dm.TrTablePolar)
+        , echoEit(dm.TrTable.field("EchoEit"))
+        , bellEit(dm.TrTable.field("BellEit"))
+        , resBit(dm.TrTable.field("ResBit"))
+        , n(*dm.TrTableN)
+        , used(*dm.TrTableUsed)
+        , netName(dm.TrTable.field("NetName")) {}
+    Field &code, &freq, &sr, &orgNetId, &tsId, &satIdx, &nameIndex, &polar, &echoEit, &bellEit,
+        &resBit, &n, &used, &netName;
+};
+
+// The values of a transponder record, handed to set(field, value) field by field.
+template <typename Set>
+void transponderValues(TransponderFields& f, const std::uint8_t* r, std::int64_t code, Set&& set) {
+    const std::uint16_t flags = get16(r + 12);
+    set(f.code, code);
+    set(f.freq, get16(r));
+    set(f.sr, get16(r + 2));
+    set(f.orgNetId, get16(r + 4));
+    set(f.tsId, get16(r + 6));
+    set(f.satIdx, get16(r + 8));
+    set(f.nameIndex, get16(r + 10));
+    set(f.polar, flags & 0x01);
+    set(f.echoEit, (flags >> 1) & 0x01);
+    set(f.bellEit, (flags >> 2) & 0x03);
+    set(f.resBit, flags >> 4);
+}
+
+}  // namespace
+
 bool CFdu::ReadTransponders(const FduChunk& chunk) {
     Table& table = dm_->TrTable;
-    Field& code = *dm_->TrTableCode;
-    Field& freq = *dm_->TrTableFreq;
-    Field& sr = *dm_->TrTableSr;
-    Field& orgNetId = table.field("OrgNetId");
-    Field& tsId = table.field("TsId");
-    Field& satIdx = *dm_->TrTableSatIdx;
-    Field& nameIndex = table.field("NameIndex");
-    Field& polar = *dm_->TrTablePolar;
-    Field& echoEit = table.field("EchoEit");
-    Field& bellEit = table.field("BellEit");
-    Field& resBit = table.field("ResBit");
-
+    TransponderFields f(*dm_);
     const std::size_t n = keptRecords(chunk, FduLayout::TransponderRecord,
                                       FduLimit::TransponderSlots, FduText::NounSlots);
-    // The last slot read goes through the insert rules, which leave the status panel and
-    // the cursor as a row-by-row load does; the others are appended as they stand.
-    std::size_t lastRead = n;
-    for (std::size_t i = n; i-- > 0;) {
-        const std::uint8_t* r =
-            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TransponderRecord * i;
-        if (get16(r) != 0 && !table.containsCode(static_cast<std::int64_t>(i))) {
-            lastRead = i;
-            break;
-        }
-    }
+    if (deferTransponders_ && pendingTransponders_.empty())
+        pendingTransponders_.reserve(n);
     readKeyedRecords(chunk, table, FduLayout::TransponderRecord, n, FduText::SectionTransponders,
                      true, [&](std::size_t i, const std::uint8_t* r) {
-                         const std::uint16_t flags = get16(r + 12);
-                         const std::pair<Field*, Value> read[] = {
-                             {&code, static_cast<std::int64_t>(i)},
-                             {&freq, get16(r)},
-                             {&sr, get16(r + 2)},
-                             {&orgNetId, get16(r + 4)},
-                             {&tsId, get16(r + 6)},
-                             {&satIdx, get16(r + 8)},
-                             {&nameIndex, get16(r + 10)},
-                             {&polar, flags & 0x01},
-                             {&echoEit, (flags >> 1) & 0x01},
-                             {&bellEit, (flags >> 2) & 0x03},
-                             {&resBit, flags >> 4},
-                         };
-                         if (loadInBulk && i != lastRead) {
-                             std::vector<Value> values(table.fields().size());
-                             // What the insert rule gives: N from the Code the row is inserted
-                             // with.
-                             values[static_cast<std::size_t>(dm_->TrTableN->index())] =
-                                 table.nextCode() + 1;
-                             values[static_cast<std::size_t>(dm_->TrTableUsed->index())] = false;
-                             for (const auto& [field, value] : read)
-                                 values[static_cast<std::size_t>(field->index())] = value;
-                             table.appendLoaded(std::move(values));
-                             // What the post rule gives.
+                         if (deferTransponders_) {
+                             // Appended once the walk is over, with the flags and names the
+                             // later sections give: see appendPendingTransponders. N and the
+                             // frequency cache as the insert and post rules give them.
+                             HeldTransponder& held = pendingTransponders_.emplace_back();
+                             std::memcpy(held.record.data(), r, held.record.size());
+                             held.code = static_cast<std::uint16_t>(i);
+                             held.used = false;
+                             held.n = nextTransponderCode_ + 1;
+                             pendingTransponderAt_[i] =
+                                 static_cast<std::int32_t>(pendingTransponders_.size() - 1);
                              storeCacheEntry(dm_->TpFreqCache, static_cast<std::int64_t>(i),
                                              static_cast<std::int64_t>(get16(r)));
+                             nextTransponderCode_ =
+                                 std::max(nextTransponderCode_, static_cast<std::int64_t>(i) + 1);
+                             transponderCursorToFirst_ = false;
                          } else {
                              table.append();
-                             for (const auto& [field, value] : read)
-                                 field->setValue(value);
+                             transponderValues(f, r, static_cast<std::int64_t>(i),
+                                               [](Field& field, Value value) {
+                                                   field.setValue(std::move(value));
+                                               });
                              table.post();
                          }
                          TransponderMapEntry& entry = TransponderMap[static_cast<std::int64_t>(i)];
@@ -186,6 +250,28 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
                          entry.satIndexRead = true;
                      });
     return true;
+}
+
+void CFdu::appendPendingTransponders() {
+    Table& transponders = dm_->TrTable;
+    const std::vector<HeldTransponder> rows = std::move(pendingTransponders_);
+    pendingTransponders_.clear();
+    TransponderFields f(*dm_);
+    const auto before = static_cast<std::size_t>(transponders.totalCount());
+    appendHeldBack(transponders, rows.size(), [&](std::size_t i, std::vector<Value>& values) {
+        const HeldTransponder& held = rows[i];
+        auto set = [&](const Field& field, Value value) {
+            values[static_cast<std::size_t>(field.index())] = std::move(value);
+        };
+        set(f.n, held.n);
+        set(f.used, held.used);
+        transponderValues(f, held.record.data(), held.code, set);
+        const std::string* name = networkName(get16(held.record.data() + 10), before + i + 1);
+        set(f.netName, name ? Value(*name) : Value());
+    });
+    networkNames_.clear();
+    if (!rows.empty() && transponderCursorToFirst_)
+        transponders.first();
 }
 
 bool CFdu::WriteLnbs(std::size_t position) {

@@ -2,9 +2,12 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 #include "fdu/FduRowReader.h"
 
+#include <bit>
 #include <cstring>
+#include <optional>
 
 namespace mivora {
 
@@ -115,7 +118,7 @@ constexpr const char* kNewServiceName = "New Channel";  // what the insert rule 
 // The values of a service record, handed to set(field, value) field by field.
 template <typename Set>
 void serviceValues(ServiceFields& f, const std::uint8_t* r, bool tv, std::int64_t n,
-                   const Value& satIdx, Set&& set) {
+                   std::optional<std::uint16_t> satIdx, Set&& set) {
     const std::uint16_t audio = get16(r + 10);
     const std::uint32_t caSystemId = get32(r + 20);
     const std::uint8_t flags = r[26];
@@ -148,7 +151,7 @@ void serviceValues(ServiceFields& f, const std::uint8_t* r, bool tv, std::int64_
     set(f.delCheck, (sound >> 6) & 0x01);
     set(f.resBit, get16(r + 28));
     set(f.typCh, tv ? 1 : 0);
-    set(f.satIdx, satIdx);
+    set(f.satIdx, satIdx ? Value(*satIdx) : Value());
 }
 
 }  // namespace
@@ -168,6 +171,17 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
         n = room;
     }
     ServiceFields f(*dm_);
+    if (loadInBulk) {
+        std::size_t favourites = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            favourites += static_cast<std::size_t>(
+                std::popcount(get32(chunk.payload.data() + FduLayout::SectionHeaderSize +
+                                    FduLayout::ServiceRecord * i + 16) &
+                              ((1u << FduLayout::GroupSlots) - 1)));
+        reserveRows(dm_->FavTable, favourites);
+        if (pendingServices_.empty())
+            pendingServices_.reserve(n);
+    }
     Table& transponders = dm_->TrTable;
     Field& transponderUsed = *dm_->TrTableUsed;
     RecordFindings noTransponder(findings_, fduMessage(FduText::RestNoTransponder, section));
@@ -185,32 +199,36 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
                 fduMessage(FduText::ServiceNoTransponder, section, i, get16(r), tpIdx));
         ++running;
         std::int64_t code = 0;
-        // The last record of a section goes through the insert rules, which leave the
-        // status panel and the cursor as a row-by-row load does; the others are appended
-        // as they stand, with what the rules would have given them.
-        if (loadInBulk && i + 1 < n) {
-            std::vector<Value> values(f.table.fields().size());
-            code = f.table.nextCode();
-            values[static_cast<std::size_t>(f.code.index())] = code;
-            values[static_cast<std::size_t>(f.name.index())] = std::string(kNewServiceName);
-            serviceValues(f, r, tv, running, satIdx, [&](const Field& field, Value value) {
-                values[static_cast<std::size_t>(field.index())] = std::move(value);
-            });
-            f.table.appendLoaded(std::move(values));
+        if (deferServices_) {
+            // Appended once the walk is over, named: see appendPendingServices.
+            code = f.table.nextCode() + static_cast<std::int64_t>(pendingServices_.size());
+            HeldService& held = pendingServices_.emplace_back();
+            std::memcpy(held.record.data(), r, held.record.size());
+            held.tv = tv;
+            held.onTransponder = onTransponder;
+            held.satIdx = onTransponder ? transponder->SatIndex : 0;
+            held.n = running;
+            serviceCursorToFirst_ = false;
         } else {
             f.table.append();
-            serviceValues(f, r, tv, running, satIdx, [](Field& field, Value value) {
-                if (value.isNull())
-                    field.clear();
-                else
-                    field.setValue(std::move(value));
-            });
+            serviceValues(f, r, tv, running,
+                          onTransponder ? std::optional(transponder->SatIndex) : std::nullopt,
+                          [](Field& field, Value value) {
+                              if (value.isNull())
+                                  field.clear();
+                              else
+                                  field.setValue(std::move(value));
+                          });
             f.table.post();
             code = f.code.asInteger();
         }
         serviceCodes_[tv ? 1 : 0].push_back(code);
-        if (transponders.containsCode(tpIdx))
+        if (tpIdx < pendingTransponderAt_.size() && pendingTransponderAt_[tpIdx] >= 0) {
+            pendingTransponders_[static_cast<std::size_t>(pendingTransponderAt_[tpIdx])].used =
+                true;
+        } else if (transponders.containsCode(tpIdx)) {
             transponders.setValueByCode(tpIdx, transponderUsed, true);
+        }
         AddFavourites(get32(r + 16), code, tv ? 1 : 0, satIdx);
     }
     if (loadInBulk && favouritesAppended_) {
@@ -219,6 +237,34 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
         favouritesAppended_ = false;
     }
     return true;
+}
+
+void CFdu::appendPendingServices(bool named) {
+    Table& services = dm_->ServiceTable;
+    const std::vector<HeldService> rows = std::move(pendingServices_);
+    pendingServices_.clear();
+    ServiceFields f(*dm_);
+    const std::int64_t firstCode = services.nextCode();
+    appendHeldBack(services, rows.size(), [&](std::size_t i, std::vector<Value>& values) {
+        const HeldService& held = rows[i];
+        auto at = [&](const Field& field) -> Value& {
+            return values[static_cast<std::size_t>(field.index())];
+        };
+        at(f.code) = firstCode + static_cast<std::int64_t>(i);
+        at(f.name) = std::string(kNewServiceName);
+        serviceValues(f, held.record.data(), held.tv, held.n,
+                      held.onTransponder ? std::optional(held.satIdx) : std::nullopt,
+                      [&](const Field& field, Value value) { at(field) = std::move(value); });
+        at(f.codePage) = Value();
+        if (named)
+            at(f.name) = serviceName(at(f.nameIndex), at(f.svcId), at(f.codePage));
+    });
+    if (!rows.empty() && !named && serviceCursorToFirst_) {
+        services.setFilter("");
+        services.first();
+    }
+    if (named)
+        services.first();
 }
 
 void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typCh,
@@ -234,17 +280,14 @@ void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typ
             continue;
         ++FavCount[g];
         if (loadInBulk) {
-            std::vector<Value> values(favourites.fields().size());
-            auto set = [&](const Field* field, Value value) {
-                values[static_cast<std::size_t>(field->index())] = std::move(value);
-            };
-            set(dm_->FavTableCode, favourites.nextCode());
-            set(dm_->FavTableGroupFav_Code, static_cast<std::int64_t>(g));
-            set(dm_->FavTableService_Code, serviceCode);
-            set(dm_->FavTableTypCh, typCh);
-            set(dm_->FavTableSatName, satName);
-            set(dm_->FavTableN, FavCount[g]);
-            favourites.appendLoaded(std::move(values));
+            LoadedRow row(favourites);
+            row.set(*dm_->FavTableCode, favourites.nextCode())
+                .set(*dm_->FavTableGroupFav_Code, static_cast<std::int64_t>(g))
+                .set(*dm_->FavTableService_Code, serviceCode)
+                .set(*dm_->FavTableTypCh, typCh)
+                .set(*dm_->FavTableSatName, satName)
+                .set(*dm_->FavTableN, FavCount[g]);
+            favourites.appendLoaded(row.take());
             favouritesAppended_ = true;
             continue;
         }

@@ -2,7 +2,10 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduLoadedRow.h"
 #include "fdu/FduRowReader.h"
+
+#include <algorithm>
 
 namespace mivora {
 
@@ -27,6 +30,18 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
     Table& timers = dm_->AlarmTable;
     RecordFindings noTime(findings_, fduMessage(FduText::RestNoTime));
     RecordFindings noService(findings_, fduMessage(FduText::RestNoService));
+    // The last timer kept goes through the insert rules, which leave the weekday boxes and
+    // the cursor as a row-by-row load does; the others are appended as they stand.
+    std::size_t lastKept = n;
+    for (std::size_t i = 0, kept = timersRead_; i < n && kept < FduLimit::Timers; ++i) {
+        const std::uint8_t* r =
+            chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TimerRecord * i;
+        if (get16(r + 2) != 0 && r[1] <= 23 && r[0] <= 59 && r[5] <= 23 && r[4] <= 59) {
+            lastKept = i;
+            ++kept;
+        }
+    }
+    reserveRows(timers, std::min<std::size_t>(n, FduLimit::Timers));
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* r =
             chunk.payload.data() + FduLayout::SectionHeaderSize + FduLayout::TimerRecord * i;
@@ -46,32 +61,40 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
         ++timersRead_;
         const std::int64_t start = timeOfDay(startHour, startMinute);
         const std::int64_t end = timeOfDay(endHour, endMinute);
+        const std::int64_t length = end > start ? end - start : end - start + kMillisecondsPerDay;
         const int svcType = (r[16] & 0x0F) == 0 ? 1 : 0;
         const std::int64_t position = get16(r + 10);
-
-        timers.append();
-        dm_->AlarmTableSTime->setValue(start);
-        dm_->AlarmTableETime->setValue(end);
-        dm_->AlarmTableLongTime->setValue(end > start ? end - start
-                                                      : end - start + kMillisecondsPerDay);
-        dm_->AlarmTableSDate->setValue(static_cast<std::int64_t>(date) - kMjdOfDayZero);
-        dm_->AlarmTablealarmType->setValue(r[17]);
-        dm_->AlarmTablealarmMode->setValue(r[16] >> 4);
-        dm_->AlarmTablealarmSvcType->setValue(svcType);
         // The service of that type numbered position + 1; services are
         // numbered in reading order, so the codes read give it directly.
         const std::vector<std::int64_t>& codes = serviceCodes_[svcType];
-        if (static_cast<std::size_t>(position) < codes.size()) {
-            dm_->AlarmTableSvcIdx->setValue(codes[static_cast<std::size_t>(position)]);
-        } else {
-            // Not 0, which would tie the timer to the first service.
-            dm_->AlarmTableSvcIdx->clear();
+        Value service;  // not 0, which would tie the timer to the first service
+        if (static_cast<std::size_t>(position) < codes.size())
+            service = codes[static_cast<std::size_t>(position)];
+        else
             noService.add(
                 fduMessage(svcType ? FduText::TimerNoTvService : FduText::TimerNoRadioService, i,
                            position + 1));
+        const std::pair<Field*, Value> read[] = {
+            {dm_->AlarmTableSTime, start},
+            {dm_->AlarmTableETime, end},
+            {dm_->AlarmTableLongTime, length},
+            {dm_->AlarmTableSDate, static_cast<std::int64_t>(date) - kMjdOfDayZero},
+            {dm_->AlarmTablealarmType, r[17]},
+            {dm_->AlarmTablealarmMode, r[16] >> 4},
+            {dm_->AlarmTablealarmSvcType, svcType},
+            {dm_->AlarmTableSvcIdx, service},
+            {dm_->AlarmTablealarmDays, r[18]},
+        };
+        if (loadInBulk && i != lastKept) {
+            LoadedRow row(timers);
+            row.set(*dm_->AlarmTableCode, timers.nextCode());
+            row.set(read);
+            // What the length's change rule makes of the end.
+            row.set(*dm_->AlarmTableETime, wrapTimeOfDay(start + length));
+            timers.appendLoaded(row.take());
+            continue;
         }
-        dm_->AlarmTablealarmDays->setValue(r[18]);
-        timers.post();
+        appendThroughRules(timers, read);
     }
     return true;
 }
