@@ -10,9 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -181,9 +179,13 @@ private:
     void note(FduMessage line) { findings_.add(std::move(line)); }
 
     // --- saving
-    // Assembles the sections into the zero-filled image; the directory's
-    // DataSize, or nothing when they do not fit (saveError_ says why).
-    std::optional<std::uint32_t> BuildImage(std::span<std::uint8_t> image);
+    // Assembles the sections into an image of imageSize bytes, zero where nothing is
+    // written; the directory's DataSize, or nothing when they do not fit (saveError_
+    // says why).
+    std::optional<std::uint32_t> BuildImage(std::size_t imageSize);
+    // The image's bytes [position, position + length), zero until written; null when
+    // there is no memory for them. Pointers into the image last until the next call.
+    std::uint8_t* imageBytes(std::size_t position, std::size_t length);
     std::optional<std::size_t> prepareImage(TDM_V2x& dm, FduSaveResult& result);
     bool checkLimits(FduSaveResult& result);
     void applyRenumbering();
@@ -262,12 +264,10 @@ private:
         bool radio = false;
         std::uint16_t position = 0;
     };
-    struct FreeBytes {
-        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-    };
-    std::unique_ptr<std::uint8_t[], FreeBytes> imageBuffer_;  // ImageSize bytes during a save
-    std::span<std::uint8_t> image() { return {imageBuffer_.get(), FduLayout::ImageSize}; }
-    std::span<std::uint8_t> image_;
+    // The image being built holds imageSize_ bytes; image_ has them up to the last one
+    // written, the rest is zero. Its memory is kept for the next save.
+    std::size_t imageSize_ = 0;
+    std::vector<std::uint8_t> image_;
     FduMessage saveError_;
     std::vector<std::uint8_t> packed_;
     std::vector<std::uint8_t> scratch_;

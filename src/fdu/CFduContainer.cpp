@@ -239,14 +239,20 @@ bool CFdu::ReadVersion(const FduChunk& chunk) {
 
 std::uint8_t* CFdu::beginSection(std::size_t position, std::uint32_t tag, std::size_t payloadSize) {
     const std::size_t chunkSize = FduLayout::ChunkHeaderSize + payloadSize;
-    const bool fits = position <= image_.size() && image_.size() - position >= chunkSize;
-    if (!fits && (packing != FduPacking::Compressed ||
-                  position + FduLayout::ChunkHeaderSize > image_.size())) {
+    const bool fits = position <= imageSize_ && imageSize_ - position >= chunkSize;
+    if (!fits &&
+        (packing != FduPacking::Compressed || position + FduLayout::ChunkHeaderSize > imageSize_)) {
         saveError_ = doesNotFit(tag, position + chunkSize);
         return nullptr;
     }
-    std::uint8_t* header = image_.data() + position;
-    if (!fits) {
+    std::uint8_t* header = nullptr;
+    if (fits) {
+        header = imageBytes(position, chunkSize);
+        if (!header) {
+            saveError_ = fduMessage(FduText::NoMemoryToBuild, sectionWord(tag));
+            return nullptr;
+        }
+    } else {
         // Packed, the section may well fit: it is built aside and packed into place.
         try {
             scratch_.assign(chunkSize, 0);
@@ -265,7 +271,7 @@ std::uint8_t* CFdu::beginSection(std::size_t position, std::uint32_t tag, std::s
 }
 
 FduMessage CFdu::doesNotFit(std::uint32_t tag, std::size_t end) const {
-    return fduMessage(FduText::DoesNotFit, groupedNumber(image_.size()), sectionWord(tag),
+    return fduMessage(FduText::DoesNotFit, groupedNumber(imageSize_), sectionWord(tag),
                       groupedNumber(end));
 }
 
@@ -278,10 +284,24 @@ bool CFdu::WriteVersion(std::size_t position) {
     return true;
 }
 
+std::uint8_t* CFdu::imageBytes(std::size_t position, std::size_t length) {
+    const std::size_t end = position + length;
+    if (end > image_.size()) {
+        try {
+            // Grown as the sections need it, never beyond the image.
+            if (end > image_.capacity())
+                image_.reserve(std::min(imageSize_, std::max(end, 2 * image_.capacity())));
+            image_.resize(end);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return image_.data() + position;
+}
+
 bool CFdu::PackChunk(std::size_t position) {
-    std::uint8_t* target = image_.data() + position;
     // The section as its writer built it: in place, or aside when it did not fit.
-    std::uint8_t* header = sectionAside_ ? scratch_.data() : target;
+    std::uint8_t* header = sectionAside_ ? scratch_.data() : image_.data() + position;
     std::uint8_t* payload = header + FduLayout::ChunkHeaderSize;
     const std::uint32_t tag = get32(header);
     const std::uint32_t length = get32(header + 4);
@@ -295,9 +315,14 @@ bool CFdu::PackChunk(std::size_t position) {
         saveError_ = fduMessage(FduText::NoMemoryToCompress, sectionWord(tag));
         return false;
     }
-    const std::size_t room = image_.size() - position - FduLayout::ChunkHeaderSize;
+    const std::size_t room = imageSize_ - position - FduLayout::ChunkHeaderSize;
     if (packed_.size() > room) {
         saveError_ = doesNotFit(tag, position + FduLayout::ChunkHeaderSize + packed_.size());
+        return false;
+    }
+    std::uint8_t* target = imageBytes(position, FduLayout::ChunkHeaderSize + packed_.size());
+    if (!target) {
+        saveError_ = fduMessage(FduText::NoMemoryToCompress, sectionWord(tag));
         return false;
     }
     if (sectionAside_) {
@@ -309,11 +334,9 @@ bool CFdu::PackChunk(std::size_t position) {
     target[12] = 1;
     std::memcpy(target + FduLayout::ChunkHeaderSize, packed_.data(), packed_.size());
     put32(target + 4, static_cast<std::uint32_t>(packed_.size()));
-    // The next writer starts in zero-filled space.
-    const std::size_t unpackedEnd = std::min<std::size_t>(length, room);
-    if (packed_.size() < unpackedEnd)
-        std::memset(target + FduLayout::ChunkHeaderSize + packed_.size(), 0,
-                    unpackedEnd - packed_.size());
+    // What the unpacked section took beyond the packed one is zero again for the next
+    // writer, and the image ends with what was written.
+    image_.resize(position + FduLayout::ChunkHeaderSize + packed_.size());
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "fdu/ReplaceFile.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -45,8 +44,9 @@ bool CFdu::checkLimits(FduSaveResult& result) {
     return true;
 }
 
-std::optional<std::uint32_t> CFdu::BuildImage(std::span<std::uint8_t> image) {
-    image_ = image;
+std::optional<std::uint32_t> CFdu::BuildImage(std::size_t imageSize) {
+    imageSize_ = imageSize;
+    image_.clear();
     saveError_ = {};
     sectionAside_ = false;
     satelliteNumbers_.clear();
@@ -55,14 +55,17 @@ std::optional<std::uint32_t> CFdu::BuildImage(std::span<std::uint8_t> image) {
     servicePlaces_ = CodeMap<ServicePlace>();
     SatelliteMap.forEach([](SatelliteMapEntry& entry) { entry.written = false; });
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.written = false; });
-    if (image.size() < FduLayout::DirectoryPayload + FduLayout::FirstSubChunk) {
+    if (imageSize < FduLayout::DirectoryPayload + FduLayout::FirstSubChunk) {
         saveError_ = fduMessage(FduText::ImageTooSmall);
         return std::nullopt;
     }
+    if (!imageBytes(0, FduLayout::DirectoryPayload + FduLayout::FirstSubChunk)) {
+        saveError_ = fduMessage(FduText::NoMemoryToBuild, sectionWord(FduTag::Directory));
+        return std::nullopt;
+    }
 
-    std::uint8_t* directory = image.data() + FduLayout::LeadIn;
-    put32(directory, FduTag::Directory);
-    std::memset(image.data() + FduLayout::DirectoryPayload + FduLayout::DirectorySlotTable, 0xFF,
+    put32(image_.data() + FduLayout::LeadIn, FduTag::Directory);
+    std::memset(image_.data() + FduLayout::DirectoryPayload + FduLayout::DirectorySlotTable, 0xFF,
                 FduLayout::DirectorySlots * FduLayout::DirectorySlotSize);
     std::size_t p = FduLayout::FirstSubChunk;
     for (std::size_t slot = 0; slot < FduLayout::SavedSections; ++slot) {
@@ -108,17 +111,17 @@ std::optional<std::uint32_t> CFdu::BuildImage(std::span<std::uint8_t> image) {
         }
         if (!written || !PackChunk(position))
             return std::nullopt;
-        std::uint8_t* entry = image.data() + FduLayout::DirectoryPayload +
+        std::uint8_t* entry = image_.data() + FduLayout::DirectoryPayload +
                               FduLayout::DirectorySlotTable + FduLayout::DirectorySlotSize * slot;
-        const std::size_t size = FduLayout::ChunkHeaderSize + get32(image.data() + position + 4);
-        put32(entry, get32(image.data() + position));
+        const std::size_t size = FduLayout::ChunkHeaderSize + get32(image_.data() + position + 4);
+        put32(entry, get32(image_.data() + position));
         put32(entry + 4, static_cast<std::uint32_t>(p));
         put32(entry + 8, static_cast<std::uint32_t>(size));
         p = (p + size + 3) & ~std::size_t{3};
     }
-    put16(image.data() + FduLayout::DirectoryPayload,
+    put16(image_.data() + FduLayout::DirectoryPayload,
           static_cast<std::uint16_t>(FduLayout::SavedSections));
-    put32(directory + 4, static_cast<std::uint32_t>(p));
+    put32(image_.data() + FduLayout::LeadIn + 4, static_cast<std::uint32_t>(p));
     return static_cast<std::uint32_t>(p);
 }
 
@@ -126,18 +129,9 @@ std::optional<std::size_t> CFdu::prepareImage(TDM_V2x& dm, FduSaveResult& result
     dm_ = &dm;
     if (!checkLimits(result))
         return std::nullopt;
-    // Zero pages from the system: only what the sections write is touched.
-    imageBuffer_.reset(static_cast<std::uint8_t*>(std::calloc(FduLayout::ImageSize, 1)));
-    if (!imageBuffer_) {
-        result.status = FduStatus::InsufficientMemory;
-        result.error = StatusText(result.status);
-        return std::nullopt;
-    }
-    const std::optional<std::uint32_t> size = BuildImage(image());
-    image_ = {};
+    const std::optional<std::uint32_t> size = BuildImage(FduLayout::ImageSize);
     if (!size) {
         result.setError(saveError_);
-        imageBuffer_.reset();
         return std::nullopt;
     }
     // Never cut a section off at the length of the file read.
@@ -171,7 +165,7 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
     }
     const std::optional<std::size_t> length = prepareImage(dm, result);
     if (length) {
-        const ReplaceResult written = replaceFile(fileName, image(), *length);
+        const ReplaceResult written = replaceFile(fileName, image_, *length);
         if (written.written) {
             applyRenumbering();
             result.bytesWritten = *length;
@@ -182,7 +176,6 @@ FduSaveResult CFdu::Save(TDM_V2x& dm, const std::string& fileName) {
             result.setDetail(written.reason);
         }
     }
-    imageBuffer_.reset();
     dm_ = nullptr;
     return result;
 }
@@ -192,9 +185,9 @@ FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) 
     const std::optional<std::size_t> length = prepareImage(dm, result);
     if (length) {
         try {
-            // Copied, not zeroed first: a megabyte written once instead of twice.
-            const std::uint8_t* built = imageBuffer_.get();
-            bytes.assign(built, built + std::min(*length, FduLayout::ImageSize));
+            // What was built, then the zero bytes up to the length.
+            bytes.assign(image_.begin(), image_.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min(*length, image_.size())));
             bytes.resize(*length, 0);
             applyRenumbering();
             result.bytesWritten = *length;
@@ -203,7 +196,6 @@ FduSaveResult CFdu::SaveToMemory(TDM_V2x& dm, std::vector<std::uint8_t>& bytes) 
             result.error = StatusText(result.status);
         }
     }
-    imageBuffer_.reset();
     dm_ = nullptr;
     return result;
 }

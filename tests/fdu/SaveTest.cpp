@@ -257,6 +257,34 @@ TEST(Save, RefusesADatabaseThatDoesNotFitTheImageAndKeepsItsNumbers) {
     EXPECT_EQ(services.valueAt(0, *db.dm.ServiceTableN), Value(5));
 }
 
+TEST(Save, AFileObjectSavingAgainWritesNothingOfItsEarlierSaves) {
+    auto savedAs = [](Database& db, FduPacking packing) {
+        db.fdu.packing = packing;
+        return db.save();
+    };
+    Database large;
+    buildGeneratedDatabase(large.dm, large.fdu, {20, 60, 2000, 3000, 1000, 4000, 50});
+    const Bytes largeFile = savedAs(large, FduPacking::Stored);
+    Database demo;
+    buildDemoDatabase(demo.dm, demo.fdu);
+    const Bytes demoFile = savedAs(demo, FduPacking::Compressed);
+
+    Database reused;
+    // Stored, the largest database fills the image before it fails to fit.
+    buildLargeDemoDatabase(reused.dm, reused.fdu);
+    reused.fdu.packing = FduPacking::Stored;
+    Bytes refused;
+    ASSERT_FALSE(saveFduBytes(reused.dm, reused.fdu, refused).saved());
+    for (const Bytes* file : {&largeFile, &demoFile, &largeFile}) {
+        for (FduPacking packing : {FduPacking::Stored, FduPacking::Compressed}) {
+            Database fresh;
+            ASSERT_TRUE(fresh.load(*file).clean());
+            ASSERT_TRUE(reused.load(*file).clean());
+            EXPECT_EQ(savedAs(reused, packing), savedAs(fresh, packing));
+        }
+    }
+}
+
 TEST(SaveFile, WritesThroughATemporaryFileAndKeepsPermissions) {
     TempFolder folder;
     const fs::path target = folder / "channels.fdu";
