@@ -56,9 +56,13 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
     std::vector<std::int32_t>().swap(integers_);
     std::vector<std::uint8_t>().swap(flags_);
     slots_ = 0;
+    reserved_ = false;
 }
 
 void ColumnStore::clear() {
+    if (slots_ == 0 && !reserved_)
+        return;  // nothing to give back: loads empty every table, most already empty
+    reserved_ = false;
     for (Column& c : columns_) {
         Column empty;
         empty.kind = c.kind;
@@ -82,9 +86,11 @@ void ColumnStore::swap(ColumnStore& other) noexcept {
     flags_.swap(other.flags_);
     std::swap(flagLanes_, other.flagLanes_);
     std::swap(slots_, other.slots_);
+    std::swap(reserved_, other.reserved_);
 }
 
 void ColumnStore::reserve(std::size_t rows) {
+    reserved_ = reserved_ || rows > 0;
     if (integers_.size() < rows * integerLanes_)
         integers_.resize(rows * integerLanes_);
     if (flags_.size() < rows * flagLanes_)

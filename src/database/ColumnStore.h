@@ -109,6 +109,7 @@ private:
     std::vector<std::uint8_t> flags_;
     std::size_t flagLanes_ = 0;
     std::size_t slots_ = 0;
+    bool reserved_ = false;  // memory taken ahead of any slot
 };
 
 }  // namespace mivora

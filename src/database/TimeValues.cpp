@@ -19,21 +19,40 @@ void civilDate(std::int64_t n, int& y, unsigned& m, unsigned& d) {
     d = static_cast<unsigned>(ymd.day());
 }
 
+namespace {
+
+// Written digit by digit: a dump formats these for every timer.
+void putTwoDigits(char* at, unsigned value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
 std::string formatTime(std::int64_t ms) {
-    const std::int64_t t = wrapTimeOfDay(ms) / 1000;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(t / 3600),
-                  static_cast<int>(t / 60 % 60), static_cast<int>(t % 60));
-    return buf;
+    const auto t = static_cast<unsigned>(wrapTimeOfDay(ms) / 1000);
+    std::string text = "00:00:00";
+    putTwoDigits(&text[0], t / 3600);
+    putTwoDigits(&text[3], t / 60 % 60);
+    putTwoDigits(&text[6], t % 60);
+    return text;
 }
 
 std::string formatDate(std::int64_t n) {
     int y;
     unsigned m, d;
     civilDate(n, y, m, d);
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", y, m, d);
-    return buf;
+    if (y < 0 || y > 9999) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", y, m, d);
+        return buf;
+    }
+    std::string text = "0000-00-00";
+    putTwoDigits(&text[0], static_cast<unsigned>(y) / 100);
+    putTwoDigits(&text[2], static_cast<unsigned>(y) % 100);
+    putTwoDigits(&text[5], m);
+    putTwoDigits(&text[8], d);
+    return text;
 }
 
 std::string formatGridTime(std::int64_t ms) {
