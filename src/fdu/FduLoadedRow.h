@@ -8,11 +8,11 @@
 
 namespace mivora {
 
-// The stored values of a row a load appends as it stands, set field by field;
-// the fields left out stay null, as in a new record no rule writes.
 // Values of one record as a reader decoded them, field by field.
 using ReadValues = std::span<const std::pair<Field*, Value>>;
 
+// The stored values of a row a load appends as it stands, set field by field;
+// the fields left out stay null, as in a new record no rule writes.
 class LoadedRow {
 public:
     explicit LoadedRow(const Table& table) : values_(table.fields().size()) {}
