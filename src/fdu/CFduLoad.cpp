@@ -61,7 +61,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceCodes_[1].clear();
     deferTransponders_ = loadInBulk && dm.TrTable.filter().empty() && !dm.TrTable.hasRowPredicate();
     pendingTransponders_.clear();
-    pendingTransponderAt_.assign(FduLimit::TransponderSlots, -1);
+    pendingTransponderAt_.clear();  // grows with the codes read
     nextTransponderCode_ = dm.TrTable.nextCode();
     transponderCursorToFirst_ = false;
     deferServices_ =

@@ -230,6 +230,8 @@ bool CFdu::ReadTransponders(const FduChunk& chunk) {
                              held.code = static_cast<std::uint16_t>(i);
                              held.used = false;
                              held.n = nextTransponderCode_ + 1;
+                             if (i >= pendingTransponderAt_.size())
+                                 pendingTransponderAt_.resize(i + 1, -1);
                              pendingTransponderAt_[i] =
                                  static_cast<std::int32_t>(pendingTransponders_.size() - 1);
                              storeCacheEntry(dm_->TpFreqCache, static_cast<std::int64_t>(i),
