@@ -1,9 +1,8 @@
 // mivora-fdu export, diff and apply-order: outputs and exit statuses.
 #include "ExchangeTestSupport.h"
+#include "ToolRunSupport.h"
 
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,48 +13,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
+using mivora::testing::ToolRun;
 
-class ExchangeTool : public ::testing::Test {
+class ExchangeTool : public mivora::testing::ToolTest {
 protected:
+    ExchangeTool() : ToolTest("mivora-exchange-") {}
     void SetUp() override {
-        const char* tool = std::getenv("MIVORA_FDU");
-        if (!tool)
-            GTEST_SKIP() << "MIVORA_FDU is not set";
-        tool_ = tool;
-        folder_ = fs::temp_directory_path() / ("mivora-exchange-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        demo_ = write("demo.fdu", demoFile());
+        ToolTest::SetUp();
+        if (!IsSkipped())
+            demo_ = write("demo.fdu", demoFile());
     }
-    void TearDown() override {
-        if (!folder_.empty())
-            fs::remove_all(folder_);
-    }
-    ToolRun run(const std::string& arguments) {
-        const fs::path out = folder_ / "stdout";
-        const std::string command =
-            "'" + tool_ + "' " + arguments + " >'" + out.string() + "' 2>/dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out)};
-    }
-    std::string write(const std::string& name, const Bytes& bytes) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string path(const std::string& name) const { return pathOf(name); }
 
-    std::string tool_;
-    fs::path folder_;
     std::string demo_;
 };
 

@@ -1,11 +1,11 @@
 #include "DemoDatabase.h"
 #include "FduTestSupport.h"
 #include "HostileFiles.h"
+#include "ToolRunSupport.h"
 #include "recovery/Backups.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,53 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using mivora::testing::ToolRun;
 
-class MivoraFdu : public ::testing::Test {
+class MivoraFdu : public mivora::testing::ToolTest {
 protected:
-    void SetUp() override {
-        const char* tool = std::getenv("MIVORA_FDU");
-        if (!tool)
-            GTEST_SKIP() << "MIVORA_FDU is not set";
-        tool_ = tool;
-        folder_ = fs::temp_directory_path() / ("mivora-fdu-test-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        if (!folder_.empty())
-            fs::remove_all(folder_);
-    }
-
-    ToolRun run(const std::string& arguments) {
-        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
-        const std::string command =
-            "'" + tool_ + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        ToolRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = text(out);
-        result.err = text(err);
-        return result;
-    }
-    static std::string text(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    MivoraFdu() : ToolTest("mivora-fdu-test-") {}
+    // Written into the test's folder; the path quoted for the command line.
     std::string file(const std::string& name, const Bytes& bytes) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return "'" + path.string() + "'";
+        return "'" + write(name, bytes) + "'";
     }
-    std::string path(const std::string& name) { return "'" + (folder_ / name).string() + "'"; }
-
-    std::string tool_;
-    fs::path folder_;
+    std::string path(const std::string& name) { return "'" + pathOf(name) + "'"; }
 };
 
 TEST_F(MivoraFdu, DemoDumpCheckAndResave) {
