@@ -8,20 +8,17 @@
 
 namespace mivora {
 
-// What a load ended with, for the window and the command-line tool to show.
-struct FduLoadResult {
-    FduStatus status = FduStatus::Ok;  // of reading the file's bytes
-    // The message that ends the load: a status text, "Cannot open file ...",
-    // "error" for a corrupt compressed section. Empty when the load ran through.
+// The message a load or a save ended with, in English for the tool and as keys and
+// arguments for a window in another language.
+struct FduOutcomeText {
+    // The message that ends it: a status text, "Cannot open file ...", "Cannot create
+    // file ...", a refusal naming the table and the limit; empty when all went through.
     std::string error;
-    // Why, in plain words, when it is known: the system's reason for a file that
-    // cannot be opened, the section and the damage for one that cannot be read.
+    // Why, in plain words, when it is known: the system's reason for a file that cannot
+    // be opened or written, the section and the damage for one that cannot be read.
     std::string errorDetail;
     FduMessage errorMessage;  // error and errorDetail as keys and arguments
     FduMessage detail;
-    bool tablesEmptied = false;               // the file's top chunk could not be read
-    std::vector<std::string> findings;        // what was skipped or repaired, one line each
-    std::vector<FduMessage> findingMessages;  // the same lines as keys and arguments
 
     void setError(FduMessage message) {
         error = englishText(message);
@@ -31,6 +28,14 @@ struct FduLoadResult {
         errorDetail = englishText(message);
         detail = std::move(message);
     }
+};
+
+// What a load ended with, for the window and the command-line tool to show.
+struct FduLoadResult : FduOutcomeText {
+    FduStatus status = FduStatus::Ok;         // of reading the file's bytes
+    bool tablesEmptied = false;               // the file's top chunk could not be read
+    std::vector<std::string> findings;        // what was skipped or repaired, one line each
+    std::vector<FduMessage> findingMessages;  // the same lines as keys and arguments
 
     bool loaded() const { return error.empty() && !tablesEmptied; }
     bool clean() const { return loaded() && findings.empty(); }
@@ -44,24 +49,9 @@ std::string openFailureMessage(const FduLoadResult& result, const std::string& f
 std::string openFailureDetails(const FduLoadResult& result, const std::string& fileName,
                                const FduTemplates& templates = {});
 
-struct FduSaveResult {
+struct FduSaveResult : FduOutcomeText {
     FduStatus status = FduStatus::Ok;
-    // "Cannot create file ...", a refusal naming the table and the limit, or
-    // the status text; empty when the file was written.
-    std::string error;
-    std::string errorDetail;
-    FduMessage errorMessage;  // error and errorDetail as keys and arguments
-    FduMessage detail;
     std::size_t bytesWritten = 0;
-
-    void setError(FduMessage message) {
-        error = englishText(message);
-        errorMessage = std::move(message);
-    }
-    void setDetail(FduMessage message) {
-        errorDetail = englishText(message);
-        detail = std::move(message);
-    }
 
     bool saved() const { return error.empty(); }
 };
