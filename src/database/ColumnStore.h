@@ -30,7 +30,6 @@ public:
     void swap(ColumnStore& other) noexcept;
     void reserve(std::size_t rows);
 
-    std::size_t slotCount() const { return slots_; }
     // A new slot holding the values (one per field; those without a column are ignored).
     Slot appendRow(const std::vector<Value>& values);
     void clearSlot(Slot slot);  // back to every field null
@@ -104,7 +103,7 @@ private:
     std::vector<std::size_t> integerColumns_;
     std::vector<std::size_t> flagColumns_;
     std::vector<std::size_t> otherColumns_;
-    std::vector<std::int32_t> integers_;  // slotCount() blocks in use, some more ready
+    std::vector<std::int32_t> integers_;  // a block per slot, some more ready
     std::size_t integerLanes_ = 0;
     std::vector<std::uint8_t> flags_;
     std::size_t flagLanes_ = 0;

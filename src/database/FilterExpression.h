@@ -41,10 +41,6 @@ public:
         }
         return true;
     }
-    bool matches(const std::vector<Value>& values) const {
-        return matches(
-            [&](int fieldIndex) { return values[static_cast<std::size_t>(fieldIndex)]; });
-    }
 
 private:
     std::vector<Comparison> comparisons_;
