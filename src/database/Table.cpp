@@ -4,6 +4,7 @@
 #include "database/DatabaseError.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
 #include <numeric>
@@ -169,6 +170,7 @@ Field& Table::addField(FieldDef def) {
     fields_.push_back(std::make_unique<Field>(*this, std::move(def), index));
     Field& f = *fields_.back();
     fieldsByName_[f.name()] = &f;
+    lookupsResolved_ = columnsDefined_ = false;
     return f;
 }
 
@@ -201,8 +203,14 @@ void Table::resolveLookups() {
 void Table::open() {
     if (isOpen())
         return;
-    resolveLookups();
-    columns_.define(fields_);
+    if (!lookupsResolved_) {
+        resolveLookups();
+        lookupsResolved_ = true;
+    }
+    if (!columnsDefined_) {
+        columns_.define(fields_);
+        columnsDefined_ = true;
+    }
     state_ = TableState::Browse;
     nextCode_ = 0;
     generation_ = nextGeneration.fetch_add(1);
@@ -1060,8 +1068,7 @@ bool Table::gotoBookmark(const Bookmark& bookmark) {
 
 void Table::disableControls() {
     if (disableCount_++ == 0)
-        for (DataSource* source : std::vector<DataSource*>(sources_))
-            source->notify({Kind::Reset});
+        tellViews({Kind::Reset});
 }
 
 void Table::enableControls() {
@@ -1074,8 +1081,23 @@ void Table::enableControls() {
 void Table::notifyViews(const ViewChange& change) {
     if (disableCount_ > 0)
         return;
-    for (DataSource* source : std::vector<DataSource*>(sources_))
-        source->notify(change);
+    tellViews(change);
+}
+
+void Table::tellViews(const ViewChange& change) {
+    // A view may attach or detach another while it is told, so each is told from a copy
+    // of the list; for the few views a table has, the copy stays off the heap.
+    constexpr std::size_t kFew = 4;
+    if (sources_.size() > kFew) {
+        for (DataSource* source : std::vector<DataSource*>(sources_))
+            source->notify(change);
+        return;
+    }
+    std::array<DataSource*, kFew> few{};
+    const std::size_t count = sources_.size();
+    std::copy(sources_.begin(), sources_.end(), few.begin());
+    for (std::size_t i = 0; i < count; ++i)
+        few[i]->notify(change);
 }
 
 void Table::record(const ChangeRecorder::RowChange& change) {
@@ -1370,6 +1392,7 @@ void Table::swapContents(Table& other) {
     other.postIfEditing();
     std::swap(state_, other.state_);
     columns_.swap(other.columns_);
+    std::swap(columnsDefined_, other.columnsDefined_);
     rowChunks_.swap(other.rowChunks_);
     std::swap(rowsMade_, other.rowsMade_);
     std::swap(chunkRows_, other.chunkRows_);

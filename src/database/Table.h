@@ -349,6 +349,7 @@ private:
     void rebuildTrees();
     void placeCursorNear(std::size_t pos);
     void notifyViews(const ViewChange& change);
+    void tellViews(const ViewChange& change);  // even while the views are disabled
     bool viewsListening() const { return disableCount_ == 0 && !sources_.empty(); }
     void record(const ChangeRecorder::RowChange& change);
     struct OperationScope;
@@ -367,6 +368,10 @@ private:
 
     TableState state_ = TableState::Inactive;
     ColumnStore columns_;
+    // The fields are fixed while they stay the same: a reopen keeps the lookups found and
+    // the store's columns (which close() empties) rather than working them out again.
+    bool lookupsResolved_ = false;
+    bool columnsDefined_ = false;  // goes with columns_ when contents are switched
     // Rows live in chunks that go in one go when the table closes; a removed
     // row waits in freeRows_ for the next new one, with its slot.
     // A chunk holds as many rows as were made before it (16 to 4,096), or what
