@@ -168,7 +168,7 @@ void BM_Open(benchmark::State& state) {
     CFdu fdu;
     for (auto _ : state) {
         const FduLoadResult result = loadFduBytes(dm, fdu, c.file, "large.fdu");
-        benchmark::DoNotOptimize(result.findings.size());
+        benchmark::DoNotOptimize(result.findingMessages.size());
     }
     state.counters["services"] = dm.ServiceTable.recordCount();
 }

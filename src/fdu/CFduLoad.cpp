@@ -237,7 +237,6 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
     if (timersLeftOut_ > 0)
         note(fduMessage(FduText::TimersLeftOut, groupedNumber(FduLimit::Timers),
                         groupedNumber(timersLeftOut_)));
-    result.findings = findings_.lines();
     result.findingMessages = findings_.messages();
 }
 

@@ -36,12 +36,6 @@ public:
             all.push_back(fduMessage(FduText::AndMore, dropped_));
         return all;
     }
-    std::vector<std::string> lines() const {
-        std::vector<std::string> all;
-        for (const FduMessage& line : messages())
-            all.push_back(englishText(line));
-        return all;
-    }
 
 private:
     std::vector<FduMessage> lines_;

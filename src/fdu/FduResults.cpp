@@ -24,6 +24,14 @@ std::string openFailureDetails(const FduLoadResult& result, const std::string& f
     return details;
 }
 
+std::vector<std::string> FduLoadResult::findings() const {
+    std::vector<std::string> lines;
+    lines.reserve(findingMessages.size());
+    for (const FduMessage& message : findingMessages)
+        lines.push_back(englishText(message));
+    return lines;
+}
+
 std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName) {
     const std::string first = result.error.empty() ? "The file could not be read." : result.error;
     const std::string details = openFailureDetails(result, fileName);

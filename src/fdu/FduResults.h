@@ -34,11 +34,12 @@ struct FduOutcomeText {
 struct FduLoadResult : FduOutcomeText {
     FduStatus status = FduStatus::Ok;         // of reading the file's bytes
     bool tablesEmptied = false;               // the file's top chunk could not be read
-    std::vector<std::string> findings;        // what was skipped or repaired, one line each
-    std::vector<FduMessage> findingMessages;  // the same lines as keys and arguments
+    std::vector<FduMessage> findingMessages;  // what was skipped or repaired, one line each
 
+    // The findings in English. Made when asked for: most loads are never shown in English.
+    std::vector<std::string> findings() const;
     bool loaded() const { return error.empty() && !tablesEmptied; }
-    bool clean() const { return loaded() && findings.empty(); }
+    bool clean() const { return loaded() && findingMessages.empty(); }
 };
 
 // The message of an Open that gave no database: the status text as the first line,

@@ -45,7 +45,7 @@ struct OpenedDatabase {
             std::cerr << "mivora-fdu: " << path << ": " << failure << "\n";
             return false;
         }
-        for (const std::string& line : result.findings)
+        for (const std::string& line : result.findings())
             std::cerr << "mivora-fdu: " << path << ": " << line << "\n";
         return true;
     }

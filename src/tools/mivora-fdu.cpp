@@ -51,7 +51,7 @@ std::string loadFailure(const FduLoadResult& result) {
 }
 
 void printWarnings(const std::string& file, const FduLoadResult& result) {
-    for (const std::string& line : result.findings)
+    for (const std::string& line : result.findings())
         std::cerr << "mivora-fdu: " << file << ": " << line << "\n";
 }
 
@@ -95,7 +95,7 @@ int check(const std::string& file) {
     const FduLoadResult result = loadFduFile(dm, fdu, file);
     if (!result.error.empty())
         std::cout << withDetail(result.error, result.errorDetail) << "\n";
-    for (const std::string& line : result.findings)
+    for (const std::string& line : result.findings())
         std::cout << line << "\n";
     if (!result.clean())
         return kExitFailed;

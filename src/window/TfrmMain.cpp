@@ -469,7 +469,7 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
         firstStart_ = false;
         fitLeftPanelsToContents();
     }
-    if (!result.findings.empty()) {
+    if (!result.findingMessages.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
         for (const FduMessage& line : result.findingMessages)
             message += QStringLiteral("\n") + fduText(line);

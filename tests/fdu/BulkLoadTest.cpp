@@ -46,7 +46,7 @@ Loaded load(const Bytes& file, bool inBulk) {
     db.dm.setWindowFields(&fields);
     db.fdu.loadInBulk = inBulk;
     Loaded loaded;
-    loaded.findings = db.load(file).findings;
+    loaded.findings = db.load(file).findings();
     loaded.tables = databaseJson(db.dm, db.fdu);
     loaded.fields = fields.shown;
     for (Table* table : db.dm.tables()) {

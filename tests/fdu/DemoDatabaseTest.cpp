@@ -26,7 +26,7 @@ TEST(DemoDatabase, TheCommittedFileHoldsWhatTheBuilderMakes) {
     Database fromFile;
     const FduLoadResult result = loadFduFile(fromFile.dm, fromFile.fdu, committed);
     ASSERT_TRUE(result.clean()) << result.error
-                                << (result.findings.empty() ? "" : result.findings.front());
+                                << (result.findings().empty() ? "" : result.findings().front());
 
     Database built;
     buildDemoDatabase(built.dm, built.fdu);
@@ -62,8 +62,8 @@ TEST(DemoDatabase, TheLargeOneFillsTheFileAndReadsBackWhole) {
     EXPECT_LE(file.size(), 1048576u);
     Database loaded;
     const FduLoadResult result = loaded.load(file);
-    EXPECT_TRUE(result.clean()) << (result.findings.empty() ? result.error
-                                                            : result.findings.front());
+    EXPECT_TRUE(result.clean()) << (result.findings().empty() ? result.error
+                                                              : result.findings().front());
     EXPECT_EQ(loaded.dm.SatelliteTable.recordCount(), 250);
     EXPECT_EQ(loaded.dm.LnbTable.recordCount(), 67);
     EXPECT_EQ(loaded.dm.TrTable.recordCount(), 8000);

@@ -175,9 +175,9 @@ void expectKeyed(const FduMessage& message, const std::string& text) {
 }  // namespace
 
 void expectKeyedMessages(const FduLoadResult& result) {
-    ASSERT_EQ(result.findingMessages.size(), result.findings.size());
-    for (std::size_t i = 0; i < result.findings.size(); ++i)
-        expectKeyed(result.findingMessages[i], result.findings[i]);
+    // Findings are kept as keys only: each must be a keyed one, never plain text.
+    for (const FduMessage& finding : result.findingMessages)
+        expectKeyed(finding, englishText(finding));
     // The status texts have keys of the window's own.
     if (result.error != fduStatusText(result.status))
         expectKeyed(result.errorMessage, result.error);
@@ -220,7 +220,7 @@ std::string differences(const nlohmann::ordered_json& expected,
 }
 
 bool mentions(const FduLoadResult& result, const std::string& text) {
-    for (const std::string& line : result.findings)
+    for (const std::string& line : result.findings())
         if (line.find(text) != std::string::npos)
             return true;
     return false;
