@@ -47,6 +47,13 @@ bool CFdu::checkLimits(FduSaveResult& result) {
 std::optional<std::uint32_t> CFdu::BuildImage(std::size_t imageSize) {
     imageSize_ = imageSize;
     image_.clear();
+    // The image comes out about as large as the file read: taken in one go rather than
+    // grown by copies section after section.
+    try {
+        image_.reserve(std::min<std::size_t>(imageSize, FileLength));
+    } catch (const std::bad_alloc&) {
+        // grown as the sections need it, which reports the section that found no memory
+    }
     saveError_ = {};
     sectionAside_ = false;
     satelliteNumbers_.clear();
