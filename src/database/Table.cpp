@@ -860,10 +860,16 @@ FilterExpression Table::parseFilter(const std::string& text) const {
 }
 
 void Table::setFilter(const std::string& text) {
-    FilterExpression parsed = parseFilter(text);  // throws before anything changes
+    // The text in force was parsed when it was set or the table opened: only a new one
+    // is parsed, and may throw before anything changes.
+    std::optional<FilterExpression> parsed;
+    if (text != filterText_)
+        parsed = parseFilter(text);
     postIfEditing();
-    filterText_ = text;
-    filter_ = std::move(parsed);
+    if (parsed) {
+        filterText_ = text;
+        filter_ = std::move(*parsed);
+    }
     reapplyFilter();
     notifyViews({Kind::Reset});
     current_ = firstVisible();
