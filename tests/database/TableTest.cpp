@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <vector>
 
 using namespace mivora;
 using namespace mivora::testing;
@@ -212,6 +214,63 @@ TEST_F(SmallTable, BadFilterTextIsRefusedNamingItAndTheOldFilterStays) {
             EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
         }
         EXPECT_EQ(table.filter(), "Kind=1");
+    }
+}
+
+TEST_F(SmallTable, TheFilterInForceSetAgainStillFiltersAndMovesToTheFirstRow) {
+    add("a", 1);
+    add("b", 2);
+    add("c", 1);
+    table.setFilter("Kind=1");
+    table.last();
+    table.setFilter("Kind=1");
+    EXPECT_EQ(names(), "ac");
+    EXPECT_EQ(table.field("Name").asText(), "a");
+    table.close();
+    table.open();
+    add("d", 2);
+    add("e", 1);
+    EXPECT_EQ(table.filter(), "Kind=1");
+    EXPECT_EQ(names(), "e") << "the filter survives a reopen";
+}
+
+TEST_F(SmallTable, FieldsAddedWhileClosedAreStoredAfterTheReopen) {
+    addLetters("ab");
+    table.close();
+    table.addField(makeField("Note", FieldType::Text, 3));
+    table.addField(makeField("Flag", FieldType::Boolean));
+    table.open();
+    EXPECT_TRUE(table.isEmpty());
+    table.append();
+    table.field("Kind").setValue(7);
+    table.field("Name").setValue("abcdefgh");
+    table.field("Note").setValue("abcdefgh");
+    table.field("Flag").setValue(true);
+    table.post();
+    EXPECT_EQ(table.valueAt(0, table.field("Kind")).asInteger(), 7);
+    EXPECT_EQ(table.valueAt(0, table.field("Name")).asText(), "abcde");
+    EXPECT_EQ(table.valueAt(0, table.field("Note")).asText(), "abc");
+    EXPECT_TRUE(table.valueAt(0, table.field("Flag")).asBoolean());
+}
+
+TEST_F(SmallTable, EveryViewIsToldHoweverManyThereAre) {
+    // A table usually has one or two views; more take another path.
+    for (std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{7}}) {
+        std::vector<std::unique_ptr<DataSource>> sources;
+        std::vector<std::unique_ptr<RecordingLink>> links;
+        for (std::size_t i = 0; i < count; ++i) {
+            sources.push_back(std::make_unique<DataSource>("src", &table));
+            links.push_back(std::make_unique<RecordingLink>(*sources.back()));
+        }
+        add("a");
+        table.disableControls();
+        table.enableControls();
+        using K = ViewChange::Kind;
+        for (const auto& link : links)
+            EXPECT_EQ(link->kinds(), (std::vector<K>{K::RowInserted, K::Reset, K::Reset}))
+                << count << " views";
+        links.clear();
+        sources.clear();
     }
 }
 
