@@ -30,6 +30,11 @@ void CountTree::pushBack(bool mark) {
     total_ += mark ? 1 : 0;
 }
 
+void CountTree::reserve(std::size_t marks) {
+    tree_.reserve(marks + 1);
+    marks_.reserve(marks);
+}
+
 void CountTree::set(std::size_t index, bool mark) {
     if ((marks_[index] != 0) == mark)
         return;

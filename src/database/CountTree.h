@@ -11,6 +11,7 @@ class CountTree {
 public:
     void assign(const std::vector<char>& marks);
     void pushBack(bool mark);
+    void reserve(std::size_t marks);  // room for that many, so that pushBack takes no memory
     void set(std::size_t index, bool mark);
     bool at(std::size_t index) const { return marks_[index] != 0; }
     std::size_t size() const { return marks_.size(); }

@@ -1350,6 +1350,8 @@ bool Table::applyFilterFromIndex() {
 void Table::reserve(std::size_t rows) {
     reservedRows_ = std::max(reservedRows_, rows);
     order_.reserve(rows);
+    live_.reserve(rows);
+    visible_.reserve(rows);
     columns_.reserve(rows);
     idRows_.reserve(rows);
     codeIndex_.reserve(rows);
