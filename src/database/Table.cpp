@@ -434,7 +434,8 @@ Value Table::storedValue(RowId id, int fieldIndex) const {
     return columns_.get(row->slot, fieldIndex);
 }
 
-Table::Row* Table::newRow(const std::vector<Value>& values) {
+template <typename Values>
+Table::Row* Table::newRow(const Values& values) {
     if (!freeRows_.empty()) {
         Row* row = freeRows_.back();
         freeRows_.pop_back();
@@ -1334,13 +1335,31 @@ RowId Table::appendLoaded(const std::vector<Value>& values) {
         throw DatabaseError(name_ + ": a loaded row needs a value for every field");
     // The columns bring each value to its field's type.
     std::optional<std::int64_t> code;
-    if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
+    if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull())
         code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();
-        if (codeIndex_.count(*code))
-            throw DatabaseError(name_ + ": a record with Code " + std::to_string(*code) +
-                                " already exists");
+    checkCodeFree(code);
+    return addLoadedRow(newRow(values), code);
+}
+
+RowId Table::appendLoaded(const ColumnStore::RowImage& row) {
+    if (!isOpen())
+        throw DatabaseError(name_ + " is not open");
+    std::optional<std::int64_t> code;
+    if (codeIndexField_ >= 0 && !row.isNull(codeIndexField_)) {
+        const std::int64_t* x = row.integerIf(codeIndexField_);
+        code = x ? *x : row.get(codeIndexField_).asInteger();
     }
-    Row* raw = newRow(values);
+    checkCodeFree(code);
+    return addLoadedRow(newRow(row), code);
+}
+
+void Table::checkCodeFree(std::optional<std::int64_t> code) const {
+    if (code && codeIndex_.count(*code))
+        throw DatabaseError(name_ + ": a record with Code " + std::to_string(*code) +
+                            " already exists");
+}
+
+RowId Table::addLoadedRow(Row* raw, std::optional<std::int64_t> code) {
     setId(raw, newRowId());
     registerRow(raw);
     raw->passes = rowPasses(*raw);

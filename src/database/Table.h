@@ -235,6 +235,9 @@ public:
     // Throws DatabaseError when the Code is taken. The cursor does not move.
     void reserve(std::size_t rows);
     RowId appendLoaded(const std::vector<Value>& values);
+    // The same from values put together in the table's own layout.
+    RowId appendLoaded(const ColumnStore::RowImage& row);
+    ColumnStore::RowImage rowImage() const { return ColumnStore::RowImage(columns_); }
 
     // Exchanges every row, with the cursor, the row order and the ids, with
     // another table of the same fields; each keeps its definition, filter,
@@ -307,7 +310,10 @@ private:
     using FieldUpdate = ChangeRecorder::FieldUpdate;
 
     // A row holding the values, with an id and place still to be given.
-    Row* newRow(const std::vector<Value>& values);
+    template <typename Values>
+    Row* newRow(const Values& values);
+    void checkCodeFree(std::optional<std::int64_t> code) const;
+    RowId addLoadedRow(Row* raw, std::optional<std::int64_t> code);
     void releaseRow(Row* row);
     static RowRef stored(const Row* row) { return {nullptr, row->slot}; }
     static RowRef pending(const std::vector<Value>& buffer) { return {&buffer, 0}; }

@@ -70,6 +70,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceCursorToFirst_ = false;
     groupsRead_ = false;
     favouritesAppended_ = false;
+    favouriteRow_.reset();  // the data module may be another one
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
 }
 
@@ -267,45 +268,41 @@ void CFdu::checkReferences() {
         const Field& n = *dm_->SatelliteTableN;
         const Field& lnbIndex = *dm_->SatelliteTableLnb_Index;
         RecordFindings noLnb(findings_, fduMessage(FduText::RestNoLnb));
-        for (int row = 0; row < satellites.recordCount(); ++row) {
-            const Value lnb = satellites.valueAt(row, lnbIndex);
+        for (const RowId row : satellites.visibleRows()) {
+            const Value lnb = satellites.storedValue(row, lnbIndex.index());
             if (lnb.isNull() || lnb.asInteger() == 255 || lnbs.containsCode(lnb.asInteger()))
                 continue;
-            noLnb.add(fduMessage(FduText::SatelliteNoLnb, satellites.valueAt(row, n).asText(),
-                                 lnb.asText()));
+            noLnb.add(fduMessage(FduText::SatelliteNoLnb,
+                                 satellites.storedValue(row, n.index()).asText(), lnb.asText()));
         }
     }
     const Field& n = *dm_->TrTableN;
     const Field& satIdx = *dm_->TrTableSatIdx;
     const Field& freq = *dm_->TrTableFreq;
     RecordFindings noSatellite(findings_, fduMessage(FduText::RestNoSatellite));
-    for (int row = 0; row < transponders.recordCount(); ++row) {
-        const Value sat = transponders.valueAt(row, satIdx);
+    for (const RowId row : transponders.visibleRows()) {
+        const Value sat = transponders.storedValue(row, satIdx.index());
         if (!sat.isNull() && satellites.containsCode(sat.asInteger()))
             continue;
-        noSatellite.add(fduMessage(FduText::TransponderNoSatellite,
-                                   transponders.valueAt(row, n).asText(),
-                                   transponders.valueAt(row, freq).asText(), sat.asText()));
+        noSatellite.add(fduMessage(
+            FduText::TransponderNoSatellite, transponders.storedValue(row, n.index()).asText(),
+            transponders.storedValue(row, freq.index()).asText(), sat.asText()));
     }
 }
 
 void CFdu::appendHeldBack(Table& table, std::size_t count,
-                          const std::function<void(std::size_t, std::vector<Value>&)>& fill) {
+                          const std::function<void(std::size_t, LoadedRow&)>& fill) {
     if (count == 0)
         return;
     reserveRows(table, count);
-    std::vector<Value> values(table.fields().size());
+    LoadedRow row(table);
     for (std::size_t i = 0; i < count; ++i) {
-        fill(i, values);
-        if (i + 1 < count) {
-            table.appendLoaded(values);
-            continue;
-        }
-        table.append();
-        for (const auto& field : table.fields())
-            if (field->isStored())
-                field->setValue(std::move(values[static_cast<std::size_t>(field->index())]));
-        table.post();
+        row.clear();
+        fill(i, row);
+        if (i + 1 < count)
+            table.appendLoaded(row.image());
+        else
+            appendThroughRules(table, row);
     }
 }
 
