@@ -159,17 +159,11 @@ ColumnStore::Slot ColumnStore::appendRow(const RowImage& row) {
     const Slot slot = newSlot();
     // The row's block is copied whole; a column that is wide, or a value that
     // needs 64 bits, is then put right.
-    std::int32_t* block = integers_.data() + slot * integerLanes_;
-    bool allNarrow = true;
-    for (std::size_t lane = 0; lane < integerLanes_; ++lane) {
-        const std::int64_t x = row.integers_[lane];
-        block[lane] = static_cast<std::int32_t>(x);
-        allNarrow &= fitsNarrow(x);
-    }
-    if (!allNarrow || wideColumns_ > 0)
+    std::copy(row.narrow_.begin(), row.narrow_.end(), integers_.begin() + slot * integerLanes_);
+    if (row.wideLanes_ > 0 || wideColumns_ > 0)
         for (const std::size_t i : integerColumns_) {
             Column& c = columns_[i];
-            const std::int64_t x = row.integers_[c.lane];
+            const std::int64_t x = row.laneValue(static_cast<std::uint32_t>(c.lane));
             if (c.wide || !fitsNarrow(x))
                 appendInteger(c, slot, x);
         }
@@ -399,7 +393,9 @@ void ColumnStore::setRow(Slot slot, const RowImage& row) {
 // ---------------------------------------------------------------- RowImage
 
 ColumnStore::RowImage::RowImage(const ColumnStore& store)
-    : integers_(store.integerLanes_)
+    : narrow_(store.integerLanes_)
+    , wide_(store.integerLanes_)
+    , laneWide_(store.integerLanes_)
     , flags_(store.flagLanes_)
     , floats_(store.columns_.size())
     , texts_(store.columns_.size())
@@ -416,15 +412,25 @@ ColumnStore::RowImage::RowImage(const ColumnStore& store)
 
 void ColumnStore::RowImage::clear() {
     std::fill(nullWords_.begin(), nullWords_.end(), ~std::uint64_t(0));
-    std::fill(integers_.begin(), integers_.end(), 0);
+    std::fill(narrow_.begin(), narrow_.end(), 0);
+    std::fill(laneWide_.begin(), laneWide_.end(), std::uint8_t(0));
+    wideLanes_ = 0;
     std::fill(flags_.begin(), flags_.end(), std::uint8_t(0));
+}
+
+void ColumnStore::RowImage::setIntegerOtherwise(int field, std::int64_t value) {
+    const Place p = places_[static_cast<std::size_t>(field)];
+    if (p.kind != Kind::Integer)
+        return set(field, Value(value));
+    putInteger(p.lane, value);
+    markSet(field);
 }
 
 void ColumnStore::RowImage::setNull(int field) {
     const Place p = places_[static_cast<std::size_t>(field)];
     nullWords_[static_cast<std::size_t>(field) >> 6] |= std::uint64_t(1) << (field & 63);
     if (p.kind == Kind::Integer)
-        integers_[p.lane] = 0;
+        putInteger(p.lane, 0);
     else if (p.kind == Kind::Boolean)
         flags_[p.lane] = 0;
 }
@@ -446,7 +452,7 @@ void ColumnStore::RowImage::set(int field, const Value& value) {
     markSet(field);
     switch (p.kind) {
         case Kind::Integer:
-            integers_[p.lane] = value.asInteger();
+            putInteger(p.lane, value.asInteger());
             break;
         case Kind::Float:
             floats_[i] = value.asFloat();
@@ -472,7 +478,7 @@ Value ColumnStore::RowImage::get(int field) const {
         return {};
     switch (p.kind) {
         case Kind::Integer:
-            return Value(integers_[p.lane]);
+            return Value(laneValue(p.lane));
         case Kind::Float:
             return Value(floats_[i]);
         case Kind::Boolean:

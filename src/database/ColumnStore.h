@@ -151,9 +151,9 @@ public:
 
     void setInteger(int field, std::int64_t value) {
         const Place p = places_[static_cast<std::size_t>(field)];
-        if (p.kind != Kind::Integer)
-            return set(field, Value(value));
-        integers_[p.lane] = value;
+        if (p.kind != Kind::Integer || !fitsNarrow(value) || laneWide_[p.lane])
+            return setIntegerOtherwise(field, value);
+        narrow_[p.lane] = static_cast<std::int32_t>(value);
         markSet(field);
     }
     void setFlag(int field, bool value) {
@@ -172,10 +172,13 @@ public:
         return (nullWords_[static_cast<std::size_t>(field) >> 6] >> (field & 63)) & 1u;
     }
     Value get(int field) const;
-    // The integer of an integer field that is not null, else nothing.
-    const std::int64_t* integerIf(int field) const {
+    // The integer of an integer field that is not null; false for any other.
+    bool integerAt(int field, std::int64_t& value) const {
         const Place p = places_[static_cast<std::size_t>(field)];
-        return p.kind == Kind::Integer && !isNull(field) ? &integers_[p.lane] : nullptr;
+        if (p.kind != Kind::Integer || isNull(field))
+            return false;
+        value = laneValue(p.lane);
+        return true;
     }
 
 private:
@@ -185,12 +188,29 @@ private:
         std::uint32_t lane;  // of the integers or flags
     };
 
+    void setIntegerOtherwise(int field, std::int64_t value);
+    // A lane holds its value in 32 bits, or 0 there and the value in wide_.
+    void putInteger(std::uint32_t lane, std::int64_t value) {
+        const bool wide = !fitsNarrow(value);
+        narrow_[lane] = wide ? 0 : static_cast<std::int32_t>(value);
+        if (wide || laneWide_[lane]) {
+            wideLanes_ += static_cast<std::size_t>(wide) - laneWide_[lane];
+            laneWide_[lane] = wide ? 1 : 0;
+            wide_[lane] = value;
+        }
+    }
+    std::int64_t laneValue(std::uint32_t lane) const {
+        return laneWide_[lane] ? wide_[lane] : narrow_[lane];
+    }
     void markSet(int field) {
         nullWords_[static_cast<std::size_t>(field) >> 6] &= ~(std::uint64_t(1) << (field & 63));
     }
 
-    std::vector<Place> places_;               // by field
-    std::vector<std::int64_t> integers_;      // by integer lane; 0 where null
+    std::vector<Place> places_;           // by field
+    std::vector<std::int32_t> narrow_;    // by integer lane; 0 where null
+    std::vector<std::int64_t> wide_;      // by integer lane, where laneWide_
+    std::vector<std::uint8_t> laneWide_;  // by integer lane
+    std::size_t wideLanes_ = 0;
     std::vector<std::uint8_t> flags_;         // by flag lane; 0 where null
     std::vector<double> floats_;              // by field
     std::vector<std::string> texts_;          // by field

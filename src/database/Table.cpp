@@ -1334,40 +1334,40 @@ RowId Table::appendLoaded(const std::vector<Value>& values) {
     if (values.size() != fields_.size())
         throw DatabaseError(name_ + ": a loaded row needs a value for every field");
     // The columns bring each value to its field's type.
-    std::optional<std::int64_t> code;
-    if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull())
-        code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();
-    checkCodeFree(code);
-    return addLoadedRow(newRow(values), code);
+    const bool hasCode =
+        codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull();
+    const std::int64_t code =
+        hasCode ? values[static_cast<std::size_t>(codeIndexField_)].asInteger() : 0;
+    checkCodeFree(hasCode, code);
+    return addLoadedRow(newRow(values), hasCode, code);
 }
 
 RowId Table::appendLoaded(const ColumnStore::RowImage& row) {
     if (!isOpen())
         throw DatabaseError(name_ + " is not open");
-    std::optional<std::int64_t> code;
-    if (codeIndexField_ >= 0 && !row.isNull(codeIndexField_)) {
-        const std::int64_t* x = row.integerIf(codeIndexField_);
-        code = x ? *x : row.get(codeIndexField_).asInteger();
-    }
-    checkCodeFree(code);
-    return addLoadedRow(newRow(row), code);
+    const bool hasCode = codeIndexField_ >= 0 && !row.isNull(codeIndexField_);
+    std::int64_t code = 0;
+    if (hasCode && !row.integerAt(codeIndexField_, code))
+        code = row.get(codeIndexField_).asInteger();
+    checkCodeFree(hasCode, code);
+    return addLoadedRow(newRow(row), hasCode, code);
 }
 
-void Table::checkCodeFree(std::optional<std::int64_t> code) const {
-    if (code && codeIndex_.count(*code))
-        throw DatabaseError(name_ + ": a record with Code " + std::to_string(*code) +
+void Table::checkCodeFree(bool hasCode, std::int64_t code) const {
+    if (hasCode && codeIndex_.count(code))
+        throw DatabaseError(name_ + ": a record with Code " + std::to_string(code) +
                             " already exists");
 }
 
-RowId Table::addLoadedRow(Row* raw, std::optional<std::int64_t> code) {
+RowId Table::addLoadedRow(Row* raw, bool hasCode, std::int64_t code) {
     setId(raw, newRowId());
     registerRow(raw);
     raw->passes = rowPasses(*raw);
     const std::int64_t nextCodeBefore = nextCode_;
     insertRowAt(raw, order_.size(), nullptr);
-    if (code) {
-        codeIndex_[*code] = raw;
-        nextCode_ = std::max(nextCode_, *code + 1);
+    if (hasCode) {
+        codeIndex_[code] = raw;
+        nextCode_ = std::max(nextCode_, code + 1);
     }
     indexRow(raw);
     if (recording()) {

@@ -312,8 +312,8 @@ private:
     // A row holding the values, with an id and place still to be given.
     template <typename Values>
     Row* newRow(const Values& values);
-    void checkCodeFree(std::optional<std::int64_t> code) const;
-    RowId addLoadedRow(Row* raw, std::optional<std::int64_t> code);
+    void checkCodeFree(bool hasCode, std::int64_t code) const;
+    RowId addLoadedRow(Row* raw, bool hasCode, std::int64_t code);
     void releaseRow(Row* row);
     static RowRef stored(const Row* row) { return {nullptr, row->slot}; }
     static RowRef pending(const std::vector<Value>& buffer) { return {&buffer, 0}; }

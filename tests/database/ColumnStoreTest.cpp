@@ -147,7 +147,12 @@ TEST(ColumnStore, ARowImageStoresWhatTheSameValuesStore) {
     EXPECT_EQ(image.get(0), Value(5));
     EXPECT_EQ(image.get(2), Value());
     EXPECT_EQ(image.get(4), Value());  // no column
+    std::int64_t code = 0;
+    EXPECT_TRUE(image.integerAt(0, code));
+    EXPECT_EQ(code, 5);
+    image.setInteger(0, std::int64_t(1) << 33);
+    EXPECT_EQ(image.get(0), Value(std::int64_t(1) << 33));
     image.setNull(0);
     EXPECT_TRUE(image.isNull(0));
-    EXPECT_EQ(image.integerIf(0), nullptr);
+    EXPECT_FALSE(image.integerAt(0, code));
 }
