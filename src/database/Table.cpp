@@ -855,9 +855,13 @@ FilterExpression Table::parseFilter(const std::string& text) const {
 void Table::setFilter(const std::string& text) {
     FilterExpression parsed = parseFilter(text);  // throws before anything changes
     postIfEditing();
+    // Every row passes when there is neither filter nor predicate: clearing a
+    // filter that is already clear changes no row.
+    const bool everyRowPasses = text.empty() && filterText_.empty() && !predicate_;
     filterText_ = text;
     filter_ = std::move(parsed);
-    reapplyFilter();
+    if (!everyRowPasses)
+        reapplyFilter();
     notifyViews({Kind::Reset});
     current_ = firstVisible();
     bof_ = true;
