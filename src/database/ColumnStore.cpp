@@ -160,19 +160,26 @@ ColumnStore::Slot ColumnStore::appendRow(const RowImage& row) {
     // The row's block is copied whole; a column that is wide, or a value that
     // needs 64 bits, is then put right.
     std::copy(row.narrow_.begin(), row.narrow_.end(), integers_.begin() + slot * integerLanes_);
-    if (row.wideLanes_ > 0 || wideColumns_ > 0)
-        for (const std::size_t i : integerColumns_) {
-            Column& c = columns_[i];
-            const std::int64_t x = row.laneValue(static_cast<std::uint32_t>(c.lane));
-            if (c.wide || !fitsNarrow(x))
-                appendInteger(c, slot, x);
-        }
     if (flagLanes_ > 0)
         std::copy(row.flags_.begin(), row.flags_.end(), flags_.begin() + slot * flagLanes_);
     for (std::size_t w = 0; w < row.nullWords_.size(); ++w)
-        for (std::uint64_t m = row.nullWords_[w] & row.storedWords_[w]; m != 0; m &= m - 1)
-            setNullBit(columns_[w * 64 + static_cast<std::size_t>(std::countr_zero(m))], slot,
-                       true);
+        for (std::uint64_t m = row.nullWords_[w] & row.storedWords_[w]; m != 0; m &= m - 1) {
+            Column& c = columns_[w * 64 + static_cast<std::size_t>(std::countr_zero(m))];
+            setNullBit(c, slot, true);
+            if (c.kind == Kind::Integer)
+                narrow(c, slot) = 0;
+            else if (c.kind == Kind::Boolean)
+                flag(c, slot) = 0;
+        }
+    if (row.wideLanes_ > 0 || wideColumns_ > 0)
+        for (const std::size_t i : integerColumns_) {
+            Column& c = columns_[i];
+            const std::int64_t x = row.isNull(static_cast<int>(i))
+                                       ? 0
+                                       : row.laneValue(static_cast<std::uint32_t>(c.lane));
+            if (c.wide || !fitsNarrow(x))
+                appendInteger(c, slot, x);
+        }
     for (const std::size_t i : otherColumns_) {
         Column& c = columns_[i];
         const bool null = row.isNull(static_cast<int>(i));
@@ -411,11 +418,12 @@ ColumnStore::RowImage::RowImage(const ColumnStore& store)
 }
 
 void ColumnStore::RowImage::clear() {
+    // What null fields still hold is not read: appendRow stores 0 for them.
     std::fill(nullWords_.begin(), nullWords_.end(), ~std::uint64_t(0));
-    std::fill(narrow_.begin(), narrow_.end(), 0);
-    std::fill(laneWide_.begin(), laneWide_.end(), std::uint8_t(0));
-    wideLanes_ = 0;
-    std::fill(flags_.begin(), flags_.end(), std::uint8_t(0));
+    if (wideLanes_ > 0) {
+        std::fill(laneWide_.begin(), laneWide_.end(), std::uint8_t(0));
+        wideLanes_ = 0;
+    }
 }
 
 void ColumnStore::RowImage::setIntegerOtherwise(int field, std::int64_t value) {
@@ -431,8 +439,6 @@ void ColumnStore::RowImage::setNull(int field) {
     nullWords_[static_cast<std::size_t>(field) >> 6] |= std::uint64_t(1) << (field & 63);
     if (p.kind == Kind::Integer)
         putInteger(p.lane, 0);
-    else if (p.kind == Kind::Boolean)
-        flags_[p.lane] = 0;
 }
 
 void ColumnStore::RowImage::setText(int field, std::string_view text) {

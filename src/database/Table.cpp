@@ -1366,14 +1366,15 @@ void Table::checkCodeFree(bool hasCode, std::int64_t code) const {
 RowId Table::addLoadedRow(Row* raw, bool hasCode, std::int64_t code) {
     setId(raw, newRowId());
     registerRow(raw);
-    raw->passes = rowPasses(*raw);
+    raw->passes = (filter_.isEmpty() || !filterable_) && !predicate_ ? true : rowPasses(*raw);
     const std::int64_t nextCodeBefore = nextCode_;
     insertRowAt(raw, order_.size(), nullptr);
     if (hasCode) {
         codeIndex_[code] = raw;
         nextCode_ = std::max(nextCode_, code + 1);
     }
-    indexRow(raw);
+    if (!filterIndexes_.empty())
+        indexRow(raw);
     if (recording()) {
         const std::vector<Value> stored = valuesOf(raw);
         record({Change::Inserted, idOf(raw), nullptr, &stored, live_.total(), -1, raw->seq,

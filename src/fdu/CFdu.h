@@ -147,11 +147,6 @@ private:
     void appendPendingTransponders();
     // The network name the sections read give the row at this place, if any.
     const std::string* networkName(const Value& nameIndex, std::size_t place) const;
-    // Appends count rows as fill gives them, each starting with every field null, the
-    // last through the insert rules, which leave the status panel and the cursor as a row-by-row
-    // load does.
-    static void appendHeldBack(Table& table, std::size_t count,
-                               const std::function<void(std::size_t, LoadedRow&)>& fill);
     // A Code of the table, or of a row held back for it.
     bool knownCode(const Table& table, std::int64_t code) const;
     // The network names of every section read, given to the transponders read

@@ -290,22 +290,6 @@ void CFdu::checkReferences() {
     }
 }
 
-void CFdu::appendHeldBack(Table& table, std::size_t count,
-                          const std::function<void(std::size_t, LoadedRow&)>& fill) {
-    if (count == 0)
-        return;
-    reserveRows(table, count);
-    LoadedRow row(table);
-    for (std::size_t i = 0; i < count; ++i) {
-        row.clear();
-        fill(i, row);
-        if (i + 1 < count)
-            table.appendLoaded(row.image());
-        else
-            appendThroughRules(table, row);
-    }
-}
-
 std::size_t CFdu::keptRecords(const FduChunk& chunk, std::size_t recordSize, std::size_t limit,
                               FduText unit) {
     std::uint16_t count = 0;

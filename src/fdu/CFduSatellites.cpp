@@ -260,7 +260,7 @@ void CFdu::appendPendingTransponders() {
     pendingTransponders_.clear();
     TransponderFields f(*dm_);
     const auto before = static_cast<std::size_t>(transponders.totalCount());
-    appendHeldBack(transponders, rows.size(), [&](std::size_t i, LoadedRow& row) {
+    appendRowsHeldBack(transponders, rows.size(), [&](std::size_t i, LoadedRow& row) {
         const HeldTransponder& held = rows[i];
         row.set(f.n, held.n);
         row.set(f.used, held.used);

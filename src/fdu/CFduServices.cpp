@@ -245,7 +245,7 @@ void CFdu::appendPendingServices(bool named) {
     pendingServices_.clear();
     ServiceFields f(*dm_);
     const std::int64_t firstCode = services.nextCode();
-    appendHeldBack(services, rows.size(), [&](std::size_t i, LoadedRow& row) {
+    appendRowsHeldBack(services, rows.size(), [&](std::size_t i, LoadedRow& row) {
         const HeldService& held = rows[i];
         const std::uint8_t* r = held.record.data();
         row.set(f.code, firstCode + static_cast<std::int64_t>(i));

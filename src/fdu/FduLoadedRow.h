@@ -81,4 +81,23 @@ inline void reserveRows(Table& table, std::size_t rows) {
         table.reserve(rows);
 }
 
+// Appends count rows as fill(i, row) gives them, each starting with every field
+// null; the last goes through the insert rules, which leave the status panel and
+// the cursor as a row-by-row load does.
+template <typename Fill>
+void appendRowsHeldBack(Table& table, std::size_t count, Fill&& fill) {
+    if (count == 0)
+        return;
+    reserveRows(table, count);
+    LoadedRow row(table);
+    for (std::size_t i = 0; i < count; ++i) {
+        row.clear();
+        fill(i, row);
+        if (i + 1 < count)
+            table.appendLoaded(row.image());
+        else
+            appendThroughRules(table, row);
+    }
+}
+
 }  // namespace mivora
