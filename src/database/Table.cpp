@@ -233,6 +233,7 @@ void Table::close() {
     std::vector<Row*>().swap(idRows_);
     for (auto& [fieldIndex, index] : filterIndexes_)
         index = FilterIndex();
+    builtIndexes_ = 0;
     holes_ = 0;
     graveyard_.clear();
     sorted_ = false;
@@ -1301,6 +1302,7 @@ bool Table::applyFilterFromIndex() {
                 if (row && !columns_.isNull(row->slot, c.fieldIndex))
                     index.add(row, columns_.get(row->slot, c.fieldIndex).asInteger());
             index.built = true;
+            ++builtIndexes_;
         }
         auto bucket = index.buckets.find(c.literal);
         const std::size_t candidates = bucket == index.buckets.end() ? 0 : bucket->second.size();
@@ -1373,7 +1375,7 @@ RowId Table::addLoadedRow(Row* raw, bool hasCode, std::int64_t code) {
         codeIndex_[code] = raw;
         nextCode_ = std::max(nextCode_, code + 1);
     }
-    if (!filterIndexes_.empty())
+    if (builtIndexes_ > 0)
         indexRow(raw);
     if (recording()) {
         const std::vector<Value> stored = valuesOf(raw);
@@ -1415,6 +1417,7 @@ void Table::swapContents(Table& other) {
     idRows_.swap(other.idRows_);
     graveyard_.swap(other.graveyard_);
     filterIndexes_.swap(other.filterIndexes_);
+    std::swap(builtIndexes_, other.builtIndexes_);
     for (Table* table : {this, &other}) {
         if (!table->isOpen())
             continue;

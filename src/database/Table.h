@@ -427,6 +427,7 @@ private:
         void remove(Row* row, std::int64_t v);
     };
     std::unordered_map<int, FilterIndex> filterIndexes_;
+    int builtIndexes_ = 0;
     mutable std::vector<Value> calcScratch_;
     mutable bool calculating_ = false;
 
