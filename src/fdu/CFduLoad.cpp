@@ -55,6 +55,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     directoryRead_ = false;
     timersRead_ = 0;
     timersLeftOut_ = 0;
+    timerSectionsLeftOut_ = 0;
     networkNames_.clear();
     serviceNamesRead_ = false;
     serviceCodes_[0].clear();
@@ -237,6 +238,9 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
     if (timersLeftOut_ > 0)
         note(fduMessage(FduText::TimersLeftOut, groupedNumber(FduLimit::Timers),
                         groupedNumber(timersLeftOut_)));
+    if (timerSectionsLeftOut_ > 0)
+        note(fduMessage(FduText::TimerSectionsLeftOut, groupedNumber(FduLimit::Timers),
+                        groupedNumber(timerSectionsLeftOut_)));
     result.findings = findings_.lines();
     result.findingMessages = findings_.messages();
 }

@@ -53,10 +53,14 @@ TEST(HostileInput, ManyDirectoriesAndNameSectionsLoadWhole) {
 TEST(HostileInput, TimersAndServicesBeyondWhatASaveWritesAreFindings) {
     {
         Database db;
-        const FduLoadResult result = db.load(hostile::repeatedTimerSections(3, 30000));
+        // The third section fills the table; the two after it are not even unpacked.
+        const FduLoadResult result = db.load(hostile::repeatedTimerSections(5, 30000));
         EXPECT_TRUE(mentions(result,
                              "a save writes at most 65,535 timers; 24,465 more were not "
                              "read"));
+        EXPECT_TRUE(mentions(result,
+                             "the 65,535 timers a save writes were all read before the last 2 "
+                             "timer sections; those were not read"));
         EXPECT_EQ(db.dm.AlarmTable.recordCount(), 65535);
         db.save();
     }
