@@ -154,7 +154,21 @@ void CFdu::noteDataBeyondImage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() <= FduLayout::ImageSize)
         return;
     const auto beyond = bytes.subspan(FduLayout::ImageSize);
-    const auto data = std::find_if(beyond.begin(), beyond.end(), [](std::uint8_t b) { return b; });
+    // Padding runs to megabytes: skip it a block of words at a time.
+    constexpr std::size_t kBlock = 64;
+    std::size_t zeros = 0;
+    for (; zeros + kBlock <= beyond.size(); zeros += kBlock) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < kBlock; k += sizeof any) {
+            std::uint64_t word;
+            std::memcpy(&word, beyond.data() + zeros + k, sizeof word);
+            any |= word;
+        }
+        if (any != 0)
+            break;
+    }
+    const auto data = std::find_if(beyond.begin() + static_cast<std::ptrdiff_t>(zeros),
+                                   beyond.end(), [](std::uint8_t b) { return b; });
     if (data == beyond.end())
         return;  // zero padding, which a save writes again
     note(fduMessage(
