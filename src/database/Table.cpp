@@ -192,7 +192,10 @@ void Table::resolveLookups() {
         const Field* key = findField(f->def().keyField);
         if (!key || !f->def().lookupTable)
             throw DatabaseError(name_ + ": lookup field " + f->name() + " has no key");
-        lookups_[static_cast<std::size_t>(f->index())].keyIndex = key->index();
+        LookupBinding& binding = lookups_[static_cast<std::size_t>(f->index())];
+        binding.keyIndex = key->index();
+        binding.lookupKey = f->def().lookupTable->findField(f->def().lookupKeyField);
+        binding.lookupResult = f->def().lookupTable->findField(f->def().lookupResultField);
     }
 }
 
@@ -254,15 +257,20 @@ Value Table::valueOfRow(const RowRef& row, const Field& field) const {
         case FieldKind::Calculated:
             return calculated(row, field);
         case FieldKind::Lookup: {
-            const int keyIndex =
-                lookups_.empty() ? -1 : lookups_[static_cast<std::size_t>(field.index())].keyIndex;
-            if (keyIndex < 0)
+            if (lookups_.empty())
                 return {};
-            const Value key = valueOfRow(row, *fields_[static_cast<std::size_t>(keyIndex)]);
+            const LookupBinding& binding = lookups_[static_cast<std::size_t>(field.index())];
+            if (binding.keyIndex < 0)
+                return {};
+            const Value key = valueOfRow(row, *fields_[static_cast<std::size_t>(binding.keyIndex)]);
             if (key.isNull())
                 return {};
-            return field.coerce(field.def().lookupTable->lookup(field.def().lookupKeyField, key,
-                                                                field.def().lookupResultField));
+            const Table& target = *field.def().lookupTable;
+            // Fields the target gained after this table opened are found by name.
+            if (!binding.lookupKey || !binding.lookupResult)
+                return field.coerce(
+                    target.lookup(field.def().lookupKeyField, key, field.def().lookupResultField));
+            return field.coerce(target.lookup(binding.lookupKey, key, binding.lookupResult));
         }
     }
     return {};
@@ -300,8 +308,10 @@ const Table::Row* Table::findStored(int fieldIndex, const Value& key) const {
 
 Value Table::lookup(const std::string& keyField, const Value& key,
                     const std::string& resultField) const {
-    const Field* k = findField(keyField);
-    const Field* r = findField(resultField);
+    return lookup(findField(keyField), key, findField(resultField));
+}
+
+Value Table::lookup(const Field* k, const Value& key, const Field* r) const {
     if (!k || !r || !isOpen())
         return {};
     const Value typedKey = k->coerce(key);

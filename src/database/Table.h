@@ -288,6 +288,8 @@ public:
                  const std::string& resultField) const;
 
 private:
+    // The same with the fields of this table resolved; null fields find nothing.
+    Value lookup(const Field* keyField, const Value& key, const Field* resultField) const;
     friend class CalcRecord;
     friend class RowRange;
     // A row's place and identity; its values are in columns_ at slot.
@@ -431,8 +433,11 @@ private:
     mutable std::vector<Value> calcScratch_;
     mutable bool calculating_ = false;
 
+    // Resolved when the table opens, so that reading a lookup field searches no names.
     struct LookupBinding {
         int keyIndex = -1;
+        const Field* lookupKey = nullptr;
+        const Field* lookupResult = nullptr;
     };
     std::vector<LookupBinding> lookups_;
 };

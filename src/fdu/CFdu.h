@@ -214,6 +214,7 @@ private:
     bool directoryRead_ = false;
     std::size_t timersRead_ = 0;
     std::size_t timersLeftOut_ = 0;
+    std::size_t timerSectionsLeftOut_ = 0;
     // By NameIndex: the newest network name read for it, and how many transponder
     // rows existed when its section was read (only those get it).
     struct NetworkName {

@@ -55,6 +55,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     directoryRead_ = false;
     timersRead_ = 0;
     timersLeftOut_ = 0;
+    timerSectionsLeftOut_ = 0;
     networkNames_.clear();
     serviceNamesRead_ = false;
     serviceCodes_[0].clear();
@@ -154,7 +155,21 @@ void CFdu::noteDataBeyondImage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() <= FduLayout::ImageSize)
         return;
     const auto beyond = bytes.subspan(FduLayout::ImageSize);
-    const auto data = std::find_if(beyond.begin(), beyond.end(), [](std::uint8_t b) { return b; });
+    // Padding runs to megabytes: skip it a block of words at a time.
+    constexpr std::size_t kBlock = 64;
+    std::size_t zeros = 0;
+    for (; zeros + kBlock <= beyond.size(); zeros += kBlock) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < kBlock; k += sizeof any) {
+            std::uint64_t word;
+            std::memcpy(&word, beyond.data() + zeros + k, sizeof word);
+            any |= word;
+        }
+        if (any != 0)
+            break;
+    }
+    const auto data = std::find_if(beyond.begin() + static_cast<std::ptrdiff_t>(zeros),
+                                   beyond.end(), [](std::uint8_t b) { return b; });
     if (data == beyond.end())
         return;  // zero padding, which a save writes again
     note(fduMessage(
@@ -238,6 +253,9 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
     if (timersLeftOut_ > 0)
         note(fduMessage(FduText::TimersLeftOut, groupedNumber(FduLimit::Timers),
                         groupedNumber(timersLeftOut_)));
+    if (timerSectionsLeftOut_ > 0)
+        note(fduMessage(FduText::TimerSectionsLeftOut, groupedNumber(FduLimit::Timers),
+                        groupedNumber(timerSectionsLeftOut_)));
     result.findings = findings_.lines();
     result.findingMessages = findings_.messages();
 }
