@@ -320,38 +320,57 @@ int measureChild(const std::string& path, bool dump) {
 }
 
 struct Measured {
-    bool ok = false;
-    double seconds = 0;  // median of five runs
+    bool ok = true;
+    double seconds = 0;  // median of the runs
     double kilobytes = 0;
     double rows = 0;
 };
 
-Measured measure(const Bytes& file, bool dump) {
-    const std::string path = "/tmp/mivora-bench-" + std::to_string(::getpid()) + ".fdu";
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(file.data(), 1, file.size(), out);
-        std::fclose(out);
+// A file written once for the child processes to open, removed afterwards.
+class FileOnDisk {
+public:
+    FileOnDisk(const Bytes& bytes, const char* name)
+        : path_("/tmp/mivora-bench-" + std::to_string(::getpid()) + "-" + name + ".fdu") {
+        if (std::FILE* out = std::fopen(path_.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
     }
-    std::vector<double> times;
-    Measured m;
-    m.ok = true;
-    for (int i = 0; i < 5; ++i) {
-        const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --measure='" +
-                                    path + "'" + (dump ? " --dump" : "");
-        std::FILE* child = ::popen(command.c_str(), "r");
-        double seconds = 0, kilobytes = 0, rows = 0;
-        if (!child || std::fscanf(child, "%lf %lf %lf", &seconds, &kilobytes, &rows) != 3)
-            m.ok = false;
-        if (child && ::pclose(child) != 0)
-            m.ok = false;
-        times.push_back(seconds);
-        m.kilobytes = std::max(m.kilobytes, kilobytes);
-        m.rows = rows;
+    ~FileOnDisk() { std::remove(path_.c_str()); }
+    FileOnDisk(const FileOnDisk&) = delete;
+    FileOnDisk& operator=(const FileOnDisk&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Five runs of each file, by turns, so that every file sees the same load of a shared
+// machine; the time is the median, the memory the largest.
+std::vector<Measured> measureByTurns(const std::vector<const FileOnDisk*>& files, bool dump) {
+    std::vector<Measured> measured(files.size());
+    std::vector<std::vector<double>> times(files.size());
+    for (int run = 0; run < 5; ++run) {
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            Measured& m = measured[f];
+            const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --measure='" +
+                                        files[f]->path() + "'" + (dump ? " --dump" : "");
+            std::FILE* child = ::popen(command.c_str(), "r");
+            double seconds = 0, kilobytes = 0, rows = 0;
+            if (!child || std::fscanf(child, "%lf %lf %lf", &seconds, &kilobytes, &rows) != 3)
+                m.ok = false;
+            if (child && ::pclose(child) != 0)
+                m.ok = false;
+            times[f].push_back(seconds);
+            m.kilobytes = std::max(m.kilobytes, kilobytes);
+            m.rows = rows;
+        }
     }
-    std::remove(path.c_str());
-    std::sort(times.begin(), times.end());
-    m.seconds = times[2];
-    return m;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        std::sort(times[f].begin(), times[f].end());
+        measured[f].seconds = times[f][2];
+    }
+    return measured;
 }
 
 // The hostile files at the sizes that were found, each opened (and dumped) in a process
@@ -362,8 +381,9 @@ bool hostileFilesKeepTheirBounds() {
     std::size_t unpacked = 0;
     for (const Bytes& plain : large.unpacked)
         unpacked += plain.size();
-    const Measured check = measure(large.file, false);
-    const Measured dump = measure(large.file, true);
+    const FileOnDisk largeFile(large.file, "large");
+    const Measured check = measureByTurns({&largeFile}, false)[0];
+    const Measured dump = measureByTurns({&largeFile}, true)[0];
     std::printf(
         "\nThe large database in a process of its own (medians of 5):\n"
         "  check: %.1f ms, peak memory +%.1f MB = %.1f times its %.2f MB of unpacked "
@@ -410,12 +430,16 @@ bool hostileFilesKeepTheirBounds() {
         kFactor, check.rows);
     bool allKept = check.ok && dump.ok;
     for (const auto& [name, make] : files) {
-        const Bytes file = make();
+        const FileOnDisk file(make(), "hostile");
         for (const bool dumping : {false, true}) {
-            const Measured& reference = dumping ? dump : check;
-            const Measured run = measure(file, dumping);
+            // The large database again, by turns with the file: the ratio is taken under
+            // the same load of the machine.
+            const std::vector<Measured> runs = measureByTurns({&largeFile, &file}, dumping);
+            const Measured& reference = runs[0];
+            const Measured& run = runs[1];
             const double scale = std::max(1.0, run.rows / reference.rows);
-            const bool kept = run.ok && run.seconds <= kFactor * scale * reference.seconds &&
+            const bool kept = reference.ok && run.ok &&
+                              run.seconds <= kFactor * scale * reference.seconds &&
                               run.kilobytes <= kFactor * scale * std::max(reference.kilobytes, 1.0);
             allKept = allKept && kept;
             std::printf("  %-48s %-5s %8.1f ms %5.2f x  %7.1f MB %5.2f x  %8.0f rows  %s\n", name,
@@ -441,11 +465,16 @@ int main(int argc, char** argv) {
             return;
         std::printf("%-44s %6.2f\n", (std::string(a) + " / " + b).c_str(), x / y);
     };
-    std::printf("\nRatios of medians (aim: open < 3, save < 1.3, full / half about 2):\n");
+    std::printf(
+        "\nRatios of medians (aim: open < 3, save < 1.3, full / half about 2 or as its "
+        "baseline's):\n");
     ratio("BM_Open/0", "BM_OpenBaseline/0");
     ratio("BM_Save/0", "BM_SaveBaseline/0");
     ratio("BM_Open/0", "BM_Open/1");
     ratio("BM_Save/0", "BM_Save/1");
+    // zlib at level 9 walks longer match chains on the full database's sections, so
+    // compressing them alone takes more than twice as long; the save's own work doubles.
+    ratio("BM_SaveBaseline/0", "BM_SaveBaseline/1");
     ratio("BM_Dump/0", "BM_DumpTree/0");
     ratio("BM_Dump/0", "BM_Dump/1");
     const bool kept = hostileFilesKeepTheirBounds();

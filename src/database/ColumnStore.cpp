@@ -3,6 +3,7 @@
 #include "database/DatabaseError.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace mivora {
@@ -53,9 +54,10 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
         else if (c.kind == Kind::Boolean)
             c.lane = flagLanes_++;
     }
-    std::vector<std::int32_t>().swap(integers_);
-    std::vector<std::uint8_t>().swap(flags_);
+    decltype(integers_)().swap(integers_);
+    decltype(flags_)().swap(flags_);
     slots_ = 0;
+    wideColumns_ = 0;
     reserved_ = false;
 }
 
@@ -70,9 +72,10 @@ void ColumnStore::clear() {
         empty.textLimit = c.textLimit;
         c = std::move(empty);
     }
-    std::vector<std::int32_t>().swap(integers_);
-    std::vector<std::uint8_t>().swap(flags_);
+    decltype(integers_)().swap(integers_);
+    decltype(flags_)().swap(flags_);
     slots_ = 0;
+    wideColumns_ = 0;
 }
 
 void ColumnStore::swap(ColumnStore& other) noexcept {
@@ -86,6 +89,7 @@ void ColumnStore::swap(ColumnStore& other) noexcept {
     flags_.swap(other.flags_);
     std::swap(flagLanes_, other.flagLanes_);
     std::swap(slots_, other.slots_);
+    std::swap(wideColumns_, other.wideColumns_);
     std::swap(reserved_, other.reserved_);
 }
 
@@ -108,7 +112,7 @@ void ColumnStore::reserve(std::size_t rows) {
     }
 }
 
-ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
+ColumnStore::Slot ColumnStore::newSlot() {
     if (slots_ >= std::numeric_limits<Slot>::max())
         throw DatabaseError("a table cannot hold more rows");
     const Slot slot = static_cast<Slot>(slots_++);
@@ -120,6 +124,11 @@ ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
     if ((slot & 63) == 0)
         for (const std::size_t i : stored_)
             columns_[i].nulls.push_back(0);
+    return slot;
+}
+
+ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
+    const Slot slot = newSlot();
     const std::size_t given = values.size();
     // Integers that fit in 32 bits go straight into the row's block; anything
     // else takes the general way.
@@ -146,23 +155,64 @@ ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
     return slot;
 }
 
+ColumnStore::Slot ColumnStore::appendRow(const RowImage& row) {
+    const Slot slot = newSlot();
+    // The row's block is copied whole; a column that is wide, or a value that
+    // needs 64 bits, is then put right.
+    std::copy(row.narrow_.begin(), row.narrow_.end(), integers_.begin() + slot * integerLanes_);
+    if (flagLanes_ > 0)
+        std::copy(row.flags_.begin(), row.flags_.end(), flags_.begin() + slot * flagLanes_);
+    for (std::size_t w = 0; w < row.nullWords_.size(); ++w)
+        for (std::uint64_t m = row.nullWords_[w] & row.storedWords_[w]; m != 0; m &= m - 1) {
+            Column& c = columns_[w * 64 + static_cast<std::size_t>(std::countr_zero(m))];
+            setNullBit(c, slot, true);
+            if (c.kind == Kind::Integer)
+                narrow(c, slot) = 0;
+            else if (c.kind == Kind::Boolean)
+                flag(c, slot) = 0;
+        }
+    if (row.wideLanes_ > 0 || wideColumns_ > 0)
+        for (const std::size_t i : integerColumns_) {
+            Column& c = columns_[i];
+            const std::int64_t x = row.isNull(static_cast<int>(i))
+                                       ? 0
+                                       : row.laneValue(static_cast<std::uint32_t>(c.lane));
+            if (c.wide || !fitsNarrow(x))
+                appendInteger(c, slot, x);
+        }
+    for (const std::size_t i : otherColumns_) {
+        Column& c = columns_[i];
+        const bool null = row.isNull(static_cast<int>(i));
+        if (c.kind == Kind::Float) {
+            c.floats.push_back(null ? 0.0 : row.floats_[i]);
+        } else {
+            c.texts.push_back({});
+            if (!null)
+                putText(c, slot, std::string_view(row.texts_[i]));
+        }
+    }
+    return slot;
+}
+
+void ColumnStore::appendInteger(Column& c, Slot slot, std::int64_t x) {
+    if (!c.wide && !fitsNarrow(x))
+        widen(c);
+    if (!c.wide)
+        narrow(c, slot) = static_cast<std::int32_t>(x);
+    else if (c.wideValues.size() > slot)  // widened for this very row
+        c.wideValues[slot] = x;
+    else
+        c.wideValues.push_back(x);
+}
+
 void ColumnStore::appendValue(Column& c, Slot slot, const Value* v) {
     const bool null = !v || v->isNull();
     if (null)
         setNullBit(c, slot, true);
     switch (c.kind) {
-        case Kind::Integer: {
-            const std::int64_t x = null ? 0 : v->asInteger();
-            if (!c.wide && !fitsNarrow(x))
-                widen(c);
-            if (!c.wide)
-                narrow(c, slot) = static_cast<std::int32_t>(x);
-            else if (c.wideValues.size() > slot)  // widened for this very row
-                c.wideValues[slot] = x;
-            else
-                c.wideValues.push_back(x);
+        case Kind::Integer:
+            appendInteger(c, slot, null ? 0 : v->asInteger());
             break;
-        }
         case Kind::Float:
             c.floats.push_back(null ? 0.0 : v->asFloat());
             break;
@@ -251,6 +301,7 @@ void ColumnStore::widen(Column& c) {
     for (std::size_t slot = 0; slot < slots_; ++slot)
         c.wideValues[slot] = integers_[slot * integerLanes_ + c.lane];
     c.wide = true;
+    ++wideColumns_;
 }
 
 void ColumnStore::set(Slot slot, int field, const Value& value) {
@@ -296,14 +347,13 @@ void ColumnStore::dropText(Column& c, Slot slot) {
 }
 
 void ColumnStore::putText(Column& c, Slot slot, const Value& value) {
-    std::string converted;
-    std::string_view text;
-    if (const std::string* s = value.textIf()) {
-        text = *s;
-    } else {
-        converted = value.asText();
-        text = converted;
-    }
+    if (const std::string* s = value.textIf())
+        putText(c, slot, std::string_view(*s));
+    else
+        putText(c, slot, std::string_view(value.asText()));
+}
+
+void ColumnStore::putText(Column& c, Slot slot, std::string_view text) {
     if (c.textLimit > 0 && text.size() > c.textLimit)
         text = text.substr(0, c.textLimit);
     if (c.garbage > 4096 && c.garbage > c.bytes.size() / 2)
@@ -340,6 +390,111 @@ std::vector<Value> ColumnStore::row(Slot slot) const {
 void ColumnStore::setRow(Slot slot, const std::vector<Value>& values) {
     for (std::size_t i = 0; i < columns_.size() && i < values.size(); ++i)
         set(slot, static_cast<int>(i), values[i]);
+}
+
+void ColumnStore::setRow(Slot slot, const RowImage& row) {
+    for (const std::size_t i : stored_)
+        set(slot, static_cast<int>(i), row.get(static_cast<int>(i)));
+}
+
+// ---------------------------------------------------------------- RowImage
+
+ColumnStore::RowImage::RowImage(const ColumnStore& store)
+    : narrow_(store.integerLanes_)
+    , wide_(store.integerLanes_)
+    , laneWide_(store.integerLanes_)
+    , flags_(store.flagLanes_)
+    , floats_(store.columns_.size())
+    , texts_(store.columns_.size())
+    , nullWords_((store.columns_.size() + 63) / 64, ~std::uint64_t(0))
+    , storedWords_(nullWords_.size()) {
+    places_.reserve(store.columns_.size());
+    for (std::size_t i = 0; i < store.columns_.size(); ++i) {
+        const Column& c = store.columns_[i];
+        places_.push_back({c.kind, static_cast<std::uint32_t>(c.lane)});
+        if (c.kind != Kind::None)
+            storedWords_[i >> 6] |= std::uint64_t(1) << (i & 63);
+    }
+}
+
+void ColumnStore::RowImage::clear() {
+    // What null fields still hold is not read: appendRow stores 0 for them.
+    std::fill(nullWords_.begin(), nullWords_.end(), ~std::uint64_t(0));
+    if (wideLanes_ > 0) {
+        std::fill(laneWide_.begin(), laneWide_.end(), std::uint8_t(0));
+        wideLanes_ = 0;
+    }
+}
+
+void ColumnStore::RowImage::setIntegerOtherwise(int field, std::int64_t value) {
+    const Place p = places_[static_cast<std::size_t>(field)];
+    if (p.kind != Kind::Integer)
+        return set(field, Value(value));
+    putInteger(p.lane, value);
+    markSet(field);
+}
+
+void ColumnStore::RowImage::setNull(int field) {
+    const Place p = places_[static_cast<std::size_t>(field)];
+    nullWords_[static_cast<std::size_t>(field) >> 6] |= std::uint64_t(1) << (field & 63);
+    if (p.kind == Kind::Integer)
+        putInteger(p.lane, 0);
+}
+
+void ColumnStore::RowImage::setText(int field, std::string_view text) {
+    if (places_[static_cast<std::size_t>(field)].kind != Kind::Text)
+        return set(field, Value(std::string(text)));
+    texts_[static_cast<std::size_t>(field)].assign(text);
+    markSet(field);
+}
+
+void ColumnStore::RowImage::set(int field, const Value& value) {
+    const Place p = places_[static_cast<std::size_t>(field)];
+    const auto i = static_cast<std::size_t>(field);
+    if (p.kind == Kind::None)
+        return;
+    if (value.isNull())
+        return setNull(field);
+    markSet(field);
+    switch (p.kind) {
+        case Kind::Integer:
+            putInteger(p.lane, value.asInteger());
+            break;
+        case Kind::Float:
+            floats_[i] = value.asFloat();
+            break;
+        case Kind::Boolean:
+            flags_[p.lane] = value.asBoolean() ? 1 : 0;
+            break;
+        case Kind::Text:
+            if (const std::string* s = value.textIf())
+                texts_[i] = *s;
+            else
+                texts_[i] = value.asText();
+            break;
+        case Kind::None:
+            break;
+    }
+}
+
+Value ColumnStore::RowImage::get(int field) const {
+    const Place p = places_[static_cast<std::size_t>(field)];
+    const auto i = static_cast<std::size_t>(field);
+    if (p.kind == Kind::None || isNull(field))
+        return {};
+    switch (p.kind) {
+        case Kind::Integer:
+            return Value(laneValue(p.lane));
+        case Kind::Float:
+            return Value(floats_[i]);
+        case Kind::Boolean:
+            return Value(flags_[p.lane] != 0);
+        case Kind::Text:
+            return Value(texts_[i]);
+        case Kind::None:
+            break;
+    }
+    return {};
 }
 
 }  // namespace mivora

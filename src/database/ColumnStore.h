@@ -8,9 +8,31 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mivora {
+
+// Hands out elements without zeroing them: the store's row blocks are grown
+// ahead of the rows, and every lane of a row is written when the row is.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // The stored values of a table's rows, typed: integers, times and dates as
 // plain numbers (32 bits until a value of the field needs 64), flags as bytes,
@@ -23,6 +45,7 @@ namespace mivora {
 class ColumnStore {
 public:
     using Slot = std::uint32_t;
+    class RowImage;
 
     // Forgets every slot and takes the fields' types; the memory goes in one go.
     void define(const std::vector<std::unique_ptr<Field>>& fields);
@@ -32,6 +55,7 @@ public:
 
     // A new slot holding the values (one per field; those without a column are ignored).
     Slot appendRow(const std::vector<Value>& values);
+    Slot appendRow(const RowImage& row);
     void clearSlot(Slot slot);  // back to every field null
 
     bool isNull(Slot slot, int field) const;
@@ -45,6 +69,7 @@ public:
     // Every field of the row (null for the fields without a column).
     std::vector<Value> row(Slot slot) const;
     void setRow(Slot slot, const std::vector<Value>& values);
+    void setRow(Slot slot, const RowImage& row);
 
 private:
     enum class Kind : std::uint8_t { None, Integer, Float, Boolean, Text };
@@ -92,9 +117,12 @@ private:
         return v >= std::numeric_limits<std::int32_t>::min() &&
                v <= std::numeric_limits<std::int32_t>::max();
     }
+    Slot newSlot();
     void widen(Column& c);
+    void appendInteger(Column& c, Slot slot, std::int64_t value);
     void appendValue(Column& c, Slot slot, const Value* value);
     static void putText(Column& c, Slot slot, const Value& value);
+    static void putText(Column& c, Slot slot, std::string_view text);
     static void dropText(Column& c, Slot slot);
     static void compactTexts(Column& c);
 
@@ -103,12 +131,91 @@ private:
     std::vector<std::size_t> integerColumns_;
     std::vector<std::size_t> flagColumns_;
     std::vector<std::size_t> otherColumns_;
-    std::vector<std::int32_t> integers_;  // a block per slot, some more ready
+    std::vector<std::int32_t, UninitialisedAllocator<std::int32_t>> integers_;  // a block per slot
     std::size_t integerLanes_ = 0;
-    std::vector<std::uint8_t> flags_;
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> flags_;
     std::size_t flagLanes_ = 0;
     std::size_t slots_ = 0;
+    std::size_t wideColumns_ = 0;
     bool reserved_ = false;  // memory taken ahead of any slot
+};
+
+// The values of a row to come, put together field by field in the store's own
+// layout, so that a loader writes numbers and texts without making a Value of
+// each. Every field starts null. A value of another type than its field's is
+// brought to it as the store does on appendRow. Made for one store (or one of
+// the same fields); reusable after clear().
+class ColumnStore::RowImage {
+public:
+    explicit RowImage(const ColumnStore& store);
+
+    void setInteger(int field, std::int64_t value) {
+        const Place p = places_[static_cast<std::size_t>(field)];
+        if (p.kind != Kind::Integer || !fitsNarrow(value) || laneWide_[p.lane])
+            return setIntegerOtherwise(field, value);
+        narrow_[p.lane] = static_cast<std::int32_t>(value);
+        markSet(field);
+    }
+    void setFlag(int field, bool value) {
+        const Place p = places_[static_cast<std::size_t>(field)];
+        if (p.kind != Kind::Boolean)
+            return set(field, Value(value));
+        flags_[p.lane] = value ? 1 : 0;
+        markSet(field);
+    }
+    void setText(int field, std::string_view text);
+    void set(int field, const Value& value);
+    void setNull(int field);
+    void clear();
+
+    bool isNull(int field) const {
+        return (nullWords_[static_cast<std::size_t>(field) >> 6] >> (field & 63)) & 1u;
+    }
+    Value get(int field) const;
+    // The integer of an integer field that is not null; false for any other.
+    bool integerAt(int field, std::int64_t& value) const {
+        const Place p = places_[static_cast<std::size_t>(field)];
+        if (p.kind != Kind::Integer || isNull(field))
+            return false;
+        value = laneValue(p.lane);
+        return true;
+    }
+
+private:
+    friend class ColumnStore;
+    struct Place {
+        Kind kind;
+        std::uint32_t lane;  // of the integers or flags
+    };
+
+    void setIntegerOtherwise(int field, std::int64_t value);
+    // A lane holds its value in 32 bits, or 0 there and the value in wide_.
+    void putInteger(std::uint32_t lane, std::int64_t value) {
+        const bool wide = !fitsNarrow(value);
+        narrow_[lane] = wide ? 0 : static_cast<std::int32_t>(value);
+        if (wide || laneWide_[lane]) {
+            wideLanes_ += static_cast<std::size_t>(wide) - laneWide_[lane];
+            laneWide_[lane] = wide ? 1 : 0;
+            wide_[lane] = value;
+        }
+    }
+    std::int64_t laneValue(std::uint32_t lane) const {
+        return laneWide_[lane] ? wide_[lane] : narrow_[lane];
+    }
+    void markSet(int field) {
+        nullWords_[static_cast<std::size_t>(field) >> 6] &= ~(std::uint64_t(1) << (field & 63));
+    }
+
+    std::vector<Place> places_;           // by field
+    std::vector<std::int32_t> narrow_;    // by integer lane; 0 where null
+    std::vector<std::int64_t> wide_;      // by integer lane, where laneWide_
+    std::vector<std::uint8_t> laneWide_;  // by integer lane
+    std::size_t wideLanes_ = 0;
+    std::vector<std::uint8_t> flags_;         // by flag lane; 0 where null
+    std::vector<double> floats_;              // by field
+    std::vector<std::string> texts_;          // by field
+    std::vector<std::uint64_t> nullWords_;    // a bit per field
+    std::vector<std::uint64_t> storedWords_;  // a bit per field with a column
 };
 
 }  // namespace mivora

@@ -16,17 +16,7 @@ void CountTree::assign(const std::vector<char>& marks) {
 }
 
 void CountTree::pushBack(bool mark) {
-    if (tree_.empty())
-        tree_.push_back(0);  // slot 0 of the 1-based tree
     marks_.push_back(mark ? 1 : 0);
-    const std::size_t n = marks_.size();
-    const std::size_t low = n & (~n + 1);
-    // tree[n] covers (n - low, n]: the new mark plus the nodes n - 1, n - 2,
-    // n - 4, ... below it, which together cover the rest; amortised constant.
-    int sum = mark ? 1 : 0;
-    for (std::size_t step = 1; step < low; step *= 2)
-        sum += tree_[n - step];
-    tree_.push_back(sum);
     total_ += mark ? 1 : 0;
 }
 
@@ -35,9 +25,31 @@ void CountTree::reserve(std::size_t marks) {
     marks_.reserve(marks);
 }
 
+// Marks pushed since the last question get their nodes now, in one pass:
+// tree[n] covers (n - low, n], the mark plus the nodes n - 1, n - 2, n - 4, ...
+// below it, which together cover the rest; amortised constant per mark.
+void CountTree::catchUp() const {
+    if (tree_.size() == marks_.size() + 1)
+        return;
+    std::size_t n = tree_.size();
+    if (n == 0) {
+        tree_.push_back(0);  // slot 0 of the 1-based tree
+        n = 1;
+    }
+    tree_.resize(marks_.size() + 1);
+    for (; n < tree_.size(); ++n) {
+        const std::size_t low = n & (~n + 1);
+        int sum = marks_[n - 1];
+        for (std::size_t step = 1; step < low; step *= 2)
+            sum += tree_[n - step];
+        tree_[n] = sum;
+    }
+}
+
 void CountTree::set(std::size_t index, bool mark) {
     if ((marks_[index] != 0) == mark)
         return;
+    catchUp();
     marks_[index] = mark ? 1 : 0;
     const int delta = mark ? 1 : -1;
     total_ += delta;
@@ -46,6 +58,7 @@ void CountTree::set(std::size_t index, bool mark) {
 }
 
 int CountTree::countThrough(std::size_t index) const {
+    catchUp();
     int sum = 0;
     for (std::size_t i = index + 1; i > 0; i -= i & (~i + 1))
         sum += tree_[i];
@@ -55,6 +68,7 @@ int CountTree::countThrough(std::size_t index) const {
 std::size_t CountTree::findKth(int k) const {
     if (k < 0 || k >= total_)
         return marks_.size();
+    catchUp();
     std::size_t pos = 0;
     std::size_t step = 1;
     while (step * 2 < tree_.size())

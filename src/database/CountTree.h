@@ -22,7 +22,9 @@ public:
     std::size_t findKth(int k) const;
 
 private:
-    std::vector<int> tree_;  // 1-based
+    void catchUp() const;
+
+    mutable std::vector<int> tree_;  // 1-based; behind marks_ until a question comes
     std::vector<char> marks_;
     int total_ = 0;
 };

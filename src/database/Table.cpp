@@ -186,7 +186,8 @@ Field& Table::field(std::string_view name) const {
     return *f;
 }
 
-void Table::resolveLookups() {
+bool Table::resolveLookups() {
+    bool complete = true;
     lookups_.assign(fields_.size(), {});
     for (const auto& f : fields_) {
         if (f->kind() != FieldKind::Lookup)
@@ -194,8 +195,13 @@ void Table::resolveLookups() {
         const Field* key = findField(f->def().keyField);
         if (!key || !f->def().lookupTable)
             throw DatabaseError(name_ + ": lookup field " + f->name() + " has no key");
-        lookups_[static_cast<std::size_t>(f->index())].keyIndex = key->index();
+        LookupBinding& binding = lookups_[static_cast<std::size_t>(f->index())];
+        binding.keyIndex = key->index();
+        binding.lookupKey = f->def().lookupTable->findField(f->def().lookupKeyField);
+        binding.lookupResult = f->def().lookupTable->findField(f->def().lookupResultField);
+        complete = complete && binding.lookupKey && binding.lookupResult;
     }
+    return complete;
 }
 
 // ---------------------------------------------------------------- open / close
@@ -203,10 +209,8 @@ void Table::resolveLookups() {
 void Table::open() {
     if (isOpen())
         return;
-    if (!lookupsResolved_) {
-        resolveLookups();
-        lookupsResolved_ = true;
-    }
+    if (!lookupsResolved_)
+        lookupsResolved_ = resolveLookups();
     if (!columnsDefined_) {
         columns_.define(fields_);
         columnsDefined_ = true;
@@ -241,6 +245,7 @@ void Table::close() {
     std::vector<Row*>().swap(idRows_);
     for (auto& [fieldIndex, index] : filterIndexes_)
         index = FilterIndex();
+    builtIndexes_ = 0;
     holes_ = 0;
     graveyard_.clear();
     sorted_ = false;
@@ -261,15 +266,20 @@ Value Table::valueOfRow(const RowRef& row, const Field& field) const {
         case FieldKind::Calculated:
             return calculated(row, field);
         case FieldKind::Lookup: {
-            const int keyIndex =
-                lookups_.empty() ? -1 : lookups_[static_cast<std::size_t>(field.index())].keyIndex;
-            if (keyIndex < 0)
+            if (lookups_.empty())
                 return {};
-            const Value key = valueOfRow(row, *fields_[static_cast<std::size_t>(keyIndex)]);
+            const LookupBinding& binding = lookups_[static_cast<std::size_t>(field.index())];
+            if (binding.keyIndex < 0)
+                return {};
+            const Value key = valueOfRow(row, *fields_[static_cast<std::size_t>(binding.keyIndex)]);
             if (key.isNull())
                 return {};
-            return field.coerce(field.def().lookupTable->lookup(field.def().lookupKeyField, key,
-                                                                field.def().lookupResultField));
+            const Table& target = *field.def().lookupTable;
+            // Fields the target gained after this table opened are found by name.
+            if (!binding.lookupKey || !binding.lookupResult)
+                return field.coerce(
+                    target.lookup(field.def().lookupKeyField, key, field.def().lookupResultField));
+            return field.coerce(target.lookup(binding.lookupKey, key, binding.lookupResult));
         }
     }
     return {};
@@ -307,8 +317,10 @@ const Table::Row* Table::findStored(int fieldIndex, const Value& key) const {
 
 Value Table::lookup(const std::string& keyField, const Value& key,
                     const std::string& resultField) const {
-    const Field* k = findField(keyField);
-    const Field* r = findField(resultField);
+    return lookup(findField(keyField), key, findField(resultField));
+}
+
+Value Table::lookup(const Field* k, const Value& key, const Field* r) const {
     if (!k || !r || !isOpen())
         return {};
     const Value typedKey = k->coerce(key);
@@ -442,7 +454,8 @@ Value Table::storedValue(RowId id, int fieldIndex) const {
     return columns_.get(row->slot, fieldIndex);
 }
 
-Table::Row* Table::newRow(const std::vector<Value>& values) {
+template <typename Values>
+Table::Row* Table::newRow(const Values& values) {
     if (!freeRows_.empty()) {
         Row* row = freeRows_.back();
         freeRows_.pop_back();
@@ -866,11 +879,15 @@ void Table::setFilter(const std::string& text) {
     if (text != filterText_)
         parsed = parseFilter(text);
     postIfEditing();
+    // Every row passes when there is neither filter nor predicate: clearing a
+    // filter that is already clear changes no row.
+    const bool everyRowPasses = text.empty() && filterText_.empty() && !predicate_;
     if (parsed) {
         filterText_ = text;
         filter_ = std::move(*parsed);
     }
-    reapplyFilter();
+    if (!everyRowPasses)
+        reapplyFilter();
     notifyViews({Kind::Reset});
     current_ = firstVisible();
     bof_ = true;
@@ -1324,6 +1341,7 @@ bool Table::applyFilterFromIndex() {
                 if (row && !columns_.isNull(row->slot, c.fieldIndex))
                     index.add(row, columns_.get(row->slot, c.fieldIndex).asInteger());
             index.built = true;
+            ++builtIndexes_;
         }
         auto bucket = index.buckets.find(c.literal);
         const std::size_t candidates = bucket == index.buckets.end() ? 0 : bucket->second.size();
@@ -1363,24 +1381,43 @@ RowId Table::appendLoaded(const std::vector<Value>& values) {
     if (values.size() != fields_.size())
         throw DatabaseError(name_ + ": a loaded row needs a value for every field");
     // The columns bring each value to its field's type.
-    std::optional<std::int64_t> code;
-    if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
-        code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();
-        if (codeIndex_.count(*code))
-            throw DatabaseError(name_ + ": a record with Code " + std::to_string(*code) +
-                                " already exists");
-    }
-    Row* raw = newRow(values);
+    const bool hasCode =
+        codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull();
+    const std::int64_t code =
+        hasCode ? values[static_cast<std::size_t>(codeIndexField_)].asInteger() : 0;
+    checkCodeFree(hasCode, code);
+    return addLoadedRow(newRow(values), hasCode, code);
+}
+
+RowId Table::appendLoaded(const ColumnStore::RowImage& row) {
+    if (!isOpen())
+        throw DatabaseError(name_ + " is not open");
+    const bool hasCode = codeIndexField_ >= 0 && !row.isNull(codeIndexField_);
+    std::int64_t code = 0;
+    if (hasCode && !row.integerAt(codeIndexField_, code))
+        code = row.get(codeIndexField_).asInteger();
+    checkCodeFree(hasCode, code);
+    return addLoadedRow(newRow(row), hasCode, code);
+}
+
+void Table::checkCodeFree(bool hasCode, std::int64_t code) const {
+    if (hasCode && codeIndex_.count(code))
+        throw DatabaseError(name_ + ": a record with Code " + std::to_string(code) +
+                            " already exists");
+}
+
+RowId Table::addLoadedRow(Row* raw, bool hasCode, std::int64_t code) {
     setId(raw, newRowId());
     registerRow(raw);
-    raw->passes = rowPasses(*raw);
+    raw->passes = (filter_.isEmpty() || !filterable_) && !predicate_ ? true : rowPasses(*raw);
     const std::int64_t nextCodeBefore = nextCode_;
     insertRowAt(raw, order_.size(), nullptr);
-    if (code) {
-        codeIndex_[*code] = raw;
-        nextCode_ = std::max(nextCode_, *code + 1);
+    if (hasCode) {
+        codeIndex_[code] = raw;
+        nextCode_ = std::max(nextCode_, code + 1);
     }
-    indexRow(raw);
+    if (builtIndexes_ > 0)
+        indexRow(raw);
     if (recording()) {
         const std::vector<Value> stored = valuesOf(raw);
         record({Change::Inserted, idOf(raw), nullptr, &stored, live_.total(), -1, raw->seq,
@@ -1422,6 +1459,7 @@ void Table::swapContents(Table& other) {
     idRows_.swap(other.idRows_);
     graveyard_.swap(other.graveyard_);
     filterIndexes_.swap(other.filterIndexes_);
+    std::swap(builtIndexes_, other.builtIndexes_);
     for (Table* table : {this, &other}) {
         if (!table->isOpen())
             continue;

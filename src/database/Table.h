@@ -235,6 +235,9 @@ public:
     // Throws DatabaseError when the Code is taken. The cursor does not move.
     void reserve(std::size_t rows);
     RowId appendLoaded(const std::vector<Value>& values);
+    // The same from values put together in the table's own layout.
+    RowId appendLoaded(const ColumnStore::RowImage& row);
+    ColumnStore::RowImage rowImage() const { return ColumnStore::RowImage(columns_); }
 
     // Exchanges every row, with the cursor, the row order and the ids, with
     // another table of the same fields; each keeps its definition, filter,
@@ -285,6 +288,8 @@ public:
                  const std::string& resultField) const;
 
 private:
+    // The same with the fields of this table resolved; null fields find nothing.
+    Value lookup(const Field* keyField, const Value& key, const Field* resultField) const;
     friend class CalcRecord;
     friend class RowRange;
     // A row's place and identity; its values are in columns_ at slot.
@@ -307,7 +312,10 @@ private:
     using FieldUpdate = ChangeRecorder::FieldUpdate;
 
     // A row holding the values, with an id and place still to be given.
-    Row* newRow(const std::vector<Value>& values);
+    template <typename Values>
+    Row* newRow(const Values& values);
+    void checkCodeFree(bool hasCode, std::int64_t code) const;
+    RowId addLoadedRow(Row* raw, bool hasCode, std::int64_t code);
     void releaseRow(Row* row);
     static RowRef stored(const Row* row) { return {nullptr, row->slot}; }
     static RowRef pending(const std::vector<Value>& buffer) { return {&buffer, 0}; }
@@ -353,7 +361,7 @@ private:
     bool viewsListening() const { return disableCount_ == 0 && !sources_.empty(); }
     void record(const ChangeRecorder::RowChange& change);
     struct OperationScope;
-    void resolveLookups();
+    bool resolveLookups();  // whether every lookup found its fields, for good
     void indexRow(Row* row);
     void unindexRow(Row* row);
     bool applyFilterFromIndex();
@@ -368,8 +376,8 @@ private:
 
     TableState state_ = TableState::Inactive;
     ColumnStore columns_;
-    // The fields are fixed while they stay the same: a reopen keeps the lookups found and
-    // the store's columns (which close() empties) rather than working them out again.
+    // What follows from the fields stays while they do: a reopen keeps the lookups found
+    // (a field, once there, stays) and the store's columns, which close() empties.
     bool lookupsResolved_ = false;
     bool columnsDefined_ = false;  // goes with columns_ when contents are switched
     // Rows live in chunks that go in one go when the table closes; a removed
@@ -426,11 +434,15 @@ private:
         void remove(Row* row, std::int64_t v);
     };
     std::unordered_map<int, FilterIndex> filterIndexes_;
+    int builtIndexes_ = 0;
     mutable std::vector<Value> calcScratch_;
     mutable bool calculating_ = false;
 
+    // Resolved when the table opens, so that reading a lookup field searches no names.
     struct LookupBinding {
         int keyIndex = -1;
+        const Field* lookupKey = nullptr;
+        const Field* lookupResult = nullptr;
     };
     std::vector<LookupBinding> lookups_;
 };

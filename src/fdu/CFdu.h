@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,7 @@ namespace mivora {
 class TDM_V2x;
 class Table;
 class Field;
+class LoadedRow;
 
 struct SatelliteMapEntry {
     std::uint16_t NewIndex = 0;  // position in the satellite section being written
@@ -145,11 +147,6 @@ private:
     void appendPendingTransponders();
     // The network name the sections read give the row at this place, if any.
     const std::string* networkName(const Value& nameIndex, std::size_t place) const;
-    // Appends count rows as fill gives them, into one buffer that keeps the values of the
-    // row before (fill sets every field it sets for any row), the last through the insert
-    // rules, which leave the status panel and the cursor as a row-by-row load does.
-    static void appendHeldBack(Table& table, std::size_t count,
-                               const std::function<void(std::size_t, std::vector<Value>&)>& fill);
     // A Code of the table, or of a row held back for it.
     bool knownCode(const Table& table, std::int64_t code) const;
     // The network names of every section read, given to the transponders read
@@ -217,6 +214,7 @@ private:
     bool directoryRead_ = false;
     std::size_t timersRead_ = 0;
     std::size_t timersLeftOut_ = 0;
+    std::size_t timerSectionsLeftOut_ = 0;
     // By NameIndex: the newest network name read for it, and how many transponder
     // rows existed when its section was read (only those get it).
     struct NetworkName {
@@ -253,6 +251,7 @@ private:
     bool serviceCursorToFirst_ = false;  // a name section moved the cursor after the last service
     bool groupsRead_ = false;
     bool favouritesAppended_ = false;
+    std::unique_ptr<LoadedRow> favouriteRow_;  // made for the first favourite of a load
 
     struct Renumbering {
         std::int64_t code;

@@ -75,6 +75,12 @@ bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrig
         return chunkFails(origin, tag, fduMessage(FduText::BudgetSpent));
     unpackBudget_ -= chunk.header.DataSize;
 
+    // No record of a further timer section could be kept: it is not unpacked.
+    if (tag == FduTag::Timers && timersRead_ == FduLimit::Timers) {
+        ++timerSectionsLeftOut_;
+        return true;
+    }
+
     if (chunk.header.Method != 0) {
         if (chunk.header.Method != 1)
             return chunkFails(origin, tag,

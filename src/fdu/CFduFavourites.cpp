@@ -51,7 +51,7 @@ void CFdu::appendGroup(std::int64_t code, std::string name) {
         row.set(*dm_->GroupFavTableCode, code)
             .set(*dm_->GroupFavTableN, code + 1)
             .set(*dm_->GroupFavTableName, std::move(name));
-        groups.appendLoaded(row.take());
+        groups.appendLoaded(row.image());
         return;
     }
     groups.append();

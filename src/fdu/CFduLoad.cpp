@@ -55,6 +55,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     directoryRead_ = false;
     timersRead_ = 0;
     timersLeftOut_ = 0;
+    timerSectionsLeftOut_ = 0;
     networkNames_.clear();
     serviceNamesRead_ = false;
     serviceCodes_[0].clear();
@@ -70,6 +71,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceCursorToFirst_ = false;
     groupsRead_ = false;
     favouritesAppended_ = false;
+    favouriteRow_.reset();  // the data module may be another one
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
 }
 
@@ -153,7 +155,21 @@ void CFdu::noteDataBeyondImage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() <= FduLayout::ImageSize)
         return;
     const auto beyond = bytes.subspan(FduLayout::ImageSize);
-    const auto data = std::find_if(beyond.begin(), beyond.end(), [](std::uint8_t b) { return b; });
+    // Padding runs to megabytes: skip it a block of words at a time.
+    constexpr std::size_t kBlock = 64;
+    std::size_t zeros = 0;
+    for (; zeros + kBlock <= beyond.size(); zeros += kBlock) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < kBlock; k += sizeof any) {
+            std::uint64_t word;
+            std::memcpy(&word, beyond.data() + zeros + k, sizeof word);
+            any |= word;
+        }
+        if (any != 0)
+            break;
+    }
+    const auto data = std::find_if(beyond.begin() + static_cast<std::ptrdiff_t>(zeros),
+                                   beyond.end(), [](std::uint8_t b) { return b; });
     if (data == beyond.end())
         return;  // zero padding, which a save writes again
     note(fduMessage(
@@ -237,6 +253,9 @@ void CFdu::loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result)
     if (timersLeftOut_ > 0)
         note(fduMessage(FduText::TimersLeftOut, groupedNumber(FduLimit::Timers),
                         groupedNumber(timersLeftOut_)));
+    if (timerSectionsLeftOut_ > 0)
+        note(fduMessage(FduText::TimerSectionsLeftOut, groupedNumber(FduLimit::Timers),
+                        groupedNumber(timerSectionsLeftOut_)));
     result.findingMessages = findings_.messages();
 }
 
@@ -266,45 +285,25 @@ void CFdu::checkReferences() {
         const Field& n = *dm_->SatelliteTableN;
         const Field& lnbIndex = *dm_->SatelliteTableLnb_Index;
         RecordFindings noLnb(findings_, fduMessage(FduText::RestNoLnb));
-        for (int row = 0; row < satellites.recordCount(); ++row) {
-            const Value lnb = satellites.valueAt(row, lnbIndex);
+        for (const RowId row : satellites.visibleRows()) {
+            const Value lnb = satellites.storedValue(row, lnbIndex.index());
             if (lnb.isNull() || lnb.asInteger() == 255 || lnbs.containsCode(lnb.asInteger()))
                 continue;
-            noLnb.add(fduMessage(FduText::SatelliteNoLnb, satellites.valueAt(row, n).asText(),
-                                 lnb.asText()));
+            noLnb.add(fduMessage(FduText::SatelliteNoLnb,
+                                 satellites.storedValue(row, n.index()).asText(), lnb.asText()));
         }
     }
     const Field& n = *dm_->TrTableN;
     const Field& satIdx = *dm_->TrTableSatIdx;
     const Field& freq = *dm_->TrTableFreq;
     RecordFindings noSatellite(findings_, fduMessage(FduText::RestNoSatellite));
-    for (int row = 0; row < transponders.recordCount(); ++row) {
-        const Value sat = transponders.valueAt(row, satIdx);
+    for (const RowId row : transponders.visibleRows()) {
+        const Value sat = transponders.storedValue(row, satIdx.index());
         if (!sat.isNull() && satellites.containsCode(sat.asInteger()))
             continue;
-        noSatellite.add(fduMessage(FduText::TransponderNoSatellite,
-                                   transponders.valueAt(row, n).asText(),
-                                   transponders.valueAt(row, freq).asText(), sat.asText()));
-    }
-}
-
-void CFdu::appendHeldBack(Table& table, std::size_t count,
-                          const std::function<void(std::size_t, std::vector<Value>&)>& fill) {
-    if (count == 0)
-        return;
-    reserveRows(table, count);
-    std::vector<Value> values(table.fields().size());
-    for (std::size_t i = 0; i < count; ++i) {
-        fill(i, values);
-        if (i + 1 < count) {
-            table.appendLoaded(values);
-            continue;
-        }
-        table.append();
-        for (const auto& field : table.fields())
-            if (field->isStored())
-                field->setValue(std::move(values[static_cast<std::size_t>(field->index())]));
-        table.post();
+        noSatellite.add(fduMessage(
+            FduText::TransponderNoSatellite, transponders.storedValue(row, n.index()).asText(),
+            transponders.storedValue(row, freq.index()).asText(), sat.asText()));
     }
 }
 

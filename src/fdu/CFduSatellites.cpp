@@ -100,7 +100,7 @@ bool CFdu::ReadSatellites(const FduChunk& chunk) {
                              // What the post rule gives.
                              storeCacheEntry(dm_->SatNameCache, static_cast<std::int64_t>(i),
                                              row[name].asText());
-                             table.appendLoaded(row.take());
+                             table.appendLoaded(row.image());
                              return;
                          }
                          appendThroughRules(table, read);
@@ -161,7 +161,7 @@ bool CFdu::ReadLnbs(const FduChunk& chunk) {
                              LoadedRow row(table);
                              row.set(*dm_->LnbTableN, table.nextCode() + 1);
                              row.set(read);
-                             table.appendLoaded(row.take());
+                             table.appendLoaded(row.image());
                              return;
                          }
                          appendThroughRules(table, read);
@@ -260,16 +260,14 @@ void CFdu::appendPendingTransponders() {
     pendingTransponders_.clear();
     TransponderFields f(*dm_);
     const auto before = static_cast<std::size_t>(transponders.totalCount());
-    appendHeldBack(transponders, rows.size(), [&](std::size_t i, std::vector<Value>& values) {
+    appendRowsHeldBack(transponders, rows.size(), [&](std::size_t i, LoadedRow& row) {
         const HeldTransponder& held = rows[i];
-        auto set = [&](const Field& field, Value value) {
-            values[static_cast<std::size_t>(field.index())] = std::move(value);
-        };
-        set(f.n, held.n);
-        set(f.used, held.used);
-        transponderValues(f, held.record.data(), held.code, set);
-        const std::string* name = networkName(get16(held.record.data() + 10), before + i + 1);
-        set(f.netName, name ? Value(*name) : Value());
+        row.set(f.n, held.n);
+        row.set(f.used, held.used);
+        transponderValues(f, held.record.data(), held.code,
+                          [&](const Field& field, auto value) { row.set(field, value); });
+        if (const std::string* name = networkName(get16(held.record.data() + 10), before + i + 1))
+            row.set(f.netName, *name);
     });
     networkNames_.clear();
     if (!rows.empty() && transponderCursorToFirst_)

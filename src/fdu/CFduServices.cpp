@@ -245,19 +245,20 @@ void CFdu::appendPendingServices(bool named) {
     pendingServices_.clear();
     ServiceFields f(*dm_);
     const std::int64_t firstCode = services.nextCode();
-    appendHeldBack(services, rows.size(), [&](std::size_t i, std::vector<Value>& values) {
+    appendRowsHeldBack(services, rows.size(), [&](std::size_t i, LoadedRow& row) {
         const HeldService& held = rows[i];
-        auto at = [&](const Field& field) -> Value& {
-            return values[static_cast<std::size_t>(field.index())];
-        };
-        at(f.code) = firstCode + static_cast<std::int64_t>(i);
-        at(f.name) = std::string(kNewServiceName);
-        serviceValues(f, held.record.data(), held.tv, held.n,
+        const std::uint8_t* r = held.record.data();
+        row.set(f.code, firstCode + static_cast<std::int64_t>(i));
+        serviceValues(f, r, held.tv, held.n,
                       held.onTransponder ? std::optional(held.satIdx) : std::nullopt,
-                      [&](const Field& field, Value value) { at(field) = std::move(value); });
-        at(f.codePage) = Value();
-        if (named)
-            at(f.name) = serviceName(at(f.nameIndex), at(f.svcId), at(f.codePage));
+                      [&](const Field& field, const auto& value) { row.set(field, value); });
+        if (!named) {
+            row.set(f.name, kNewServiceName);
+            return;
+        }
+        Value codePage;
+        row.set(f.name, serviceName(get16(r + 12), get16(r), codePage));
+        row.set(f.codePage, codePage);
     });
     if (!rows.empty() && !named && serviceCursorToFirst_) {
         services.setFilter("");
@@ -272,22 +273,29 @@ void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typ
     if (favIdx == 0)
         return;
     Table& favourites = dm_->FavTable;
-    // The service's satellite name as its calculated field gives it.
-    const std::string satName =
-        satIdx.isNull() ? std::string() : dm_->satNameCacheEntry(satIdx.asInteger());
+    if (loadInBulk) {
+        if (!favouriteRow_)
+            favouriteRow_ = std::make_unique<LoadedRow>(favourites);
+        // The service's satellite name as its calculated field gives it.
+        const std::vector<std::string>& satNames = dm_->SatNameCache;
+        const std::int64_t sat = satIdx.isNull() ? -1 : satIdx.asInteger();
+        favouriteRow_->set(*dm_->FavTableSatName,
+                           sat >= 0 && static_cast<std::size_t>(sat) < satNames.size()
+                               ? std::string_view(satNames[static_cast<std::size_t>(sat)])
+                               : std::string_view());
+    }
     for (std::size_t g = 0; g < FduLayout::GroupSlots; ++g) {
         if ((favIdx & (1u << g)) == 0)
             continue;
         ++FavCount[g];
         if (loadInBulk) {
-            LoadedRow row(favourites);
-            row.set(*dm_->FavTableCode, favourites.nextCode())
+            // Every row sets the same fields, so the row before's values are overwritten.
+            favouriteRow_->set(*dm_->FavTableCode, favourites.nextCode())
                 .set(*dm_->FavTableGroupFav_Code, static_cast<std::int64_t>(g))
                 .set(*dm_->FavTableService_Code, serviceCode)
                 .set(*dm_->FavTableTypCh, typCh)
-                .set(*dm_->FavTableSatName, satName)
                 .set(*dm_->FavTableN, FavCount[g]);
-            favourites.appendLoaded(row.take());
+            favourites.appendLoaded(favouriteRow_->image());
             favouritesAppended_ = true;
             continue;
         }

@@ -91,7 +91,7 @@ bool CFdu::ReadTimers(const FduChunk& chunk) {
             row.set(read);
             // What the length's change rule makes of the end.
             row.set(*dm_->AlarmTableETime, wrapTimeOfDay(start + length));
-            timers.appendLoaded(row.take());
+            timers.appendLoaded(row.image());
             continue;
         }
         appendThroughRules(timers, read);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace mivora {
 
@@ -43,6 +44,19 @@ std::string dumped(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// A JSON string as the tree's dump spells it; texts without characters to escape,
+// which are nearly all of them, skip the tree.
+void appendJsonString(std::string& out, std::string_view utf8) {
+    for (const char c : utf8)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
+            out += dumped(Json(std::string(utf8)));
+            return;
+        }
+    out += '"';
+    out += utf8;
+    out += '"';
+}
+
 // Text collected in a buffer and handed on in large pieces: a dump is mostly short
 // tokens, and the stream's cost per call is what a dump of a large file would spend.
 class JsonWriter {
@@ -62,17 +76,10 @@ public:
         const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
         raw({digits, static_cast<std::size_t>(end - digits)});
     }
-    // A JSON string as the tree's dump spells it; texts without characters to escape,
-    // which are nearly all of them, skip the tree.
     void string(std::string_view utf8) {
-        for (const char c : utf8)
-            if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
-                raw(dumped(Json(std::string(utf8))));
-                return;
-            }
-        raw("\"");
-        raw(utf8);
-        raw("\"");
+        appendJsonString(buffer_, utf8);
+        if (buffer_.size() >= kFlushAt)
+            flush();
     }
     void value(const Field& field, const Value& value) {
         if (value.isNull()) {
@@ -93,7 +100,11 @@ public:
                 string(text_);
                 return;
             case FieldType::Time:
+                string(formatTime(value.asInteger()));
+                return;
             case FieldType::Date:
+                string(formatDate(value.asInteger()));
+                return;
             case FieldType::Float:
                 break;
         }
@@ -118,16 +129,20 @@ void writeTable(JsonWriter& out, const Table& table) {
         out.raw("[]");
         return;
     }
+    // What precedes each value, the same in every row.
+    std::vector<std::string> keys;
+    for (const auto& field : table.fields()) {
+        std::string& key = keys.emplace_back(keys.empty() ? "      " : ",\n      ");
+        appendJsonString(key, field->name());
+        key += ": ";
+    }
     out.raw("[\n");
     for (int place = 1; place <= row.rows(); ++place) {
         row.moveTo(place);
         out.raw("    {\n");
-        bool firstField = true;
+        std::size_t k = 0;
         for (const auto& field : table.fields()) {
-            out.raw(firstField ? "      " : ",\n      ");
-            firstField = false;
-            out.string(field->name());
-            out.raw(": ");
+            out.raw(keys[k++]);
             out.value(*field, row[*field]);
         }
         out.raw(place < row.rows() ? "\n    },\n" : "\n    }\n");

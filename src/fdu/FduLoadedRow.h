@@ -2,38 +2,59 @@
 
 #include "database/Table.h"
 
+#include <concepts>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace mivora {
 
 // Values of one record as a reader decoded them, field by field.
 using ReadValues = std::span<const std::pair<Field*, Value>>;
 
-// The stored values of a row a load appends as it stands, set field by field;
-// the fields left out stay null, as in a new record no rule writes.
+// The stored values of a row a load appends as it stands, set field by field
+// into the table's own layout; the fields left out stay null, as in a new
+// record no rule writes. One object serves row after row: clear() between them.
 class LoadedRow {
 public:
-    explicit LoadedRow(const Table& table) : values_(table.fields().size()) {}
+    explicit LoadedRow(const Table& table) : image_(table.rowImage()) {}
 
     LoadedRow& set(ReadValues read) {
         for (const auto& [field, value] : read)
             set(*field, value);
         return *this;
     }
-    LoadedRow& set(const Field& field, Value value) {
-        values_[static_cast<std::size_t>(field.index())] = std::move(value);
+    LoadedRow& set(const Field& field, const Value& value) {
+        image_.set(field.index(), value);
         return *this;
     }
-    Value& operator[](const Field& field) {
-        return values_[static_cast<std::size_t>(field.index())];
+    template <std::integral Number>
+    requires(!std::same_as<Number, bool>) LoadedRow& set(const Field& field, Number value) {
+        image_.setInteger(field.index(), static_cast<std::int64_t>(value));
+        return *this;
     }
-    std::vector<Value>& values() { return values_; }
-    std::vector<Value> take() { return std::move(values_); }
+    LoadedRow& set(const Field& field, bool value) {
+        image_.setFlag(field.index(), value);
+        return *this;
+    }
+    LoadedRow& set(const Field& field, std::string_view text) {
+        image_.setText(field.index(), text);
+        return *this;
+    }
+    LoadedRow& set(const Field& field, const std::string& text) {
+        return set(field, std::string_view(text));
+    }
+    LoadedRow& set(const Field& field, const char* text) {
+        return set(field, std::string_view(text));
+    }
+    void clear() { image_.clear(); }
+
+    Value operator[](const Field& field) const { return image_.get(field.index()); }
+    const ColumnStore::RowImage& image() const { return image_; }
 
 private:
-    std::vector<Value> values_;
+    ColumnStore::RowImage image_;
 };
 
 // A new row through the insert rules and the post rules, as a row-by-row load makes it.
@@ -44,11 +65,39 @@ inline void appendThroughRules(Table& table, ReadValues read) {
     table.post();
 }
 
+// The same for a row put together as a loaded row: every stored field is set.
+inline void appendThroughRules(Table& table, const LoadedRow& row) {
+    table.append();
+    for (const auto& field : table.fields())
+        if (field->isStored())
+            field->setValue(row[*field]);
+    table.post();
+}
+
 // Room for the rows the first section of a table states; later sections grow it as
 // appends do, so that many small sections cost no more than one large one.
 inline void reserveRows(Table& table, std::size_t rows) {
     if (table.totalCount() == 0)
         table.reserve(rows);
+}
+
+// Appends count rows as fill(i, row) gives them, each starting with every field
+// null; the last goes through the insert rules, which leave the status panel and
+// the cursor as a row-by-row load does.
+template <typename Fill>
+void appendRowsHeldBack(Table& table, std::size_t count, Fill&& fill) {
+    if (count == 0)
+        return;
+    reserveRows(table, count);
+    LoadedRow row(table);
+    for (std::size_t i = 0; i < count; ++i) {
+        row.clear();
+        fill(i, row);
+        if (i + 1 < count)
+            table.appendLoaded(row.image());
+        else
+            appendThroughRules(table, row);
+    }
 }
 
 }  // namespace mivora

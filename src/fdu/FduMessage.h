@@ -74,6 +74,7 @@ namespace mivora {
     TEXT(NotFduFile,            "FduNotFduFile",            "the file is not a channel database of the receiver (no FDU data at byte %1)") \
     TEXT(NothingLoaded,         "FduNothingLoaded",         "Nothing was loaded: the file's top chunk could not be read.") \
     TEXT(TimersLeftOut,         "FduTimersLeftOut",         "Section timers: a save writes at most %1 timers; %2 more were not read.") \
+    TEXT(TimerSectionsLeftOut,  "FduTimerSectionsLeftOut",  "Section timers: the %1 timers a save writes were all read before the last %2 timer sections; those were not read.") \
     TEXT(CannotOpenFile,        "FduCannotOpenFile",        "Cannot open file %1") \
     TEXT(AndMoreOf,             "FduAndMoreOf",             "... and %1 more %2") \
     TEXT(RecordsNone,           "FduRecordsNone",           "no records") \

@@ -64,13 +64,17 @@ const std::array<std::uint8_t, 256>& editorToStoredTable() {
 
 std::string decodeStoredText(const std::uint8_t* stored, std::size_t maxLength) {
     const auto& decode = tables().decode;
-    std::string text;
-    for (std::size_t i = 0; i < maxLength && stored[i] != 0; ++i) {
+    std::size_t length = 0;
+    while (length < maxLength && stored[length] != 0)
+        ++length;
+    std::string text(length, '\0');
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < length; ++i) {
         const std::uint8_t b = stored[i];
-        if (b == kEmphasisOn || b == kEmphasisOff)
-            continue;
-        text.push_back(static_cast<char>(decode[b]));
+        if (b != kEmphasisOn && b != kEmphasisOff)
+            text[out++] = static_cast<char>(decode[b]);
     }
+    text.resize(out);
     return text;
 }
 

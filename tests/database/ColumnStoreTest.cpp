@@ -109,3 +109,50 @@ TEST(ColumnStore, ManyTextEditsKeepEveryTextRight) {
             EXPECT_EQ(c.store.text(slot, 5), expected[i]) << "slot " << i;
     }
 }
+
+// A row put together as an image, by the typed setters or by values, is stored
+// exactly as the same values appended as a row of Values: types brought to the
+// field's, nulls, texts cut, a column widened by the image's row and the rows after.
+TEST(ColumnStore, ARowImageStoresWhatTheSameValuesStore) {
+    const std::vector<std::vector<Value>> rows = {
+        {Value(-7), Value(2.5), Value(true), Value("ab"), Value(9), Value("t")},
+        {Value(), Value(), Value(), Value(), Value(), Value()},
+        {Value(3), Value(4), Value(1), Value(12345), Value(), Value(std::string(300, 'x'))},
+        {Value("42"), Value("1.5"), Value("x"), Value(false), Value(), Value(2.25)},
+        {Value(std::int64_t(1) << 40), Value(), Value(false), Value("abcdefgh"), Value(), Value()},
+        {Value(5), Value(-0.5), Value(), Value(""), Value(), Value("")},
+    };
+    Columns byValues, byImage;
+    ColumnStore::RowImage image(byImage.store);
+    for (const auto& values : rows) {
+        image.clear();
+        for (int field = 0; field < static_cast<int>(values.size()); ++field) {
+            const Value& v = values[static_cast<std::size_t>(field)];
+            if (const std::int64_t* x = v.integerIf())
+                image.setInteger(field, *x);
+            else if (const bool* b = v.booleanIf())
+                image.setFlag(field, *b);
+            else if (const std::string* s = v.textIf())
+                image.setText(field, *s);
+            else
+                image.set(field, v);
+        }
+        const auto expected = byValues.store.appendRow(values);
+        const auto slot = byImage.store.appendRow(image);
+        ASSERT_EQ(slot, expected);
+    }
+    for (ColumnStore::Slot slot = 0; slot < rows.size(); ++slot)
+        EXPECT_EQ(byImage.store.row(slot), byValues.store.row(slot)) << "row " << slot;
+    // What the image holds reads back as the store would give it.
+    EXPECT_EQ(image.get(0), Value(5));
+    EXPECT_EQ(image.get(2), Value());
+    EXPECT_EQ(image.get(4), Value());  // no column
+    std::int64_t code = 0;
+    EXPECT_TRUE(image.integerAt(0, code));
+    EXPECT_EQ(code, 5);
+    image.setInteger(0, std::int64_t(1) << 33);
+    EXPECT_EQ(image.get(0), Value(std::int64_t(1) << 33));
+    image.setNull(0);
+    EXPECT_TRUE(image.isNull(0));
+    EXPECT_FALSE(image.integerAt(0, code));
+}

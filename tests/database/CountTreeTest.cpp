@@ -6,7 +6,8 @@
 
 using mivora::CountTree;
 
-// Random pushes and flips, checked against plain counting.
+// Random pushes (one, or runs of many before the next question) and flips,
+// checked against plain counting.
 TEST(CountTree, AgreesWithPlainCounting) {
     std::mt19937 random(7);
     CountTree tree;
@@ -14,9 +15,12 @@ TEST(CountTree, AgreesWithPlainCounting) {
     for (int step = 0; step < 3000; ++step) {
         const int op = static_cast<int>(random() % 4);
         if (op == 0 || marks.empty()) {
-            const bool mark = random() % 2;
-            tree.pushBack(mark);
-            marks.push_back(mark);
+            const int run = step % 7 == 0 ? 1 + static_cast<int>(random() % 100) : 1;
+            for (int i = 0; i < run; ++i) {
+                const bool mark = random() % 2;
+                tree.pushBack(mark);
+                marks.push_back(mark);
+            }
         } else if (op == 1) {
             const std::size_t i = random() % marks.size();
             const bool mark = random() % 2;

@@ -53,10 +53,14 @@ TEST(HostileInput, ManyDirectoriesAndNameSectionsLoadWhole) {
 TEST(HostileInput, TimersAndServicesBeyondWhatASaveWritesAreFindings) {
     {
         Database db;
-        const FduLoadResult result = db.load(hostile::repeatedTimerSections(3, 30000));
+        // The third section fills the table; the two after it are not even unpacked.
+        const FduLoadResult result = db.load(hostile::repeatedTimerSections(5, 30000));
         EXPECT_TRUE(mentions(result,
                              "a save writes at most 65,535 timers; 24,465 more were not "
                              "read"));
+        EXPECT_TRUE(mentions(result,
+                             "the 65,535 timers a save writes were all read before the last 2 "
+                             "timer sections; those were not read"));
         EXPECT_EQ(db.dm.AlarmTable.recordCount(), 65535);
         db.save();
     }
@@ -90,15 +94,21 @@ TEST(HostileInput, FilesFarBeyondTheFormatAreRefusedAndDataAfterTheImageIsAFindi
         EXPECT_TRUE(db.load(hostile::zeroPadded(real, 16u << 20)).clean());
         EXPECT_EQ(db.fdu.FileLength, 16u << 20);
     }
-    {
+    // Data inside the padding, and in its last byte when the padding ends in part of a block.
+    const std::pair<std::size_t, const char*> beyond[] = {
+        {1500000, "(from byte 1,500,000)"},
+        {(2u << 20) + 2, "(from byte 2,097,154)"},
+    };
+    for (const auto& [at, where] : beyond) {
         Database db;
-        Bytes file = hostile::zeroPadded(real, 2u << 20);
-        file[1500000] = 1;
+        Bytes file = hostile::zeroPadded(real, std::max<std::size_t>(2u << 20, at + 1));
+        file[at] = 1;
         const FduLoadResult result = db.load(file);
         EXPECT_TRUE(result.loaded());
-        EXPECT_TRUE(mentions(result,
-                             "data after its first 1,048,576 bytes, the most an FDU file "
-                             "holds (from byte 1,500,000)"));
+        EXPECT_TRUE(mentions(result, std::string("data after its first 1,048,576 bytes, the most "
+                                                 "an FDU file holds ") +
+                                         where))
+            << at;
     }
 }
 
