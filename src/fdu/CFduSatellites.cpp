@@ -189,8 +189,8 @@ struct TransponderFields {
         , n(*dm.TrTableN)
         , used(*dm.TrTableUsed)
         , netName(dm.TrTable.field("NetName")) {}
-    Field &code, &freq, &sr, &orgNetId, &tsId, &satIdx, &nameIndex, &polar, &echoEit, &bellEit,
-        &resBit, &n, &used, &netName;
+    LoadField code, freq, sr, orgNetId, tsId, satIdx, nameIndex, polar, echoEit, bellEit, resBit, n,
+        used, netName;
 };
 
 // The values of a transponder record, handed to set(field, value) field by field.
@@ -265,7 +265,7 @@ void CFdu::appendPendingTransponders() {
         row.set(f.n, held.n);
         row.set(f.used, held.used);
         transponderValues(f, held.record.data(), held.code,
-                          [&](const Field& field, auto value) { row.set(field, value); });
+                          [&](const LoadField& field, auto value) { row.set(field, value); });
         if (const std::string* name = networkName(get16(held.record.data() + 10), before + i + 1))
             row.set(f.netName, *name);
     });

@@ -50,11 +50,10 @@ struct ServiceFields {
         , satIdx(*dm.ServiceTableSatIdx)
         , caSystem(table.field("CaSystem")) {}
     Table& table;
-    Field &code, &n, &logicalChNum, &codePage, &name, &svcId, &pmtPid, &pcrPid, &videoPid,
-        &audioPid;
-    Field &isAc3, &audioAuto, &audioRes, &nameIndex, &tpIdx, &favIdx, &caSystemId, &curCaSystem;
-    Field &tunerNum, &isSkip, &isCas, &isLock, &isRenamed, &isEitAvail, &soundMode, &soundLevel;
-    Field &markBit, &delCheck, &resBit, &typCh, &satIdx, &caSystem;
+    LoadField code, n, logicalChNum, codePage, name, svcId, pmtPid, pcrPid, videoPid, audioPid;
+    LoadField isAc3, audioAuto, audioRes, nameIndex, tpIdx, favIdx, caSystemId, curCaSystem;
+    LoadField tunerNum, isSkip, isCas, isLock, isRenamed, isEitAvail, soundMode, soundLevel;
+    LoadField markBit, delCheck, resBit, typCh, satIdx, caSystem;
 };
 
 std::uint16_t low16(const Value& value) {
@@ -220,7 +219,7 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
                                   field.setValue(std::move(value));
                           });
             f.table.post();
-            code = f.code.asInteger();
+            code = f.code.field->asInteger();
         }
         serviceCodes_[tv ? 1 : 0].push_back(code);
         if (tpIdx < pendingTransponderAt_.size() && pendingTransponderAt_[tpIdx] >= 0) {
@@ -251,7 +250,7 @@ void CFdu::appendPendingServices(bool named) {
         row.set(f.code, firstCode + static_cast<std::int64_t>(i));
         serviceValues(f, r, held.tv, held.n,
                       held.onTransponder ? std::optional(held.satIdx) : std::nullopt,
-                      [&](const Field& field, const auto& value) { row.set(field, value); });
+                      [&](const LoadField& field, const auto& value) { row.set(field, value); });
         if (!named) {
             row.set(f.name, kNewServiceName);
             return;

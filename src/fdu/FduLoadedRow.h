@@ -13,6 +13,15 @@ namespace mivora {
 // Values of one record as a reader decoded them, field by field.
 using ReadValues = std::span<const std::pair<Field*, Value>>;
 
+// A field with its place in the row, looked up once for a whole section, so
+// that a reader setting thousands of rows does not ask the field each time.
+struct LoadField {
+    LoadField(Field& f) : field(&f), index(f.index()) {}
+    operator Field&() const { return *field; }
+    Field* field;
+    int index;
+};
+
 // The stored values of a row a load appends as it stands, set field by field
 // into the table's own layout; the fields left out stay null, as in a new
 // record no rule writes. One object serves row after row: clear() between them.
@@ -25,28 +34,17 @@ public:
             set(*field, value);
         return *this;
     }
-    LoadedRow& set(const Field& field, const Value& value) {
-        image_.set(field.index(), value);
+    // Numbers, flags and texts go in as they are; any other value is brought
+    // to the field's type.
+    template <typename V>
+    LoadedRow& set(const Field& field, V&& value) {
+        put(field.index(), std::forward<V>(value));
         return *this;
     }
-    template <std::integral Number>
-    requires(!std::same_as<Number, bool>) LoadedRow& set(const Field& field, Number value) {
-        image_.setInteger(field.index(), static_cast<std::int64_t>(value));
+    template <typename V>
+    LoadedRow& set(const LoadField& field, V&& value) {
+        put(field.index, std::forward<V>(value));
         return *this;
-    }
-    LoadedRow& set(const Field& field, bool value) {
-        image_.setFlag(field.index(), value);
-        return *this;
-    }
-    LoadedRow& set(const Field& field, std::string_view text) {
-        image_.setText(field.index(), text);
-        return *this;
-    }
-    LoadedRow& set(const Field& field, const std::string& text) {
-        return set(field, std::string_view(text));
-    }
-    LoadedRow& set(const Field& field, const char* text) {
-        return set(field, std::string_view(text));
     }
     void clear() { image_.clear(); }
 
@@ -54,6 +52,16 @@ public:
     const ColumnStore::RowImage& image() const { return image_; }
 
 private:
+    void put(int field, const Value& value) { image_.set(field, value); }
+    template <std::integral Number>
+    requires(!std::same_as<Number, bool>) void put(int field, Number value) {
+        image_.setInteger(field, static_cast<std::int64_t>(value));
+    }
+    void put(int field, bool value) { image_.setFlag(field, value); }
+    void put(int field, std::string_view text) { image_.setText(field, text); }
+    void put(int field, const std::string& text) { image_.setText(field, text); }
+    void put(int field, const char* text) { image_.setText(field, text); }
+
     ColumnStore::RowImage image_;
 };
 
