@@ -79,8 +79,8 @@ void TfrmMain::buildSelectionCommands() {
             g->setMultiSelection(true);
 
     // A sorted list is not in row order: the move rule refuses every drop on it.
-    auto sortedRefusal = [this](Table& table) {
-        return [this, &table] {
+    auto sortedRefusal = [](Table& table) {
+        return [&table] {
             return table.isSorted() ? uiText(UiText::DropRefusedSorted) : QString();
         };
     };
