@@ -59,6 +59,7 @@ void ColumnStore::define(const std::vector<std::unique_ptr<Field>>& fields) {
     slots_ = 0;
     wideColumns_ = 0;
     reserved_ = false;
+    scratch_.reset();  // made for the old layout
 }
 
 void ColumnStore::clear() {
@@ -91,6 +92,7 @@ void ColumnStore::swap(ColumnStore& other) noexcept {
     std::swap(slots_, other.slots_);
     std::swap(wideColumns_, other.wideColumns_);
     std::swap(reserved_, other.reserved_);
+    scratch_.swap(other.scratch_);
 }
 
 void ColumnStore::reserve(std::size_t rows) {
@@ -128,31 +130,15 @@ ColumnStore::Slot ColumnStore::newSlot() {
 }
 
 ColumnStore::Slot ColumnStore::appendRow(const std::vector<Value>& values) {
-    const Slot slot = newSlot();
-    const std::size_t given = values.size();
-    // Integers that fit in 32 bits go straight into the row's block; anything
-    // else takes the general way.
-    for (const std::size_t i : integerColumns_) {
-        Column& c = columns_[i];
-        if (i < given && !c.wide)
-            if (const std::int64_t* x = values[i].integerIf(); x && fitsNarrow(*x)) {
-                narrow(c, slot) = static_cast<std::int32_t>(*x);
-                continue;
-            }
-        appendValue(c, slot, i < given ? &values[i] : nullptr);
-    }
-    for (const std::size_t i : flagColumns_) {
-        Column& c = columns_[i];
-        if (i < given)
-            if (const bool* b = values[i].booleanIf()) {
-                flag(c, slot) = *b ? 1 : 0;
-                continue;
-            }
-        appendValue(c, slot, i < given ? &values[i] : nullptr);
-    }
-    for (const std::size_t i : otherColumns_)
-        appendValue(columns_[i], slot, i < given ? &values[i] : nullptr);
-    return slot;
+    // Values take the loaders' way, through an image kept for it.
+    if (!scratch_)
+        scratch_ = std::make_unique<RowImage>(*this);
+    scratch_->clear();
+    const std::size_t given = std::min(values.size(), columns_.size());
+    for (std::size_t i = 0; i < given; ++i)
+        if (!values[i].isNull())
+            scratch_->set(static_cast<int>(i), values[i]);
+    return appendRow(*scratch_);
 }
 
 ColumnStore::Slot ColumnStore::appendRow(const RowImage& row) {
@@ -203,30 +189,6 @@ void ColumnStore::appendInteger(Column& c, Slot slot, std::int64_t x) {
         c.wideValues[slot] = x;
     else
         c.wideValues.push_back(x);
-}
-
-void ColumnStore::appendValue(Column& c, Slot slot, const Value* v) {
-    const bool null = !v || v->isNull();
-    if (null)
-        setNullBit(c, slot, true);
-    switch (c.kind) {
-        case Kind::Integer:
-            appendInteger(c, slot, null ? 0 : v->asInteger());
-            break;
-        case Kind::Float:
-            c.floats.push_back(null ? 0.0 : v->asFloat());
-            break;
-        case Kind::Boolean:
-            flag(c, slot) = !null && v->asBoolean() ? 1 : 0;
-            break;
-        case Kind::Text:
-            c.texts.push_back({});
-            if (!null)
-                putText(c, slot, *v);
-            break;
-        case Kind::None:
-            break;
-    }
 }
 
 void ColumnStore::clearSlot(Slot slot) {

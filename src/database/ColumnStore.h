@@ -120,7 +120,6 @@ private:
     Slot newSlot();
     void widen(Column& c);
     void appendInteger(Column& c, Slot slot, std::int64_t value);
-    void appendValue(Column& c, Slot slot, const Value* value);
     static void putText(Column& c, Slot slot, const Value& value);
     static void putText(Column& c, Slot slot, std::string_view text);
     static void dropText(Column& c, Slot slot);
@@ -137,14 +136,16 @@ private:
     std::size_t flagLanes_ = 0;
     std::size_t slots_ = 0;
     std::size_t wideColumns_ = 0;
-    bool reserved_ = false;  // memory taken ahead of any slot
+    bool reserved_ = false;              // memory taken ahead of any slot
+    std::unique_ptr<RowImage> scratch_;  // for appendRow of Values
 };
 
 // The values of a row to come, put together field by field in the store's own
 // layout, so that a loader writes numbers and texts without making a Value of
-// each. Every field starts null. A value of another type than its field's is
-// brought to it as the store does on appendRow. Made for one store (or one of
-// the same fields); reusable after clear().
+// each (a row of Values is stored through one as well). Every field starts
+// null. A value of another type than its field's is brought to it as
+// Field::coerce does. Made for one store (or one of the same fields);
+// reusable after clear().
 class ColumnStore::RowImage {
 public:
     explicit RowImage(const ColumnStore& store);
