@@ -352,6 +352,8 @@ void Table::setCurrentValue(const Field& field, Value value) {
 }
 
 bool Table::rowPasses(const Row& row) const {
+    if (everyRowPasses())
+        return true;
     if (filterable_ &&
         !filter_.matches([&](int fieldIndex) { return columns_.get(row.slot, fieldIndex); }))
         return false;
@@ -544,15 +546,11 @@ void Table::post() {
         return;  // the handler posted or cancelled itself
     Row* editedRow = state_ == TableState::Edit ? current_ : nullptr;
     const std::int64_t nextCodeBefore = nextCode_;
-    std::int64_t code = 0;
-    const bool hasCode =
-        codeIndexField_ >= 0 && !buffer_[static_cast<std::size_t>(codeIndexField_)].isNull();
-    if (hasCode) {
-        code = buffer_[static_cast<std::size_t>(codeIndexField_)].asInteger();
-        auto it = codeIndex_.find(code);
+    const std::optional<std::int64_t> code = codeIn(buffer_);
+    if (code) {
+        auto it = codeIndex_.find(*code);
         if (it != codeIndex_.end() && it->second != editedRow)
-            throw DatabaseError(name_ + ": a record with Code " + std::to_string(code) +
-                                " already exists");
+            refuseTakenCode(*code);
     }
 
     if (state_ == TableState::Insert) {
@@ -566,10 +564,8 @@ void Table::post() {
             at = insertBefore_->pos;
         }
         insertRowAt(raw, at, nullptr);
-        if (hasCode) {
-            codeIndex_[code] = raw;
-            nextCode_ = std::max(nextCode_, code + 1);
-        }
+        if (code)
+            indexCode(raw, *code);
         indexRow(raw);
         insertBefore_ = nullptr;
         state_ = TableState::Browse;
@@ -607,8 +603,7 @@ void Table::deleteRecord() {
         cancel();
     OperationScope operation(recorder_);
     Row* target = current_;
-    const std::int64_t targetCode =
-        codeIndexField_ >= 0 ? columns_.get(target->slot, codeIndexField_).asInteger() : 0;
+    const std::int64_t targetCode = storedCode(target).value_or(0);
     if (beforeDelete)
         beforeDelete(*this);
     if (isEditing())
@@ -632,8 +627,8 @@ void Table::removeRow(Row* row) {
     const int place = live_.countThrough(row->pos);
     if (wasVisible)
         notifyViews({Kind::RowAboutToBeRemoved, index});
-    if (codeIndexField_ >= 0 && !columns_.isNull(row->slot, codeIndexField_))
-        codeIndex_.erase(columns_.get(row->slot, codeIndexField_).asInteger());
+    if (const std::optional<std::int64_t> code = storedCode(row))
+        codeIndex_.erase(*code);
     unindexRow(row);
     std::vector<Value> before;
     if (recording())
@@ -879,15 +874,11 @@ void Table::setFilter(const std::string& text) {
     if (text != filterText_)
         parsed = parseFilter(text);
     postIfEditing();
-    // Every row passes when there is neither filter nor predicate: clearing a
-    // filter that is already clear changes no row.
-    const bool everyRowPasses = text.empty() && filterText_.empty() && !predicate_;
     if (parsed) {
         filterText_ = text;
         filter_ = std::move(*parsed);
     }
-    if (!everyRowPasses)
-        reapplyFilter();
+    reapplyFilter();
     notifyViews({Kind::Reset});
     current_ = firstVisible();
     bof_ = true;
@@ -896,6 +887,10 @@ void Table::setFilter(const std::string& text) {
 }
 
 void Table::reapplyFilter() {
+    // Without filter or predicate every row passes: when every row shows already,
+    // nothing changes (clearing a filter that is clear, as each Open does).
+    if (everyRowPasses() && visible_.total() == live_.total())
+        return;
     if (filterable_ && applyFilterFromIndex())
         return;
     std::vector<char> visible(order_.size());
@@ -1235,8 +1230,7 @@ void Table::applyUpdates(Row* row, std::vector<FieldUpdate> updates) {
             if (!u.before.isNull())
                 codeIndex_.erase(u.before.asInteger());
             if (!u.after.isNull()) {
-                codeIndex_[u.after.asInteger()] = row;
-                nextCode_ = std::max(nextCode_, u.after.asInteger() + 1);
+                indexCode(row, u.after.asInteger());
             }
         }
         auto index = filterIndexes_.find(u.field);
@@ -1314,12 +1308,16 @@ void Table::FilterIndex::remove(Row* row, std::int64_t v) {
 // Indexes are built at their first use and kept up to date from then on, so
 // loading a file does not pay for them.
 void Table::indexRow(Row* row) {
+    if (builtIndexes_ == 0)
+        return;
     for (auto& [fieldIndex, index] : filterIndexes_)
         if (index.built && !columns_.isNull(row->slot, fieldIndex))
             index.add(row, columns_.get(row->slot, fieldIndex).asInteger());
 }
 
 void Table::unindexRow(Row* row) {
+    if (builtIndexes_ == 0)
+        return;
     for (auto& [fieldIndex, index] : filterIndexes_)
         if (index.built && !columns_.isNull(row->slot, fieldIndex))
             index.remove(row, columns_.get(row->slot, fieldIndex).asInteger());
@@ -1381,12 +1379,9 @@ RowId Table::appendLoaded(const std::vector<Value>& values) {
     if (values.size() != fields_.size())
         throw DatabaseError(name_ + ": a loaded row needs a value for every field");
     // The columns bring each value to its field's type.
-    const bool hasCode =
-        codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull();
-    const std::int64_t code =
-        hasCode ? values[static_cast<std::size_t>(codeIndexField_)].asInteger() : 0;
-    checkCodeFree(hasCode, code);
-    return addLoadedRow(newRow(values), hasCode, code);
+    const std::optional<std::int64_t> code = codeIn(values);
+    checkCodeFree(code.has_value(), code.value_or(0));
+    return addLoadedRow(newRow(values), code.has_value(), code.value_or(0));
 }
 
 RowId Table::appendLoaded(const ColumnStore::RowImage& row) {
@@ -1400,24 +1395,42 @@ RowId Table::appendLoaded(const ColumnStore::RowImage& row) {
     return addLoadedRow(newRow(row), hasCode, code);
 }
 
+std::optional<std::int64_t> Table::codeIn(const std::vector<Value>& values) const {
+    if (codeIndexField_ < 0 || values[static_cast<std::size_t>(codeIndexField_)].isNull())
+        return std::nullopt;
+    return values[static_cast<std::size_t>(codeIndexField_)].asInteger();
+}
+
+std::optional<std::int64_t> Table::storedCode(const Row* row) const {
+    if (codeIndexField_ < 0 || columns_.isNull(row->slot, codeIndexField_))
+        return std::nullopt;
+    return columns_.get(row->slot, codeIndexField_).asInteger();
+}
+
+void Table::indexCode(Row* row, std::int64_t code) {
+    codeIndex_[code] = row;
+    nextCode_ = std::max(nextCode_, code + 1);
+}
+
 void Table::checkCodeFree(bool hasCode, std::int64_t code) const {
     if (hasCode && codeIndex_.count(code))
-        throw DatabaseError(name_ + ": a record with Code " + std::to_string(code) +
-                            " already exists");
+        refuseTakenCode(code);
+}
+
+void Table::refuseTakenCode(std::int64_t code) const {
+    throw DatabaseError(name_ + ": a record with Code " + std::to_string(code) + " already exists");
 }
 
 RowId Table::addLoadedRow(Row* raw, bool hasCode, std::int64_t code) {
     setId(raw, newRowId());
     registerRow(raw);
-    raw->passes = (filter_.isEmpty() || !filterable_) && !predicate_ ? true : rowPasses(*raw);
+    raw->passes = rowPasses(*raw);
     const std::int64_t nextCodeBefore = nextCode_;
     insertRowAt(raw, order_.size(), nullptr);
     if (hasCode) {
-        codeIndex_[code] = raw;
-        nextCode_ = std::max(nextCode_, code + 1);
+        indexCode(raw, code);
     }
-    if (builtIndexes_ > 0)
-        indexRow(raw);
+    indexRow(raw);
     if (recording()) {
         const std::vector<Value> stored = valuesOf(raw);
         record({Change::Inserted, idOf(raw), nullptr, &stored, live_.total(), -1, raw->seq,
@@ -1485,12 +1498,9 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
     const RowId slot = id & ((RowId(1) << kIdSlotBits) - 1);
     if (slot == 0 || slot > idRows_.size() || idRows_[slot - 1])
         return false;
-    std::optional<std::int64_t> code;
-    if (codeIndexField_ >= 0 && !values[static_cast<std::size_t>(codeIndexField_)].isNull()) {
-        code = values[static_cast<std::size_t>(codeIndexField_)].asInteger();
-        if (codeIndex_.count(*code))
-            return false;
-    }
+    const std::optional<std::int64_t> code = codeIn(values);
+    if (code && codeIndex_.count(*code))
+        return false;
     cancelForReplay();
     Row* raw = reviveRow(id, values, seq);
     if (!raw) {
@@ -1504,8 +1514,7 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
         insertRowAt(raw, at, &seq);
     }
     if (code) {
-        codeIndex_[*code] = raw;
-        nextCode_ = std::max(nextCode_, *code + 1);
+        indexCode(raw, *code);
     }
     indexRow(raw);
     if (recording())
@@ -1630,11 +1639,8 @@ Table::Row* Table::reviveRow(RowId id, const std::vector<Value>& values, std::ui
 
 void Table::finishRestoring(const std::vector<Row*>& restored) {
     for (Row* row : restored) {
-        if (codeIndexField_ >= 0 && !columns_.isNull(row->slot, codeIndexField_)) {
-            const std::int64_t code = columns_.get(row->slot, codeIndexField_).asInteger();
-            codeIndex_[code] = row;
-            nextCode_ = std::max(nextCode_, code + 1);
-        }
+        if (const std::optional<std::int64_t> code = storedCode(row))
+            indexCode(row, *code);
         indexRow(row);
     }
     if (recording())

@@ -314,7 +314,12 @@ private:
     // A row holding the values, with an id and place still to be given.
     template <typename Values>
     Row* newRow(const Values& values);
+    // The Code in a row's values or in a stored row, when the table numbers its rows.
+    std::optional<std::int64_t> codeIn(const std::vector<Value>& values) const;
+    std::optional<std::int64_t> storedCode(const Row* row) const;
+    void indexCode(Row* row, std::int64_t code);  // numbering goes on after it
     void checkCodeFree(bool hasCode, std::int64_t code) const;
+    [[noreturn]] void refuseTakenCode(std::int64_t code) const;
     RowId addLoadedRow(Row* raw, bool hasCode, std::int64_t code);
     void releaseRow(Row* row);
     static RowRef stored(const Row* row) { return {nullptr, row->slot}; }
@@ -359,6 +364,7 @@ private:
     void notifyViews(const ViewChange& change);
     void tellViews(const ViewChange& change);  // even while the views are disabled
     bool viewsListening() const { return disableCount_ == 0 && !sources_.empty(); }
+    bool everyRowPasses() const { return !predicate_ && (!filterable_ || filter_.isEmpty()); }
     void record(const ChangeRecorder::RowChange& change);
     struct OperationScope;
     bool resolveLookups();  // whether every lookup found its fields, for good
