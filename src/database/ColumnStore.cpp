@@ -114,7 +114,7 @@ void ColumnStore::reserve(std::size_t rows) {
     }
 }
 
-ColumnStore::Slot ColumnStore::newSlot() {
+ColumnStore::Slot ColumnStore::growForSlot() {
     if (slots_ >= std::numeric_limits<Slot>::max())
         throw DatabaseError("a table cannot hold more rows");
     const Slot slot = static_cast<Slot>(slots_++);
@@ -171,10 +171,10 @@ ColumnStore::Slot ColumnStore::appendRow(const RowImage& row) {
         const bool null = row.isNull(static_cast<int>(i));
         if (c.kind == Kind::Float) {
             c.floats.push_back(null ? 0.0 : row.floats_[i]);
-        } else {
+        } else if (null) {
             c.texts.push_back({});
-            if (!null)
-                putText(c, slot, std::string_view(row.texts_[i]));
+        } else {
+            appendText(c, row.texts_[i]);
         }
     }
     return slot;
@@ -316,15 +316,25 @@ void ColumnStore::putText(Column& c, Slot slot, const Value& value) {
 }
 
 void ColumnStore::putText(Column& c, Slot slot, std::string_view text) {
-    if (c.textLimit > 0 && text.size() > c.textLimit)
-        text = text.substr(0, c.textLimit);
     if (c.garbage > 4096 && c.garbage > c.bytes.size() / 2)
         compactTexts(c);
+    c.texts[slot] = storeText(c, text);
+}
+
+// A new slot's text; appending leaves no garbage, so there is nothing to compact.
+void ColumnStore::appendText(Column& c, std::string_view text) {
+    c.texts.push_back(storeText(c, text));
+}
+
+ColumnStore::TextRef ColumnStore::storeText(Column& c, std::string_view text) {
+    if (c.textLimit > 0 && text.size() > c.textLimit)
+        text = text.substr(0, c.textLimit);
     if (c.bytes.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
         throw DatabaseError("a table cannot hold more text");
-    c.texts[slot] = {static_cast<std::uint32_t>(c.bytes.size()),
-                     static_cast<std::uint32_t>(text.size())};
+    const TextRef ref{static_cast<std::uint32_t>(c.bytes.size()),
+                      static_cast<std::uint32_t>(text.size())};
     c.bytes.append(text);
+    return ref;
 }
 
 // Edits leave the old bytes behind; once they are half the buffer, the live

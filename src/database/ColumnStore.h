@@ -117,11 +117,20 @@ private:
         return v >= std::numeric_limits<std::int32_t>::min() &&
                v <= std::numeric_limits<std::int32_t>::max();
     }
-    Slot newSlot();
+    Slot newSlot() {
+        const std::size_t next = slots_ + 1;
+        if ((slots_ & 63) == 0 || integers_.size() < next * integerLanes_ ||
+            flags_.size() < next * flagLanes_)
+            return growForSlot();
+        return static_cast<Slot>(slots_++);
+    }
+    Slot growForSlot();
     void widen(Column& c);
     void appendInteger(Column& c, Slot slot, std::int64_t value);
     static void putText(Column& c, Slot slot, const Value& value);
     static void putText(Column& c, Slot slot, std::string_view text);
+    static void appendText(Column& c, std::string_view text);
+    static TextRef storeText(Column& c, std::string_view text);
     static void dropText(Column& c, Slot slot);
     static void compactTexts(Column& c);
 

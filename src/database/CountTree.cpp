@@ -15,11 +15,6 @@ void CountTree::assign(const std::vector<char>& marks) {
     }
 }
 
-void CountTree::pushBack(bool mark) {
-    marks_.push_back(mark ? 1 : 0);
-    total_ += mark ? 1 : 0;
-}
-
 void CountTree::reserve(std::size_t marks) {
     tree_.reserve(marks + 1);
     marks_.reserve(marks);

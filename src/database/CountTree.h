@@ -10,7 +10,10 @@ namespace mivora {
 class CountTree {
 public:
     void assign(const std::vector<char>& marks);
-    void pushBack(bool mark);
+    void pushBack(bool mark) {
+        marks_.push_back(mark ? 1 : 0);
+        total_ += mark ? 1 : 0;
+    }
     void reserve(std::size_t marks);  // room for that many, so that pushBack takes no memory
     void set(std::size_t index, bool mark);
     bool at(std::size_t index) const { return marks_[index] != 0; }

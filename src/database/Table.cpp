@@ -351,9 +351,7 @@ void Table::setCurrentValue(const Field& field, Value value) {
         field.onChange(const_cast<Field&>(field));
 }
 
-bool Table::rowPasses(const Row& row) const {
-    if (everyRowPasses())
-        return true;
+bool Table::filterPasses(const Row& row) const {
     if (filterable_ &&
         !filter_.matches([&](int fieldIndex) { return columns_.get(row.slot, fieldIndex); }))
         return false;
@@ -362,15 +360,8 @@ bool Table::rowPasses(const Row& row) const {
 
 // ---------------------------------------------------------------- identities
 
-RowId Table::newRowId() {
-    if (idRows_.size() >= std::numeric_limits<std::uint32_t>::max())
-        throw DatabaseError(name_ + " cannot hold more rows");
-    idRows_.push_back(nullptr);
-    return (generation_ << kIdSlotBits) | static_cast<RowId>(idRows_.size());
-}
-
-void Table::registerRow(Row* row) {
-    idRows_[row->idSlot - 1] = row;
+void Table::refuseMoreRows() const {
+    throw DatabaseError(name_ + " cannot hold more rows");
 }
 
 Table::Row* Table::rowById(RowId id) const {
@@ -654,23 +645,8 @@ void Table::removeRow(Row* row) {
 
 // ---------------------------------------------------------------- order upkeep
 
-// Puts the row at index `at` of the current order (the end: appended). In row
-// order it comes before the row it displaces; a sorted table gives it
-// sortedSeq, or the next key.
-void Table::insertRowAt(Row* raw, std::size_t at, const std::uint64_t* sortedSeq) {
-    if (at >= order_.size()) {
-        if (sorted_ && sortedSeq) {
-            raw->seq = *sortedSeq;
-            nextSeq_ = std::max(nextSeq_, raw->seq + 1);
-        } else {
-            raw->seq = nextSeq_++;
-        }
-        raw->pos = order_.size();
-        order_.push_back(raw);
-        live_.pushBack(true);
-        visible_.pushBack(raw->passes);
-        return;
-    }
+// In row order the row comes before the one it displaces.
+void Table::insertRowInside(Row* raw, std::size_t at, const std::uint64_t* sortedSeq) {
     raw->seq = order_[at]->seq;
     order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), raw);
     // Keep the row order keys increasing from the new row on.
@@ -679,14 +655,10 @@ void Table::insertRowAt(Row* raw, std::size_t at, const std::uint64_t* sortedSeq
         if (i > at && !sorted_)
             order_[i]->seq = order_[i - 1]->seq + 1;
     }
-    if (!sorted_) {
+    if (sorted_)
+        giveSortedSeq(raw, sortedSeq);
+    else
         nextSeq_ = order_.back()->seq + 1;
-    } else if (sortedSeq) {
-        raw->seq = *sortedSeq;
-        nextSeq_ = std::max(nextSeq_, raw->seq + 1);
-    } else {
-        raw->seq = nextSeq_++;
-    }
     rebuildTrees();
 }
 
@@ -1307,9 +1279,7 @@ void Table::FilterIndex::remove(Row* row, std::int64_t v) {
 
 // Indexes are built at their first use and kept up to date from then on, so
 // loading a file does not pay for them.
-void Table::indexRow(Row* row) {
-    if (builtIndexes_ == 0)
-        return;
+void Table::indexRowInFilters(Row* row) {
     for (auto& [fieldIndex, index] : filterIndexes_)
         if (index.built && !columns_.isNull(row->slot, fieldIndex))
             index.add(row, columns_.get(row->slot, fieldIndex).asInteger());
@@ -1405,16 +1375,6 @@ std::optional<std::int64_t> Table::storedCode(const Row* row) const {
     if (codeIndexField_ < 0 || columns_.isNull(row->slot, codeIndexField_))
         return std::nullopt;
     return columns_.get(row->slot, codeIndexField_).asInteger();
-}
-
-void Table::indexCode(Row* row, std::int64_t code) {
-    codeIndex_[code] = row;
-    nextCode_ = std::max(nextCode_, code + 1);
-}
-
-void Table::checkCodeFree(bool hasCode, std::int64_t code) const {
-    if (hasCode && codeIndex_.count(code))
-        refuseTakenCode(code);
 }
 
 void Table::refuseTakenCode(std::int64_t code) const {

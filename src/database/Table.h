@@ -8,8 +8,10 @@
 #include "database/TableObserver.h"
 #include "database/Value.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -317,8 +319,14 @@ private:
     // The Code in a row's values or in a stored row, when the table numbers its rows.
     std::optional<std::int64_t> codeIn(const std::vector<Value>& values) const;
     std::optional<std::int64_t> storedCode(const Row* row) const;
-    void indexCode(Row* row, std::int64_t code);  // numbering goes on after it
-    void checkCodeFree(bool hasCode, std::int64_t code) const;
+    void indexCode(Row* row, std::int64_t code) {  // numbering goes on after it
+        codeIndex_[code] = row;
+        nextCode_ = std::max(nextCode_, code + 1);
+    }
+    void checkCodeFree(bool hasCode, std::int64_t code) const {
+        if (hasCode && codeIndex_.count(code))
+            refuseTakenCode(code);
+    }
     [[noreturn]] void refuseTakenCode(std::int64_t code) const;
     RowId addLoadedRow(Row* raw, bool hasCode, std::int64_t code);
     void releaseRow(Row* row);
@@ -335,10 +343,35 @@ private:
     void applyUpdates(Row* row, std::vector<FieldUpdate> updates);
 
     Row* rowById(RowId id) const;
-    RowId newRowId();
-    void registerRow(Row* row);
-    bool rowPasses(const Row& row) const;
-    void insertRowAt(Row* row, std::size_t at, const std::uint64_t* sortedSeq);
+    RowId newRowId() {
+        if (idRows_.size() >= std::numeric_limits<std::uint32_t>::max())
+            refuseMoreRows();
+        idRows_.push_back(nullptr);
+        return (generation_ << kIdSlotBits) | static_cast<RowId>(idRows_.size());
+    }
+    [[noreturn]] void refuseMoreRows() const;
+    void registerRow(Row* row) { idRows_[row->idSlot - 1] = row; }
+    bool rowPasses(const Row& row) const { return everyRowPasses() || filterPasses(row); }
+    bool filterPasses(const Row& row) const;
+    // Puts the row at index `at` of the current order (the end: appended). A
+    // sorted table gives it sortedSeq, or the next key.
+    void insertRowAt(Row* row, std::size_t at, const std::uint64_t* sortedSeq) {
+        if (at < order_.size())
+            return insertRowInside(row, at, sortedSeq);
+        if (sorted_)
+            giveSortedSeq(row, sortedSeq);
+        else
+            row->seq = nextSeq_++;
+        row->pos = static_cast<std::uint32_t>(order_.size());
+        order_.push_back(row);
+        live_.pushBack(true);
+        visible_.pushBack(row->passes);
+    }
+    void insertRowInside(Row* row, std::size_t at, const std::uint64_t* sortedSeq);
+    void giveSortedSeq(Row* row, const std::uint64_t* sortedSeq) {
+        row->seq = sortedSeq ? *sortedSeq : nextSeq_;
+        nextSeq_ = std::max(nextSeq_, row->seq + 1);
+    }
     void reapplyFilter();
     void rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t keyCount) const;
     void cancelForReplay();
@@ -368,7 +401,11 @@ private:
     void record(const ChangeRecorder::RowChange& change);
     struct OperationScope;
     bool resolveLookups();  // whether every lookup found its fields, for good
-    void indexRow(Row* row);
+    void indexRow(Row* row) {
+        if (builtIndexes_ != 0)
+            indexRowInFilters(row);
+    }
+    void indexRowInFilters(Row* row);
     void unindexRow(Row* row);
     bool applyFilterFromIndex();
     const Row* findStored(int fieldIndex, const Value& key) const;
