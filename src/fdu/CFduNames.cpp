@@ -59,10 +59,14 @@ bool CFdu::ReadNames(const FduChunk& chunk) {
         // file of many small sections multiply the work.
         const std::size_t rowsBefore =
             static_cast<std::size_t>(dm_->TrTable.totalCount()) + pendingTransponders_.size();
-        if (networkNames_.size() < present)
-            networkNames_.resize(present);
-        for (std::size_t i = 0; i < present; ++i)
-            networkNames_[i] = {decode(nameAt(i)), rowsBefore, true};
+        networkNames_.reserve(present);
+        for (std::size_t i = 0; i < present; ++i) {
+            NetworkName name{decode(nameAt(i)), rowsBefore, true};
+            if (i < networkNames_.size())
+                networkNames_[i] = std::move(name);
+            else
+                networkNames_.push_back(std::move(name));
+        }
     }
     if (!outside.empty()) {
         std::sort(outside.begin(), outside.end());

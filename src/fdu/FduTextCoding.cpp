@@ -1,5 +1,7 @@
 #include "fdu/FduTextCoding.h"
 
+#include <cstring>
+
 namespace mivora {
 
 namespace {
@@ -63,11 +65,17 @@ const std::array<std::uint8_t, 256>& editorToStoredTable() {
 }
 
 std::string decodeStoredText(const std::uint8_t* stored, std::size_t maxLength) {
+    const void* zero = std::memchr(stored, 0, maxLength);
+    const std::size_t length =
+        zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - stored) : maxLength;
+    std::string text(reinterpret_cast<const char*>(stored), length);
+    // Bytes below 80h stand for themselves, so most names are done here.
+    std::uint8_t high = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        high |= stored[i];
+    if (high < 0x80)
+        return text;
     const auto& decode = tables().decode;
-    std::size_t length = 0;
-    while (length < maxLength && stored[length] != 0)
-        ++length;
-    std::string text(length, '\0');
     std::size_t out = 0;
     for (std::size_t i = 0; i < length; ++i) {
         const std::uint8_t b = stored[i];
