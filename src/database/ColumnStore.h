@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/Field.h"
+#include "database/UninitialisedAllocator.h"
 #include "database/Value.h"
 
 #include <cstdint>
@@ -12,27 +13,6 @@
 #include <vector>
 
 namespace mivora {
-
-// Hands out elements without zeroing them: the store's row blocks are grown
-// ahead of the rows, and every lane of a row is written when the row is.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <typename U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-    template <typename U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
 
 // The stored values of a table's rows, typed: integers, times and dates as
 // plain numbers (32 bits until a value of the field needs 64), flags as bytes,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/UninitialisedAllocator.h"
 #include "database/Value.h"
 #include "fdu/CodeMap.h"
 #include "fdu/FduFindings.h"
@@ -119,7 +120,9 @@ private:
     void noteDataBeyondImage(std::span<const std::uint8_t> bytes);
     void loadImage(std::span<const std::uint8_t> bytes, FduLoadResult& result);
     bool ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrigin& origin);
-    std::optional<std::vector<std::uint8_t>> UnpackChunk(const FduChunk& chunk,
+    // A section unpacked: every byte is written by the inflate, so none is zeroed first.
+    using UnpackedBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+    std::optional<UnpackedBytes> UnpackChunk(const FduChunk& chunk,
                                                          const ChunkOrigin& origin);
     bool dispatch(const FduChunk& chunk, std::span<const std::uint8_t> afterHeader,
                   const ChunkOrigin& origin);

@@ -85,7 +85,7 @@ bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrig
         if (chunk.header.Method != 1)
             return chunkFails(origin, tag,
                               fduMessage(FduText::UnknownMethod, int{chunk.header.Method}));
-        std::optional<std::vector<std::uint8_t>> unpacked = UnpackChunk(chunk, origin);
+        std::optional<UnpackedBytes> unpacked = UnpackChunk(chunk, origin);
         if (!unpacked)
             return false;
         ChunkOrigin inner{nextBuffer_++, 0, origin.label};
@@ -98,7 +98,7 @@ bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrig
     return dispatch(chunk, afterHeader, origin);
 }
 
-std::optional<std::vector<std::uint8_t>> CFdu::UnpackChunk(const FduChunk& chunk,
+std::optional<CFdu::UnpackedBytes> CFdu::UnpackChunk(const FduChunk& chunk,
                                                            const ChunkOrigin& origin) {
     const std::uint32_t tag = chunk.header.Tag;
     if (chunk.header.Method != 1)
@@ -117,13 +117,15 @@ std::optional<std::vector<std::uint8_t>> CFdu::UnpackChunk(const FduChunk& chunk
         return std::nullopt;
     }
     unpackBudget_ -= length;
-    std::vector<std::uint8_t> unpacked;
+    UnpackedBytes unpacked;
     try {
-        unpacked.assign(FduLayout::ChunkHeaderSize + length, 0);
+        unpacked.resize(FduLayout::ChunkHeaderSize + length);
     } catch (const std::bad_alloc&) {
         chunkFails(origin, tag, fduMessage(FduText::NoMemoryToUnpack));
         return std::nullopt;
     }
+    // The unpacked chunk's header: stored as it is, without a checksum.
+    std::fill_n(unpacked.data(), FduLayout::ChunkHeaderSize, std::uint8_t{0});
     put32(unpacked.data(), tag);
     put32(unpacked.data() + 4, static_cast<std::uint32_t>(length));
     const InflateResult inflated =
