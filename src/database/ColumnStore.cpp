@@ -382,11 +382,23 @@ ColumnStore::RowImage::RowImage(const ColumnStore& store)
     , storedWords_(nullWords_.size()) {
     places_.reserve(store.columns_.size());
     for (std::size_t i = 0; i < store.columns_.size(); ++i) {
-        const Column& c = store.columns_[i];
-        places_.push_back({c.kind, static_cast<std::uint32_t>(c.lane)});
-        if (c.kind != Kind::None)
-            storedWords_[i >> 6] |= std::uint64_t(1) << (i & 63);
+        places_.push_back(store.placeOf(static_cast<int>(i)));
+        if (places_.back().kind != Kind::None)
+            storedWords_[i >> 6] |= places_.back().bit;
     }
+}
+
+ColumnStore::FieldPlace ColumnStore::placeOf(int field) const {
+    const auto i = static_cast<std::size_t>(field);
+    FieldPlace place;
+    place.field = field;
+    place.word = static_cast<std::uint32_t>(i >> 6);
+    place.bit = std::uint64_t(1) << (i & 63);
+    if (i < columns_.size()) {
+        place.kind = columns_[i].kind;
+        place.lane = static_cast<std::uint32_t>(columns_[i].lane);
+    }
+    return place;
 }
 
 void ColumnStore::RowImage::clear() {
@@ -398,36 +410,37 @@ void ColumnStore::RowImage::clear() {
     }
 }
 
+// Any value the quick way does not take goes by the image's own place of the field.
 void ColumnStore::RowImage::setIntegerOtherwise(int field, std::int64_t value) {
-    const Place p = places_[static_cast<std::size_t>(field)];
+    const FieldPlace& p = placeOf(field);
     if (p.kind != Kind::Integer)
         return set(field, Value(value));
     putInteger(p.lane, value);
-    markSet(field);
+    markSet(p);
 }
 
 void ColumnStore::RowImage::setNull(int field) {
-    const Place p = places_[static_cast<std::size_t>(field)];
-    nullWords_[static_cast<std::size_t>(field) >> 6] |= std::uint64_t(1) << (field & 63);
+    const FieldPlace& p = placeOf(field);
+    nullWords_[p.word] |= p.bit;
     if (p.kind == Kind::Integer)
         putInteger(p.lane, 0);
 }
 
-void ColumnStore::RowImage::setText(int field, std::string_view text) {
-    if (places_[static_cast<std::size_t>(field)].kind != Kind::Text)
-        return set(field, Value(std::string(text)));
-    texts_[static_cast<std::size_t>(field)].assign(text);
-    markSet(field);
+void ColumnStore::RowImage::setText(const FieldPlace& p, std::string_view text) {
+    if (p.kind != Kind::Text)
+        return set(p.field, Value(std::string(text)));
+    texts_[static_cast<std::size_t>(p.field)].assign(text);
+    markSet(p);
 }
 
 void ColumnStore::RowImage::set(int field, const Value& value) {
-    const Place p = places_[static_cast<std::size_t>(field)];
+    const FieldPlace& p = placeOf(field);
     const auto i = static_cast<std::size_t>(field);
     if (p.kind == Kind::None)
         return;
     if (value.isNull())
         return setNull(field);
-    markSet(field);
+    markSet(p);
     switch (p.kind) {
         case Kind::Integer:
             putInteger(p.lane, value.asInteger());
@@ -450,7 +463,7 @@ void ColumnStore::RowImage::set(int field, const Value& value) {
 }
 
 Value ColumnStore::RowImage::get(int field) const {
-    const Place p = places_[static_cast<std::size_t>(field)];
+    const FieldPlace& p = placeOf(field);
     const auto i = static_cast<std::size_t>(field);
     if (p.kind == Kind::None || isNull(field))
         return {};

@@ -53,6 +53,20 @@ public:
 
 private:
     enum class Kind : std::uint8_t { None, Integer, Float, Boolean, Text };
+
+public:
+    // Where a field's value goes in a row image, worked out once for the many
+    // rows a loader sets it in.
+    struct FieldPlace {
+        int field = 0;
+        Kind kind = Kind::None;
+        std::uint32_t lane = 0;  // of the integers or flags
+        std::uint32_t word = 0;  // of the null bits
+        std::uint64_t bit = 0;
+    };
+    FieldPlace placeOf(int field) const;
+
+private:
     struct TextRef {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
@@ -139,21 +153,22 @@ class ColumnStore::RowImage {
 public:
     explicit RowImage(const ColumnStore& store);
 
-    void setInteger(int field, std::int64_t value) {
-        const Place p = places_[static_cast<std::size_t>(field)];
+    void setInteger(int field, std::int64_t value) { setInteger(placeOf(field), value); }
+    void setInteger(const FieldPlace& p, std::int64_t value) {
         if (p.kind != Kind::Integer || !fitsNarrow(value) || laneWide_[p.lane])
-            return setIntegerOtherwise(field, value);
+            return setIntegerOtherwise(p.field, value);
         narrow_[p.lane] = static_cast<std::int32_t>(value);
-        markSet(field);
+        markSet(p);
     }
-    void setFlag(int field, bool value) {
-        const Place p = places_[static_cast<std::size_t>(field)];
+    void setFlag(int field, bool value) { setFlag(placeOf(field), value); }
+    void setFlag(const FieldPlace& p, bool value) {
         if (p.kind != Kind::Boolean)
-            return set(field, Value(value));
+            return set(p.field, Value(value));
         flags_[p.lane] = value ? 1 : 0;
-        markSet(field);
+        markSet(p);
     }
-    void setText(int field, std::string_view text);
+    void setText(int field, std::string_view text) { setText(placeOf(field), text); }
+    void setText(const FieldPlace& p, std::string_view text);
     void set(int field, const Value& value);
     void setNull(int field);
     void clear();
@@ -164,7 +179,7 @@ public:
     Value get(int field) const;
     // The integer of an integer field that is not null; false for any other.
     bool integerAt(int field, std::int64_t& value) const {
-        const Place p = places_[static_cast<std::size_t>(field)];
+        const FieldPlace& p = placeOf(field);
         if (p.kind != Kind::Integer || isNull(field))
             return false;
         value = laneValue(p.lane);
@@ -173,11 +188,8 @@ public:
 
 private:
     friend class ColumnStore;
-    struct Place {
-        Kind kind;
-        std::uint32_t lane;  // of the integers or flags
-    };
 
+    const FieldPlace& placeOf(int field) const { return places_[static_cast<std::size_t>(field)]; }
     void setIntegerOtherwise(int field, std::int64_t value);
     // A lane holds its value in 32 bits, or 0 there and the value in wide_.
     void putInteger(std::uint32_t lane, std::int64_t value) {
@@ -192,11 +204,9 @@ private:
     std::int64_t laneValue(std::uint32_t lane) const {
         return laneWide_[lane] ? wide_[lane] : narrow_[lane];
     }
-    void markSet(int field) {
-        nullWords_[static_cast<std::size_t>(field) >> 6] &= ~(std::uint64_t(1) << (field & 63));
-    }
+    void markSet(const FieldPlace& p) { nullWords_[p.word] &= ~p.bit; }
 
-    std::vector<Place> places_;           // by field
+    std::vector<FieldPlace> places_;      // by field
     std::vector<std::int32_t> narrow_;    // by integer lane; 0 where null
     std::vector<std::int64_t> wide_;      // by integer lane, where laneWide_
     std::vector<std::uint8_t> laneWide_;  // by integer lane

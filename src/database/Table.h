@@ -240,6 +240,9 @@ public:
     // The same from values put together in the table's own layout.
     RowId appendLoaded(const ColumnStore::RowImage& row);
     ColumnStore::RowImage rowImage() const { return ColumnStore::RowImage(columns_); }
+    ColumnStore::FieldPlace imagePlace(const Field& field) const {
+        return columns_.placeOf(field.index());
+    }
 
     // Exchanges every row, with the cursor, the row order and the ids, with
     // another table of the same fields; each keeps its definition, filter,

@@ -26,7 +26,7 @@ namespace mivora {
 class TDM_V2x;
 class Table;
 class Field;
-class LoadedRow;
+struct FavouriteLoad;
 
 struct SatelliteMapEntry {
     std::uint16_t NewIndex = 0;  // position in the satellite section being written
@@ -254,7 +254,7 @@ private:
     bool serviceCursorToFirst_ = false;  // a name section moved the cursor after the last service
     bool groupsRead_ = false;
     bool favouritesAppended_ = false;
-    std::unique_ptr<LoadedRow> favouriteRow_;  // made for the first favourite of a load
+    std::unique_ptr<FavouriteLoad> favouriteLoad_;  // made for the first favourite of a load
 
     struct Renumbering {
         std::int64_t code;

@@ -2,7 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
-#include "fdu/FduLoadedRow.h"
+#include "fdu/FduFavouriteLoad.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,7 +71,7 @@ void CFdu::beginLoad(TDM_V2x& dm) {
     serviceCursorToFirst_ = false;
     groupsRead_ = false;
     favouritesAppended_ = false;
-    favouriteRow_.reset();  // the data module may be another one
+    favouriteLoad_.reset();  // the data module may be another one
     TransponderMap.forEach([](TransponderMapEntry& entry) { entry.satIndexRead = false; });
 }
 

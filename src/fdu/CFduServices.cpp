@@ -2,6 +2,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduBytes.h"
+#include "fdu/FduFavouriteLoad.h"
 #include "fdu/FduLoadedRow.h"
 #include "fdu/FduRowReader.h"
 
@@ -273,15 +274,15 @@ void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typ
         return;
     Table& favourites = dm_->FavTable;
     if (loadInBulk) {
-        if (!favouriteRow_)
-            favouriteRow_ = std::make_unique<LoadedRow>(favourites);
+        if (!favouriteLoad_)
+            favouriteLoad_ = std::make_unique<FavouriteLoad>(*dm_);
         // The service's satellite name as its calculated field gives it.
         const std::vector<std::string>& satNames = dm_->SatNameCache;
         const std::int64_t sat = satIdx.isNull() ? -1 : satIdx.asInteger();
-        favouriteRow_->set(*dm_->FavTableSatName,
-                           sat >= 0 && static_cast<std::size_t>(sat) < satNames.size()
-                               ? std::string_view(satNames[static_cast<std::size_t>(sat)])
-                               : std::string_view());
+        favouriteLoad_->row.set(favouriteLoad_->satName,
+                                sat >= 0 && static_cast<std::size_t>(sat) < satNames.size()
+                                    ? std::string_view(satNames[static_cast<std::size_t>(sat)])
+                                    : std::string_view());
     }
     for (std::size_t g = 0; g < FduLayout::GroupSlots; ++g) {
         if ((favIdx & (1u << g)) == 0)
@@ -289,12 +290,13 @@ void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typ
         ++FavCount[g];
         if (loadInBulk) {
             // Every row sets the same fields, so the row before's values are overwritten.
-            favouriteRow_->set(*dm_->FavTableCode, favourites.nextCode())
-                .set(*dm_->FavTableGroupFav_Code, static_cast<std::int64_t>(g))
-                .set(*dm_->FavTableService_Code, serviceCode)
-                .set(*dm_->FavTableTypCh, typCh)
-                .set(*dm_->FavTableN, FavCount[g]);
-            favourites.appendLoaded(favouriteRow_->image());
+            FavouriteLoad& load = *favouriteLoad_;
+            load.row.set(load.code, favourites.nextCode())
+                .set(load.group, static_cast<std::int64_t>(g))
+                .set(load.service, serviceCode)
+                .set(load.typCh, typCh)
+                .set(load.n, FavCount[g]);
+            favourites.appendLoaded(load.row.image());
             favouritesAppended_ = true;
             continue;
         }

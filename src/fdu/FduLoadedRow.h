@@ -16,10 +16,11 @@ using ReadValues = std::span<const std::pair<Field*, Value>>;
 // A field with its place in the row, looked up once for a whole section, so
 // that a reader setting thousands of rows does not ask the field each time.
 struct LoadField {
-    LoadField(Field& f) : field(&f), index(f.index()) {}
+    LoadField(Field& f) : field(&f), index(f.index()), place(f.table().imagePlace(f)) {}
     operator Field&() const { return *field; }
     Field* field;
     int index;
+    ColumnStore::FieldPlace place;
 };
 
 // The stored values of a row a load appends as it stands, set field by field
@@ -43,7 +44,7 @@ public:
     }
     template <typename V>
     LoadedRow& set(const LoadField& field, V&& value) {
-        put(field.index, std::forward<V>(value));
+        put(field.place, std::forward<V>(value));
         return *this;
     }
     void clear() { image_.clear(); }
@@ -52,15 +53,33 @@ public:
     const ColumnStore::RowImage& image() const { return image_; }
 
 private:
+    using Place = ColumnStore::FieldPlace;
     void put(int field, const Value& value) { image_.set(field, value); }
+    void put(const Place& place, const Value& value) { image_.set(place.field, value); }
     template <std::integral Number>
     requires(!std::same_as<Number, bool>) void put(int field, Number value) {
         image_.setInteger(field, static_cast<std::int64_t>(value));
     }
-    void put(int field, bool value) { image_.setFlag(field, value); }
-    void put(int field, std::string_view text) { image_.setText(field, text); }
-    void put(int field, const std::string& text) { image_.setText(field, text); }
-    void put(int field, const char* text) { image_.setText(field, text); }
+    template <std::integral Number>
+    requires(!std::same_as<Number, bool>) void put(const Place& place, Number value) {
+        image_.setInteger(place, static_cast<std::int64_t>(value));
+    }
+    template <typename Target>
+    void put(const Target& target, bool value) {
+        image_.setFlag(target, value);
+    }
+    template <typename Target>
+    void put(const Target& target, std::string_view text) {
+        image_.setText(target, text);
+    }
+    template <typename Target>
+    void put(const Target& target, const std::string& text) {
+        image_.setText(target, std::string_view(text));
+    }
+    template <typename Target>
+    void put(const Target& target, const char* text) {
+        image_.setText(target, std::string_view(text));
+    }
 
     ColumnStore::RowImage image_;
 };
