@@ -378,6 +378,7 @@ ColumnStore::RowImage::RowImage(const ColumnStore& store)
     , flags_(store.flagLanes_)
     , floats_(store.columns_.size())
     , texts_(store.columns_.size())
+    , owned_(store.columns_.size())
     , nullWords_((store.columns_.size() + 63) / 64, ~std::uint64_t(0))
     , storedWords_(nullWords_.size()) {
     places_.reserve(store.columns_.size());
@@ -429,7 +430,16 @@ void ColumnStore::RowImage::setNull(int field) {
 void ColumnStore::RowImage::setText(const FieldPlace& p, std::string_view text) {
     if (p.kind != Kind::Text)
         return set(p.field, Value(std::string(text)));
-    texts_[static_cast<std::size_t>(p.field)].assign(text);
+    const auto i = static_cast<std::size_t>(p.field);
+    owned_[i].assign(text);
+    texts_[i] = owned_[i];
+    markSet(p);
+}
+
+void ColumnStore::RowImage::setLastingText(const FieldPlace& p, std::string_view text) {
+    if (p.kind != Kind::Text)
+        return setText(p, text);
+    texts_[static_cast<std::size_t>(p.field)] = text;
     markSet(p);
 }
 
@@ -453,9 +463,10 @@ void ColumnStore::RowImage::set(int field, const Value& value) {
             break;
         case Kind::Text:
             if (const std::string* s = value.textIf())
-                texts_[i] = *s;
+                owned_[i] = *s;
             else
-                texts_[i] = value.asText();
+                owned_[i] = value.asText();
+            texts_[i] = owned_[i];
             break;
         case Kind::None:
             break;
@@ -475,7 +486,7 @@ Value ColumnStore::RowImage::get(int field) const {
         case Kind::Boolean:
             return Value(flags_[p.lane] != 0);
         case Kind::Text:
-            return Value(texts_[i]);
+            return Value(std::string(texts_[i]));
         case Kind::None:
             break;
     }

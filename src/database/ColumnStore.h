@@ -152,6 +152,11 @@ private:
 class ColumnStore::RowImage {
 public:
     explicit RowImage(const ColumnStore& store);
+    // Texts are viewed where they are, some in the image itself: a copy would view the original's.
+    RowImage(const RowImage&) = delete;
+    RowImage& operator=(const RowImage&) = delete;
+    RowImage(RowImage&&) = default;
+    RowImage& operator=(RowImage&&) = default;
 
     void setInteger(int field, std::int64_t value) { setInteger(placeOf(field), value); }
     void setInteger(const FieldPlace& p, std::int64_t value) {
@@ -169,6 +174,9 @@ public:
     }
     void setText(int field, std::string_view text) { setText(placeOf(field), text); }
     void setText(const FieldPlace& p, std::string_view text);
+    // The text is not copied: it is read where it is when the row is stored
+    // (or read back), so it must last until then.
+    void setLastingText(const FieldPlace& p, std::string_view text);
     void set(int field, const Value& value);
     void setNull(int field);
     void clear();
@@ -213,7 +221,8 @@ private:
     std::size_t wideLanes_ = 0;
     std::vector<std::uint8_t> flags_;         // by flag lane; 0 where null
     std::vector<double> floats_;              // by field
-    std::vector<std::string> texts_;          // by field
+    std::vector<std::string_view> texts_;     // by field: in owned_, or lasting elsewhere
+    std::vector<std::string> owned_;          // by field
     std::vector<std::uint64_t> nullWords_;    // a bit per field
     std::vector<std::uint64_t> storedWords_;  // a bit per field with a column
 };

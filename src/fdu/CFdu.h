@@ -101,6 +101,7 @@ public:
     static std::string DecodeText(const std::uint8_t* stored, std::size_t maxLength);
     static std::string EncodeText(std::string_view text);
     static std::string CaSystemName(std::uint32_t caSystemId);
+    static std::string_view caSystemText(std::uint32_t caSystemId);  // the same, kept for good
 
 private:
     // Where a chunk lies: the buffer (0 = the file, others unpacked copies) and
@@ -143,6 +144,9 @@ private:
     // The name and code page the names read give a service with this NameIndex and SvcId;
     // codePage keeps its value unless the stored name starts with a selector.
     std::string serviceName(const Value& nameIndex, const Value& svcId, Value& codePage) const;
+    // The same without a copy: in NamesRead, or in made when no stored name serves.
+    std::string_view serviceName(const Value& nameIndex, const Value& svcId, Value& codePage,
+                                 std::string& made) const;
     // Appends the services held back during the walk, named when named is set, and leaves
     // the cursor and the window fields as a row-by-row load does.
     void appendPendingServices(bool named);

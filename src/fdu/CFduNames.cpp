@@ -113,15 +113,23 @@ void CFdu::AssignNetworkNames() {
 }
 
 std::string CFdu::serviceName(const Value& index, const Value& svcId, Value& codePage) const {
+    std::string made;
+    return std::string(serviceName(index, svcId, codePage, made));
+}
+
+std::string_view CFdu::serviceName(const Value& index, const Value& svcId, Value& codePage,
+                                   std::string& made) const {
     const bool known = !index.isNull() && index.asInteger() >= 0 &&
                        static_cast<std::size_t>(index.asInteger()) < NamesRead.size();
     const std::string* stored =
         known ? &NamesRead[static_cast<std::size_t>(index.asInteger())] : nullptr;
-    if (!stored || isBlankName(*stored))
-        return "SVC_" + std::to_string(svcId.asInteger());
+    if (!stored || isBlankName(*stored)) {
+        made = "SVC_" + std::to_string(svcId.asInteger());
+        return made;
+    }
     if (static_cast<unsigned char>((*stored)[0]) < 10) {
         codePage = Value(static_cast<int>(static_cast<unsigned char>((*stored)[0])));
-        return stored->substr(1);
+        return std::string_view(*stored).substr(1);
     }
     return *stored;
 }

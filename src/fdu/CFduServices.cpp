@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace mivora {
 
@@ -68,6 +69,10 @@ int bit(const Value& value, int width, int shift) {
 }  // namespace
 
 std::string CFdu::CaSystemName(std::uint32_t caSystemId) {
+    return std::string(caSystemText(caSystemId));
+}
+
+std::string_view CFdu::caSystemText(std::uint32_t caSystemId) {
     switch (caSystemId) {
         case 0x1:
             return "SECA";
@@ -115,7 +120,16 @@ namespace {
 
 constexpr const char* kNewServiceName = "New Channel";  // what the insert rule names a service
 
-// The values of a service record, handed to set(field, value) field by field.
+Value asValue(std::string_view text) {
+    return Value(std::string(text));
+}
+template <typename V>
+Value asValue(const V& value) {
+    return Value(value);
+}
+
+// The values of a service record, handed to set(field, value) field by field;
+// a text given as a string_view lasts as long as the program.
 template <typename Set>
 void serviceValues(ServiceFields& f, const std::uint8_t* r, bool tv, std::int64_t n,
                    std::optional<std::uint16_t> satIdx, Set&& set) {
@@ -137,7 +151,7 @@ void serviceValues(ServiceFields& f, const std::uint8_t* r, bool tv, std::int64_
     set(f.tpIdx, get16(r + 14));
     set(f.favIdx, get32(r + 16));
     set(f.caSystemId, caSystemId);
-    set(f.caSystem, CFdu::CaSystemName(caSystemId));
+    set(f.caSystem, CFdu::caSystemText(caSystemId));
     set(f.curCaSystem, get16(r + 24));
     set(f.tunerNum, flags & 0x03);
     set(f.isSkip, (flags & 0x04) != 0);
@@ -213,7 +227,8 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
             f.table.append();
             serviceValues(f, r, tv, running,
                           onTransponder ? std::optional(transponder->SatIndex) : std::nullopt,
-                          [](Field& field, Value value) {
+                          [](Field& field, const auto& given) {
+                              Value value = asValue(given);
                               if (value.isNull())
                                   field.clear();
                               else
@@ -245,19 +260,26 @@ void CFdu::appendPendingServices(bool named) {
     pendingServices_.clear();
     ServiceFields f(*dm_);
     const std::int64_t firstCode = services.nextCode();
+    std::string madeName;  // a row's name when no stored one serves, until the row is stored
     appendRowsHeldBack(services, rows.size(), [&](std::size_t i, LoadedRow& row) {
         const HeldService& held = rows[i];
         const std::uint8_t* r = held.record.data();
         row.set(f.code, firstCode + static_cast<std::int64_t>(i));
         serviceValues(f, r, held.tv, held.n,
                       held.onTransponder ? std::optional(held.satIdx) : std::nullopt,
-                      [&](const LoadField& field, const auto& value) { row.set(field, value); });
+                      [&](const LoadField& field, const auto& value) {
+                          if constexpr (std::is_same_v<std::decay_t<decltype(value)>,
+                                                       std::string_view>)
+                              row.setLasting(field, value);
+                          else
+                              row.set(field, value);
+                      });
         if (!named) {
             row.set(f.name, kNewServiceName);
             return;
         }
         Value codePage;
-        row.set(f.name, serviceName(get16(r + 12), get16(r), codePage));
+        row.setLasting(f.name, serviceName(get16(r + 12), get16(r), codePage, madeName));
         row.set(f.codePage, codePage);
     });
     if (!rows.empty() && !named && serviceCursorToFirst_) {
@@ -279,10 +301,10 @@ void CFdu::AddFavourites(std::uint32_t favIdx, std::int64_t serviceCode, int typ
         // The service's satellite name as its calculated field gives it.
         const std::vector<std::string>& satNames = dm_->SatNameCache;
         const std::int64_t sat = satIdx.isNull() ? -1 : satIdx.asInteger();
-        favouriteLoad_->row.set(favouriteLoad_->satName,
-                                sat >= 0 && static_cast<std::size_t>(sat) < satNames.size()
-                                    ? std::string_view(satNames[static_cast<std::size_t>(sat)])
-                                    : std::string_view());
+        favouriteLoad_->row.setLasting(
+            favouriteLoad_->satName, sat >= 0 && static_cast<std::size_t>(sat) < satNames.size()
+                                         ? std::string_view(satNames[static_cast<std::size_t>(sat)])
+                                         : std::string_view());
     }
     for (std::size_t g = 0; g < FduLayout::GroupSlots; ++g) {
         if ((favIdx & (1u << g)) == 0)

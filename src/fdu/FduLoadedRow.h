@@ -47,6 +47,11 @@ public:
         put(field.place, std::forward<V>(value));
         return *this;
     }
+    // A text kept where it is, read again when the row is appended; it must last until then.
+    LoadedRow& setLasting(const LoadField& field, std::string_view text) {
+        image_.setLastingText(field.place, text);
+        return *this;
+    }
     void clear() { image_.clear(); }
 
     Value operator[](const Field& field) const { return image_.get(field.index()); }
