@@ -254,7 +254,23 @@ private:
     std::int64_t nextTransponderCode_ = 0;            // the numbering of the rows held back
     bool transponderCursorToFirst_ = false;
     bool deferServices_ = false;
-    std::vector<HeldService> pendingServices_;
+    // Held a section at a time, so that a later section does not move the ones before.
+    struct HeldServices {
+        std::vector<std::vector<HeldService>> sections;
+        std::size_t count = 0;
+        bool empty() const { return count == 0; }
+        std::size_t size() const { return count; }
+        void clear() {
+            sections.clear();
+            count = 0;
+        }
+        void beginSection(std::size_t records) { sections.emplace_back().reserve(records); }
+        HeldService& add() {
+            ++count;
+            return sections.back().emplace_back();
+        }
+    };
+    HeldServices pendingServices_;
     bool serviceCursorToFirst_ = false;  // a name section moved the cursor after the last service
     bool groupsRead_ = false;
     bool favouritesAppended_ = false;

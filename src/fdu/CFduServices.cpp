@@ -193,8 +193,8 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
                                     FduLayout::ServiceRecord * i + 16) &
                               ((1u << FduLayout::GroupSlots) - 1)));
         reserveRows(dm_->FavTable, favourites);
-        if (pendingServices_.empty())
-            pendingServices_.reserve(n);
+        if (deferServices_)
+            pendingServices_.beginSection(n);
     }
     Table& transponders = dm_->TrTable;
     Field& transponderUsed = *dm_->TrTableUsed;
@@ -216,7 +216,7 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
         if (deferServices_) {
             // Appended once the walk is over, named: see appendPendingServices.
             code = f.table.nextCode() + static_cast<std::int64_t>(pendingServices_.size());
-            HeldService& held = pendingServices_.emplace_back();
+            HeldService& held = pendingServices_.add();
             std::memcpy(held.record.data(), r, held.record.size());
             held.tv = tv;
             held.onTransponder = onTransponder;
@@ -256,13 +256,20 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
 
 void CFdu::appendPendingServices(bool named) {
     Table& services = dm_->ServiceTable;
-    const std::vector<HeldService> rows = std::move(pendingServices_);
+    const HeldServices rows = std::move(pendingServices_);
     pendingServices_.clear();
+    std::size_t section = 0;
+    std::size_t inSection = 0;
     ServiceFields f(*dm_);
     const std::int64_t firstCode = services.nextCode();
     std::string madeName;  // a row's name when no stored one serves, until the row is stored
     appendRowsHeldBack(services, rows.size(), [&](std::size_t i, LoadedRow& row) {
-        const HeldService& held = rows[i];
+        // Rows come in order, section after section.
+        while (inSection == rows.sections[section].size()) {
+            ++section;
+            inSection = 0;
+        }
+        const HeldService& held = rows.sections[section][inSection++];
         const std::uint8_t* r = held.record.data();
         row.set(f.code, firstCode + static_cast<std::int64_t>(i));
         serviceValues(f, r, held.tv, held.n,
