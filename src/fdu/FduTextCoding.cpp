@@ -65,6 +65,8 @@ const std::array<std::uint8_t, 256>& editorToStoredTable() {
 }
 
 std::string decodeStoredText(const std::uint8_t* stored, std::size_t maxLength) {
+    if (maxLength == 0)
+        return {};  // an empty span may give no bytes at all to look at
     const void* zero = std::memchr(stored, 0, maxLength);
     const std::size_t length =
         zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - stored) : maxLength;
