@@ -113,6 +113,7 @@ TEST(ColumnStore, ManyTextEditsKeepEveryTextRight) {
 // A row put together as an image, by the typed setters or by values, is stored
 // exactly as the same values appended as a row of Values: types brought to the
 // field's, nulls, texts cut, a column widened by the image's row and the rows after.
+// Every other row is set by places worked out beforehand, its texts not copied.
 TEST(ColumnStore, ARowImageStoresWhatTheSameValuesStore) {
     const std::vector<std::vector<Value>> rows = {
         {Value(-7), Value(2.5), Value(true), Value("ab"), Value(9), Value("t")},
@@ -124,16 +125,19 @@ TEST(ColumnStore, ARowImageStoresWhatTheSameValuesStore) {
     };
     Columns byValues, byImage;
     ColumnStore::RowImage image(byImage.store);
-    for (const auto& values : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<Value>& values = rows[r];
+        const bool byPlace = r % 2 == 1;
         image.clear();
         for (int field = 0; field < static_cast<int>(values.size()); ++field) {
             const Value& v = values[static_cast<std::size_t>(field)];
+            const ColumnStore::FieldPlace place = byImage.store.placeOf(field);
             if (const std::int64_t* x = v.integerIf())
-                image.setInteger(field, *x);
+                byPlace ? image.setInteger(place, *x) : image.setInteger(field, *x);
             else if (const bool* b = v.booleanIf())
-                image.setFlag(field, *b);
+                byPlace ? image.setFlag(place, *b) : image.setFlag(field, *b);
             else if (const std::string* s = v.textIf())
-                image.setText(field, *s);
+                byPlace ? image.setLastingText(place, *s) : image.setText(field, *s);
             else
                 image.set(field, v);
         }
