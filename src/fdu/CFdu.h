@@ -123,8 +123,7 @@ private:
     bool ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrigin& origin);
     // A section unpacked: every byte is written by the inflate, so none is zeroed first.
     using UnpackedBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
-    std::optional<UnpackedBytes> UnpackChunk(const FduChunk& chunk,
-                                                         const ChunkOrigin& origin);
+    std::optional<UnpackedBytes> UnpackChunk(const FduChunk& chunk, const ChunkOrigin& origin);
     bool dispatch(const FduChunk& chunk, std::span<const std::uint8_t> afterHeader,
                   const ChunkOrigin& origin);
     bool chunkFails(const ChunkOrigin& origin, std::uint32_t tag, const FduMessage& reason);

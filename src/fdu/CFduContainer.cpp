@@ -99,7 +99,7 @@ bool CFdu::ProcessChunk(std::span<const std::uint8_t> available, const ChunkOrig
 }
 
 std::optional<CFdu::UnpackedBytes> CFdu::UnpackChunk(const FduChunk& chunk,
-                                                           const ChunkOrigin& origin) {
+                                                     const ChunkOrigin& origin) {
     const std::uint32_t tag = chunk.header.Tag;
     if (chunk.header.Method != 1)
         return std::nullopt;

@@ -272,15 +272,14 @@ void CFdu::appendPendingServices(bool named) {
         const HeldService& held = rows.sections[section][inSection++];
         const std::uint8_t* r = held.record.data();
         row.set(f.code, firstCode + static_cast<std::int64_t>(i));
-        serviceValues(f, r, held.tv, held.n,
-                      held.onTransponder ? std::optional(held.satIdx) : std::nullopt,
-                      [&](const LoadField& field, const auto& value) {
-                          if constexpr (std::is_same_v<std::decay_t<decltype(value)>,
-                                                       std::string_view>)
-                              row.setLasting(field, value);
-                          else
-                              row.set(field, value);
-                      });
+        serviceValues(
+            f, r, held.tv, held.n, held.onTransponder ? std::optional(held.satIdx) : std::nullopt,
+            [&](const LoadField& field, const auto& value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string_view>)
+                    row.setLasting(field, value);
+                else
+                    row.set(field, value);
+            });
         if (!named) {
             row.set(f.name, kNewServiceName);
             return;

@@ -69,7 +69,8 @@ std::string decodeStoredText(const std::uint8_t* stored, std::size_t maxLength) 
         return {};  // an empty span may give no bytes at all to look at
     const void* zero = std::memchr(stored, 0, maxLength);
     const std::size_t length =
-        zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - stored) : maxLength;
+        zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - stored)
+             : maxLength;
     std::string text(reinterpret_cast<const char*>(stored), length);
     // Bytes below 80h stand for themselves, so most names are done here.
     std::uint8_t high = 0;
