@@ -445,29 +445,27 @@ void ColumnStore::RowImage::setLastingText(const FieldPlace& p, std::string_view
 
 void ColumnStore::RowImage::set(int field, const Value& value) {
     const FieldPlace& p = placeOf(field);
-    const auto i = static_cast<std::size_t>(field);
     if (p.kind == Kind::None)
         return;
     if (value.isNull())
         return setNull(field);
+    if (p.kind == Kind::Text) {
+        if (const std::string* s = value.textIf())
+            return setText(p, *s);
+        return setText(p, value.asText());
+    }
     markSet(p);
     switch (p.kind) {
         case Kind::Integer:
             putInteger(p.lane, value.asInteger());
             break;
         case Kind::Float:
-            floats_[i] = value.asFloat();
+            floats_[static_cast<std::size_t>(field)] = value.asFloat();
             break;
         case Kind::Boolean:
             flags_[p.lane] = value.asBoolean() ? 1 : 0;
             break;
         case Kind::Text:
-            if (const std::string* s = value.textIf())
-                owned_[i] = *s;
-            else
-                owned_[i] = value.asText();
-            texts_[i] = owned_[i];
-            break;
         case Kind::None:
             break;
     }

@@ -178,6 +178,7 @@ public:
     // (or read back), so it must last until then.
     void setLastingText(const FieldPlace& p, std::string_view text);
     void set(int field, const Value& value);
+    void set(const FieldPlace& p, const Value& value) { set(p.field, value); }
     void setNull(int field);
     void clear();
 

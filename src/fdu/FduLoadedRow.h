@@ -16,10 +16,9 @@ using ReadValues = std::span<const std::pair<Field*, Value>>;
 // A field with its place in the row, looked up once for a whole section, so
 // that a reader setting thousands of rows does not ask the field each time.
 struct LoadField {
-    LoadField(Field& f) : field(&f), index(f.index()), place(f.table().imagePlace(f)) {}
+    LoadField(Field& f) : field(&f), place(f.table().imagePlace(f)) {}
     operator Field&() const { return *field; }
     Field* field;
-    int index;
     ColumnStore::FieldPlace place;
 };
 
@@ -58,16 +57,14 @@ public:
     const ColumnStore::RowImage& image() const { return image_; }
 
 private:
-    using Place = ColumnStore::FieldPlace;
-    void put(int field, const Value& value) { image_.set(field, value); }
-    void put(const Place& place, const Value& value) { image_.set(place.field, value); }
-    template <std::integral Number>
-    requires(!std::same_as<Number, bool>) void put(int field, Number value) {
-        image_.setInteger(field, static_cast<std::int64_t>(value));
+    // A target is a field's index, or its place worked out beforehand.
+    template <typename Target>
+    void put(const Target& target, const Value& value) {
+        image_.set(target, value);
     }
-    template <std::integral Number>
-    requires(!std::same_as<Number, bool>) void put(const Place& place, Number value) {
-        image_.setInteger(place, static_cast<std::int64_t>(value));
+    template <typename Target, std::integral Number>
+    requires(!std::same_as<Number, bool>) void put(const Target& target, Number value) {
+        image_.setInteger(target, static_cast<std::int64_t>(value));
     }
     template <typename Target>
     void put(const Target& target, bool value) {
