@@ -13,18 +13,25 @@ std::string cp(const char* utf8) {
     return toCp1251(QString::fromUtf8(utf8));
 }
 
-TEST(ChannelSearchText, MatchesNamesWhateverTheCaseAndTheLetterYo) {
+TEST(ChannelSearchText, MatchesNamesWhateverTheCaseTheLetterYoAndRunsOfBlanks) {
     struct Case {
         const char* typed;
         const char* name;
         bool matches;
     };
     const Case cases[] = {
-        {"sport", "Eurosport HD", true}, {"SPORT", "eurosport", true},
-        {"спорт", "НТВ СПОРТ", true},    {"Ёлка", "ёлка ТВ", true},
-        {"елка", "Ёлка ТВ", true},       {"ёлка", "Елка", true},
-        {"кино", "Kino", false},         {"  n-tv ", "n-tv", true},
-        {"Україна", "УКРАЇНА 24", true}, {"sport", "Spor", false},
+        {"sport", "Eurosport HD", true},
+        {"SPORT", "eurosport", true},
+        {"спорт", "НТВ СПОРТ", true},
+        {"Ёлка", "ёлка ТВ", true},
+        {"елка", "Ёлка ТВ", true},
+        {"ёлка", "Елка", true},
+        {"кино", "Kino", false},
+        {"  n-tv ", "n-tv", true},
+        {"Україна", "УКРАЇНА 24", true},
+        {"sport", "Spor", false},
+        {"первый  канал", "ПЕРВЫЙ КАНАЛ HD", true},
+        {"tv 3", "TV  3", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChannelSearch(cp(c.typed)).matchesName(cp(c.name)), c.matches)
