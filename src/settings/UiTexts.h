@@ -222,7 +222,7 @@ namespace mivora {
     MIVORA_COUNTED_TEXT(TEXT, FlagCleared,     Constants, "FlagCleared", "%1 cleared on %n channel", "%1 cleared on %n channels") \
     TEXT(DropRefusedSorted,     Constants, "DropRefusedSorted", "Rows cannot be moved while the list is sorted: click the marked column titles until their markers are gone") \
     TEXT(PositionPrompt,        Constants, "PositionPrompt",  "Move the selected channels to position:") \
-    TEXT(AboutText,             Constants, "AboutText",       "Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]") \
+    TEXT(AboutText,             Constants, "AboutText",       "Mivora v%1 [The Mivora developers]") \
     TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \
     TEXT(FduStatusNoMemory,     Constants, "FduStatus5",      "Insufficient memory") \
     TEXT(FduStatusNoFile,       Constants, "FduStatus6",      "No file found") \
