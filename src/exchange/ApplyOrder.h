@@ -1,6 +1,9 @@
 #pragma once
 
+#include "fdu/FduFormat.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,9 +50,16 @@ struct ApplyOrderTexts {
     std::string matched = "Matched: %1 services, %2 moved";
     std::string notInReference = "Not in the reference: %1";
     std::string onlyInReference = "Only in the reference: %1";
+    std::string more = "  ... and %1 more (--verbose lists them all)";
+    // How counts are written: "16,058" by default.
+    std::string (*number)(std::uint64_t) = groupedNumber;
 };
 
-// The report: the count matched, then the unmatched services of both sides.
-std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {});
+inline constexpr std::size_t kAllUnmatched = static_cast<std::size_t>(-1);
+
+// The report: the count matched, then the unmatched services of both sides, at most
+// listedPerSide of each followed by how many more there are.
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {},
+                           std::size_t listedPerSide = kAllUnmatched);
 
 }  // namespace mivora

@@ -1,12 +1,14 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
+#include "ToolHelp.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 #include "fdu/FduJson.h"
 #include "recovery/Backups.h"
 #include "recovery/UserFolders.h"
+#include "settings/MivoraVersion.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -30,11 +32,46 @@ const char* const kUsage =
     "       mivora-fdu check FILE         list what opening FILE skips or repairs\n"
     "       mivora-fdu demo OUT [--large] write the demo database (or the largest one a file "
     "holds)\n"
-    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
+    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n"
+    "       mivora-fdu help [COMMAND]     the usage of every command, or of one\n"
+    "       mivora-fdu --version          the version of mivora-fdu\n";
+
+// Every command's usage: the commands of other files add theirs here.
+std::string fullUsage() {
+    return std::string(kUsage) + kExchangeUsage;
+}
 
 int usage() {
-    std::cerr << kUsage << kExchangeUsage;
+    std::cerr << fullUsage();
     return kExitUsage;
+}
+
+// A name that is no command is named, with the commands there are; a command given the
+// wrong arguments shows its own usage.
+int wrongUsage(const std::string& command) {
+    const std::string usageText = fullUsage();
+    const std::string commandUsage = toolCommandUsage(usageText, command);
+    if (!commandUsage.empty() && !command.starts_with('-')) {
+        std::cerr << commandUsage;
+        return kExitUsage;
+    }
+    std::vector<std::string> names = toolCommandNames(usageText);
+    std::erase_if(names, [](const std::string& name) { return name.starts_with('-'); });
+    std::cerr << "mivora-fdu: unknown command \"" << command << "\"; one of: " << joinedNames(names)
+              << "\n";
+    return kExitUsage;
+}
+
+int help(const std::vector<std::string>& args) {
+    if (args.size() == 1) {
+        std::cout << fullUsage();
+        return kExitOk;
+    }
+    const std::string commandUsage = toolCommandUsage(fullUsage(), args[1]);
+    if (args.size() > 2 || commandUsage.empty())
+        return wrongUsage(args.size() > 2 ? "help" : args[1]);
+    std::cout << commandUsage;
+    return kExitOk;
 }
 
 std::string withDetail(const std::string& error, const std::string& detail) {
@@ -149,10 +186,16 @@ int main(int argc, char** argv) {
     if (args.empty())
         return usage();
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << kExchangeUsage;
+    if (command == "--help" || command == "-h") {
+        std::cout << fullUsage();
         return kExitOk;
     }
+    if (command == "--version") {
+        std::cout << "mivora-fdu " << kMivoraVersion << "\n";
+        return kExitOk;
+    }
+    if (command == "help")
+        return help(args);
     try {
         if (command == "dump" && args.size() == 2)
             return dump(args[1]);
@@ -182,5 +225,5 @@ int main(int argc, char** argv) {
         std::cerr << "mivora-fdu: " << e.what() << "\n";
         return kExitFailed;
     }
-    return usage();
+    return wrongUsage(command);
 }
