@@ -4,7 +4,7 @@
 #include "database/TDM_V2x.h"
 #include "exchange/CellText.h"
 #include "exchange/LongestRun.h"
-#include "exchange/ServiceMatching.h"
+#include "exchange/Matcher.h"
 
 #include <algorithm>
 
@@ -41,6 +41,7 @@ public:
         , m_(matchDatabases(old_, new_)) {}
 
     DatabaseDiff run() {
+        diff_.ambiguousNames = m_.ambiguousNames;
         satellites();
         transponders();
         services();
@@ -343,6 +344,8 @@ std::string diffText(const DatabaseDiff& diff) {
         }
         out += "\n";
     }
+    for (const AmbiguousName& name : diff.ambiguousNames)
+        out += "ambiguous name, not matched: " + ambiguousNameText(name) + "\n";
     out += diff.isEqual() ? "No differences.\n"
                           : std::to_string(diff.entries.size()) + " differences.\n";
     return out;
@@ -371,6 +374,13 @@ nlohmann::ordered_json diffJson(const DatabaseDiff& diff) {
         entries.push_back(std::move(item));
     }
     json["differences"] = std::move(entries);
+    nlohmann::ordered_json ambiguous = nlohmann::ordered_json::array();
+    for (const AmbiguousName& name : diff.ambiguousNames)
+        ambiguous.push_back({{"list", listName(name.typCh)},
+                             {"name", utf8FromCp1251(name.name)},
+                             {"old", name.inOld},
+                             {"new", name.inNew}});
+    json["ambiguousNames"] = std::move(ambiguous);
     return json;
 }
 
