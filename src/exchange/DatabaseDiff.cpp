@@ -5,6 +5,7 @@
 #include "exchange/CellText.h"
 #include "exchange/LongestRun.h"
 #include "exchange/Matcher.h"
+#include "fdu/FduFormat.h"
 
 #include <algorithm>
 
@@ -346,8 +347,10 @@ std::string diffText(const DatabaseDiff& diff) {
     }
     for (const AmbiguousName& name : diff.ambiguousNames)
         out += "ambiguous name, not matched: " + ambiguousNameText(name) + "\n";
-    out += diff.isEqual() ? "No differences.\n"
-                          : std::to_string(diff.entries.size()) + " differences.\n";
+    const std::size_t count = diff.entries.size();
+    out += diff.isEqual()
+               ? std::string("No differences.\n")
+               : groupedNumber(count) + (count == 1 ? " difference.\n" : " differences.\n");
     return out;
 }
 
