@@ -1,5 +1,6 @@
 #include "ExchangeCommands.h"
 
+#include "OutputFiles.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/ApplyOrder.h"
@@ -9,8 +10,6 @@
 #include "exchange/ExportPages.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <iostream>
@@ -93,23 +92,6 @@ struct Arguments {
     }
 };
 
-bool writeOutput(const std::optional<std::string>& path, const std::string& text) {
-    if (!path) {
-        std::cout << text;
-        return static_cast<bool>(std::cout);
-    }
-    // Written beside the target and renamed over it, so a failed write leaves OUT as it was.
-    QSaveFile out(QString::fromStdString(*path));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !out.commit()) {
-        std::cerr << "mivora-fdu: cannot write " << *path << "\n";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int exportCommand(const std::vector<std::string>& args) {
@@ -125,6 +107,9 @@ int exportCommand(const std::vector<std::string>& args) {
         return 2;
     }
     const EnglishTexts texts = englishTexts();
+    if (const auto output = a.value("--output");
+        output && outputIsAnInput(*output, {a.positional[0]}))
+        return 1;
 
     OpenedDatabase db;
     if (!db.open(a.positional[0], texts.timerNames))
@@ -135,7 +120,7 @@ int exportCommand(const std::vector<std::string>& args) {
                         : exportJson(rows).dump(2, ' ', false,
                                                 nlohmann::ordered_json::error_handler_t::replace) +
                               "\n";
-    return writeOutput(a.value("--output"), text) ? 0 : 1;
+    return writeOutputText(a.value("--output"), text) ? 0 : 1;
 }
 
 int diffCommand(const std::vector<std::string>& args) {
@@ -151,7 +136,7 @@ int diffCommand(const std::vector<std::string>& args) {
             ? diffJson(diff).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                   "\n"
             : diffText(diff);
-    if (!writeOutput(std::nullopt, text))
+    if (!writeOutputText(std::nullopt, text))
         return 2;
     return diff.isEqual() ? 0 : 1;
 }
@@ -161,6 +146,8 @@ int applyOrderCommand(const std::vector<std::string>& args) {
     if (!a.valid || a.positional.size() != 2 || !a.value("--output") ||
         !a.onlyKnown({"--output", "--favourites", "--favorites", "--names"}))
         return kUsage;
+    if (outputIsAnInput(*a.value("--output"), {a.positional[0], a.positional[1]}))
+        return 2;
     OpenedDatabase reference, target;
     if (!reference.open(a.positional[0]) || !target.open(a.positional[1]))
         return 2;
