@@ -1,6 +1,6 @@
 #include "ExchangeCommands.h"
 
-#include "OutputFiles.h"
+#include "ToolSupport.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/ApplyOrder.h"
@@ -27,70 +27,6 @@ const char* const kExchangeUsage =
 namespace {
 
 constexpr int kUsage = -1;
-
-// A database opened as the editor opens it; the reason on stderr when it cannot be.
-struct OpenedDatabase {
-    TDM_V2x dm;
-    CFdu fdu;
-    bool open(const std::string& path, const TimerNames& names = TimerNames::builtIn()) {
-        dm.DataModuleCreate(names);
-        const FduLoadResult result = loadFduFile(dm, fdu, path);
-        std::string failure = result.error;
-        if (!failure.empty() && !result.errorDetail.empty())
-            failure += ": " + result.errorDetail;
-        if (failure.empty() && result.tablesEmptied)
-            failure = "the file's top chunk could not be read; nothing was loaded";
-        if (!failure.empty()) {
-            std::cerr << "mivora-fdu: " << path << ": " << failure << "\n";
-            return false;
-        }
-        for (const std::string& line : result.findings())
-            std::cerr << "mivora-fdu: " << path << ": " << line << "\n";
-        return true;
-    }
-};
-
-// Options of the form --name VALUE or --flag after the positional arguments.
-struct Arguments {
-    std::vector<std::string> positional;
-    std::vector<std::pair<std::string, std::optional<std::string>>> options;
-    bool valid = true;
-
-    Arguments(const std::vector<std::string>& args, const std::vector<std::string>& withValue) {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            if (!a.starts_with("--")) {
-                positional.push_back(a);
-                continue;
-            }
-            const bool takesValue =
-                std::find(withValue.begin(), withValue.end(), a) != withValue.end();
-            if (takesValue && i + 1 >= args.size()) {
-                valid = false;
-                return;
-            }
-            options.emplace_back(a, takesValue ? std::optional(args[++i]) : std::nullopt);
-        }
-    }
-    bool has(const std::string& name) const {
-        for (const auto& option : options)
-            if (option.first == name)
-                return true;
-        return false;
-    }
-    std::optional<std::string> value(const std::string& name) const {
-        for (const auto& option : options)
-            if (option.first == name)
-                return option.second;
-        return std::nullopt;
-    }
-    bool onlyKnown(const std::vector<std::string>& known) const {
-        for (const auto& option : options)
-            if (std::find(known.begin(), known.end(), option.first) == known.end())
-                return false;
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -120,7 +56,7 @@ int exportCommand(const std::vector<std::string>& args) {
                         : exportJson(rows).dump(2, ' ', false,
                                                 nlohmann::ordered_json::error_handler_t::replace) +
                               "\n";
-    return writeOutputText(a.value("--output"), text) ? 0 : 1;
+    return writeOutput(a.value("--output"), text) ? 0 : 1;
 }
 
 int diffCommand(const std::vector<std::string>& args) {
@@ -136,7 +72,7 @@ int diffCommand(const std::vector<std::string>& args) {
             ? diffJson(diff).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                   "\n"
             : diffText(diff);
-    if (!writeOutputText(std::nullopt, text))
+    if (!writeOutput(std::nullopt, text))
         return 2;
     return diff.isEqual() ? 0 : 1;
 }

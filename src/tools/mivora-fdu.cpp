@@ -1,4 +1,5 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
+#include "DataImportCommands.h"
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
 #include "OutputFiles.h"
@@ -34,7 +35,7 @@ const char* const kUsage =
     "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
 
 int usage() {
-    std::cerr << kUsage << kExchangeUsage;
+    std::cerr << kUsage << kExchangeUsage << kDataImportUsage;
     return kExitUsage;
 }
 
@@ -168,7 +169,7 @@ int runCommand(const std::vector<std::string>& args) {
         return usage();
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << kExchangeUsage;
+        std::cout << kUsage << kExchangeUsage << kDataImportUsage;
         return kExitOk;
     }
     try {
@@ -194,6 +195,8 @@ int runCommand(const std::vector<std::string>& args) {
             exchanged = diffCommand(rest);
         else if (command == "apply-order")
             exchanged = applyOrderCommand(rest);
+        else if (command == "import-transponders")
+            exchanged = importTranspondersCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {
