@@ -1,6 +1,8 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
+#include "DataImportCommands.h"
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
+#include "OutputFiles.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
@@ -33,7 +35,7 @@ const char* const kUsage =
     "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
 
 int usage() {
-    std::cerr << kUsage << kExchangeUsage;
+    std::cerr << kUsage << kExchangeUsage << kDataImportUsage;
     return kExitUsage;
 }
 
@@ -71,6 +73,8 @@ int dump(const std::string& file) {
 }
 
 int resave(const std::string& in, const std::string& out) {
+    if (outputIsAnInput(out, {in}))
+        return kExitFailed;
     TDM_V2x dm;
     dm.DataModuleCreate();
     CFdu fdu;
@@ -144,13 +148,28 @@ int backups(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+int runCommand(const std::vector<std::string>& args);
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    checkStandardOutput();
+    const int status = runCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (!finishStandardOutput() && status == kExitOk)
+        return kExitFailed;
+    return status;
+}
+
+namespace {
+
+int runCommand(const std::vector<std::string>& args) {
     if (args.empty())
         return usage();
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << kExchangeUsage;
+        std::cout << kUsage << kExchangeUsage << kDataImportUsage;
         return kExitOk;
     }
     try {
@@ -176,6 +195,8 @@ int main(int argc, char** argv) {
             exchanged = diffCommand(rest);
         else if (command == "apply-order")
             exchanged = applyOrderCommand(rest);
+        else if (command == "import-transponders")
+            exchanged = importTranspondersCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {
@@ -184,3 +205,5 @@ int main(int argc, char** argv) {
     }
     return usage();
 }
+
+}  // namespace
