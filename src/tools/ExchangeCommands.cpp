@@ -43,6 +43,9 @@ int exportCommand(const std::vector<std::string>& args) {
         return 2;
     }
     const EnglishTexts texts = englishTexts();
+    if (const auto output = a.value("--output");
+        output && outputIsAnInput(*output, {a.positional[0]}))
+        return 1;
 
     OpenedDatabase db;
     if (!db.open(a.positional[0], texts.timerNames))
@@ -79,6 +82,8 @@ int applyOrderCommand(const std::vector<std::string>& args) {
     if (!a.valid || a.positional.size() != 2 || !a.value("--output") ||
         !a.onlyKnown({"--output", "--favourites", "--favorites", "--names"}))
         return kUsage;
+    if (outputIsAnInput(*a.value("--output"), {a.positional[0], a.positional[1]}))
+        return 2;
     OpenedDatabase reference, target;
     if (!reference.open(a.positional[0]) || !target.open(a.positional[1]))
         return 2;
