@@ -1,6 +1,8 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
+#include "DataImportCommands.h"
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
+#include "OutputFiles.h"
 #include "ToolHelp.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
@@ -38,7 +40,7 @@ const char* const kUsage =
 
 // Every command's usage: the commands of other files add theirs here.
 std::string fullUsage() {
-    return std::string(kUsage) + kExchangeUsage;
+    return std::string(kUsage) + kExchangeUsage + kDataImportUsage;
 }
 
 int usage() {
@@ -108,6 +110,8 @@ int dump(const std::string& file) {
 }
 
 int resave(const std::string& in, const std::string& out) {
+    if (outputIsAnInput(out, {in}))
+        return kExitFailed;
     TDM_V2x dm;
     dm.DataModuleCreate();
     CFdu fdu;
@@ -181,8 +185,23 @@ int backups(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+int runCommand(const std::vector<std::string>& args);
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    checkStandardOutput();
+    const int status = runCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (!finishStandardOutput() && status == kExitOk)
+        return kExitFailed;
+    return status;
+}
+
+namespace {
+
+int runCommand(const std::vector<std::string>& args) {
     if (args.empty())
         return usage();
     const std::string& command = args[0];
@@ -219,6 +238,8 @@ int main(int argc, char** argv) {
             exchanged = diffCommand(rest);
         else if (command == "apply-order")
             exchanged = applyOrderCommand(rest);
+        else if (command == "import-transponders")
+            exchanged = importTranspondersCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {
@@ -227,3 +248,5 @@ int main(int argc, char** argv) {
     }
     return wrongUsage(command);
 }
+
+}  // namespace

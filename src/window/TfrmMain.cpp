@@ -9,6 +9,7 @@
 #include "recovery/RecoveryFiles.h"
 #include "settings/MivoraVersion.h"
 #include "window/DBGrid.h"
+#include "window/FduTexts.h"
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
@@ -67,11 +68,11 @@ std::string fduTemplates(FduText id) {
     return uiText(uiTextOf(id)).toStdString();
 }
 
+}  // namespace
+
 QString fduText(const FduMessage& message) {
     return QString::fromStdString(renderMessage(message, fduTemplates));
 }
-
-}  // namespace
 
 QString TfrmMain::startCaption() {
     return QStringLiteral("Channel Editor for Ornivex V2X v") + QLatin1String(kMivoraVersion);
