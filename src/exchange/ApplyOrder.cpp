@@ -3,8 +3,8 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
+#include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
-#include "exchange/ServiceMatching.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 
@@ -54,6 +54,7 @@ public:
 
     ApplyOrderReport run() {
         report_.matched = m_.matchedServices();
+        report_.ambiguousNames = m_.ambiguousNames;
         for (std::size_t o = 0; o < ref_.services.size(); ++o)
             if (!m_.serviceOfOld[o])
                 report_.unmatchedInReference.push_back(unmatched(ref_, ref_.services[o]));
@@ -78,6 +79,8 @@ public:
                 takeFavourites();
             report_.moved = reorder(services, *dm_.ServiceTableCode, serviceTarget());
             orderFavourites();
+            // N as the next save writes it, in the same undo step.
+            editor_.renumberChannels();
             services.setFilter(serviceFilter);
             favourites.setFilter(favouriteFilter);
             services.gotoBookmark(currentService);
@@ -294,6 +297,11 @@ std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts
     std::string out = filled(texts.matched, report.matched, report.moved) + "\n";
     appendServices(out, texts.notInReference, report.unmatchedInDatabase);
     appendServices(out, texts.onlyInReference, report.unmatchedInReference);
+    if (!report.ambiguousNames.empty()) {
+        out += filled(texts.ambiguous, report.ambiguousNames.size()) + "\n";
+        for (const AmbiguousName& name : report.ambiguousNames)
+            out += "  " + ambiguousNameText(name) + "\n";
+    }
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/Matcher.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ struct ApplyOrderReport {
     std::size_t moved = 0;  // services that changed place
     std::vector<UnmatchedService> unmatchedInDatabase;
     std::vector<UnmatchedService> unmatchedInReference;
+    // Names left unmatched because several services carry them (inOld: the reference).
+    std::vector<AmbiguousName> ambiguousNames;
 
     bool applied() const { return error.empty(); }
     bool allMatched() const { return unmatchedInDatabase.empty() && unmatchedInReference.empty(); }
@@ -47,9 +51,11 @@ struct ApplyOrderTexts {
     std::string matched = "Matched: %1 services, %2 moved";
     std::string notInReference = "Not in the reference: %1";
     std::string onlyInReference = "Only in the reference: %1";
+    std::string ambiguous = "Names that several channels share, not matched (reference / here): %1";
 };
 
-// The report: the count matched, then the unmatched services of both sides.
+// The report: the count matched, the unmatched services of both sides, then the names
+// that were not matched because they are ambiguous.
 std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {});
 
 }  // namespace mivora

@@ -332,6 +332,8 @@ namespace mivora {
     TEXT(MatchedReport,         Constants, "MatchedReport",   "Matched: %1 channels, %2 moved") \
     TEXT(NotInReference,        Constants, "NotInReference",  "Not in the reference: %1") \
     TEXT(OnlyInReference,       Constants, "OnlyInReference", "Only in the reference: %1") \
+    TEXT(AmbiguousReport,       Constants, "AmbiguousReport", "Names that several channels share, not matched (reference / here): %1") \
+    TEXT(AmbiguousTab,          Constants, "CompareAmbiguous", "Ambiguous names") \
     /* backups and recovery */ \
     TEXT(RecoverQuestion,       Constants, "RecoverQuestion", "Recover unsaved changes to %1 from %2?") \
     TEXT(ButtonRecover,         Constants, "ButtonRecover",   "Recover") \

@@ -16,6 +16,7 @@ QString ApplyOrderDialog::reportText(const ApplyOrderReport& report) {
     texts.matched = uiText(UiText::MatchedReport).toStdString();
     texts.notInReference = uiText(UiText::NotInReference).toStdString();
     texts.onlyInReference = uiText(UiText::OnlyInReference).toStdString();
+    texts.ambiguous = uiText(UiText::AmbiguousReport).toStdString();
     return QString::fromStdString(applyOrderText(report, texts));
 }
 

@@ -41,18 +41,15 @@ void TfrmMain::startAutoRecovery() {
     if (!dm_ || !recoveryStore_)
         return;
     AutoRecovery::Source source;
+    // A row edit not yet posted is kept as typed, like any other change.
     source.hasUnsavedChanges = [this] {
-        return fileOpen_ && dm_->isModified();
+        return fileOpen_ && (dm_->isModified() || dm_->tableWithPendingChange());
     };
     source.revision = [this] {
-        return dm_->journal().revision();
+        return dm_->contentRevision();
     };
     source.snapshot = [this]() -> std::optional<AutoRecovery::Snapshot> {
-        // A record half typed in is not the user's yet; the next try takes it.
-        std::optional<DatabaseCopy> taken = copyDatabase(*dm_, fdu_);
-        if (!taken)
-            return std::nullopt;
-        auto copy = std::make_shared<DatabaseCopy>(std::move(*taken));
+        auto copy = std::make_shared<DatabaseCopy>(copyDatabase(*dm_, fdu_));
         AutoRecovery::Snapshot snapshot;
         snapshot.path = QString::fromStdString(fdu_.FileName);
         snapshot.bytes = [copy] {
