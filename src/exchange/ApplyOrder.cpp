@@ -80,6 +80,8 @@ public:
                 takeFavourites();
             report_.moved = reorder(services, *dm_.ServiceTableCode, serviceTarget());
             orderFavourites();
+            // N as the next save writes it, in the same undo step.
+            editor_.renumberChannels();
             services.setFilter(serviceFilter);
             favourites.setFilter(favouriteFilter);
             services.gotoBookmark(currentService);

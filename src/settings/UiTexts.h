@@ -347,7 +347,10 @@ namespace mivora {
     TEXT(BackupChannels,        Constants, "BackupChannels",  "Channels") \
     TEXT(BackupUnreadable,      Constants, "BackupUnreadable", "cannot be read") \
     TEXT(NoBackups,             Constants, "NoBackups",       "No backups of %1 are kept.") \
-    TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed by its name.") \
+    TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed for the file they were taken from.") \
+    TEXT(BackupSource,          Constants, "BackupSource",    "Taken from") \
+    TEXT(OtherBackupsHeading,   Constants, "OtherBackupsHeading", "Backups of other files named %1") \
+    TEXT(BackupNoSource,        Constants, "BackupNoSource",  "a file whose path was not recorded") \
     TEXT(RecoveryWriteFailed,   Constants, "RecoveryWriteFailed", "Unsaved changes cannot be kept for recovery after a crash (%1). Save them to keep them.") \
     TEXT(BackupFailed,          Constants, "BackupFailed",    "No backup of %1 could be written to %2 (%3), so the file was not replaced.")
 // clang-format on

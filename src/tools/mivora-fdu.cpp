@@ -160,25 +160,37 @@ int demo(const std::string& out, bool large) {
     return kExitOk;
 }
 
+void printBackup(const BackupEntry& entry) {
+    std::cout << entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString() << "  "
+              << QLocale(QLocale::English).toString(entry.size).toStdString() << " bytes  ";
+    if (entry.contents)
+        std::cout << entry.contents->satellites << " satellites, " << entry.contents->transponders
+                  << " transponders, " << entry.contents->channels << " channels";
+    else
+        std::cout << "contents not described";
+    std::cout << "  " << entry.path.toStdString() << "\n";
+}
+
 int backups(const std::string& file) {
-    const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+    const QString path = backupSourceIdentity(QString::fromStdString(file));
     const QString folder = backupFolder();
-    const std::vector<BackupEntry> entries = listBackups(folder, path);
-    if (entries.empty()) {
-        std::cout << "No backups of " << QFileInfo(path).fileName().toStdString() << " in "
-                  << folder.toStdString() << ".\n";
-        return kExitOk;
-    }
-    for (const BackupEntry& entry : entries) {
-        std::cout << entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()
-                  << "  " << QLocale(QLocale::English).toString(entry.size).toStdString()
-                  << " bytes  ";
-        if (const auto contents = readBackupContents(entry.path))
-            std::cout << contents->satellites << " satellites, " << contents->transponders
-                      << " transponders, " << contents->channels << " channels";
-        else
-            std::cout << "cannot be read";
-        std::cout << "  " << entry.path.toStdString() << "\n";
+    const QString name = QFileInfo(path).fileName();
+    const BackupListing listing = listBackupsOf(folder, path);
+    if (listing.own.empty())
+        std::cout << "No backups of " << path.toStdString() << " in " << folder.toStdString()
+                  << ".\n";
+    for (const BackupEntry& entry : listing.own)
+        printBackup(entry);
+    if (!listing.others.empty()) {
+        // Never this file's own: another folder's file of that name, or a copy naming no path.
+        std::cout << "\nBackups of other files named " << name.toStdString() << ":\n";
+        for (const BackupEntry& entry : listing.others) {
+            std::cout << "  from "
+                      << (entry.sourcePath.isEmpty() ? std::string("an unrecorded path")
+                                                     : entry.sourcePath.toStdString())
+                      << ": ";
+            printBackup(entry);
+        }
     }
     return kExitOk;
 }

@@ -177,9 +177,9 @@ TEST_F(MivoraFdu, BackupsListsTheCopiesOfAFileNewestFirst) {
     ASSERT_NE(oldest, std::string::npos) << listed.out;
     EXPECT_LT(newest, oldest);
     EXPECT_NE(listed.out.find(satellites + " satellites"), std::string::npos) << listed.out;
-    EXPECT_NE(listed.out.find("list-20260301-103000.fdu"), std::string::npos);
+    EXPECT_NE(listed.out.find("list-20260301-103000-"), std::string::npos);
     EXPECT_EQ(none.exitCode, 0);
-    EXPECT_EQ(none.out.rfind("No backups of other.fdu", 0), 0u) << none.out;
+    EXPECT_EQ(none.out.rfind("No backups of " + pathOf("other.fdu"), 0), 0u) << none.out;
 }
 
 }  // namespace
