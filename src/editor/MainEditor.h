@@ -202,6 +202,15 @@ public:
     // The name of a favourite group, Windows-1251; empty when there is none.
     std::string groupName(std::int64_t groupCode) const;
 
+    // --- keyboard moves (Ctrl+Up, Ctrl+Down, Ctrl+Home, Ctrl+End) of the rows of a grid
+    // whose rows can move: each run of selected rows passes the shown row next to it, or
+    // the rows go to the top or bottom of the shown list. The favourites take their
+    // channels along, a moved group takes its bit. The current row stays current. One
+    // undo step; the rows moved (0: nothing moved, also while the table is sorted).
+    enum class RowStep { Up, Down, Top, Bottom };
+    static bool canStepRows(Grid grid);
+    int stepRows(Grid grid, const std::vector<RowId>& rows, RowStep step);
+
     // --- timers
     void TBXItem20Click();                            // add timer
     void TBXItem21Click();                            // switch the current timer off
@@ -240,6 +249,8 @@ private:
     std::vector<RowId> inPlaceOrder(const Table& table, const std::vector<RowId>& rows) const;
     // Moves the block (in place order) next to the anchor, keeping its order.
     bool moveBlock(Table& table, const std::vector<RowId>& block, RowId anchor, bool after);
+    int stepTableRows(Table& table, const std::vector<RowId>& rows, RowStep step);
+    int stepFavourites(const std::vector<RowId>& rows, RowStep step);
     void lowerFavouriteCounter(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);
     GridSortMarkers& markersOf(Grid grid);

@@ -67,6 +67,9 @@ public:
     bool isBlockDragging() const { return blockDrag_.active; }
     // The visible row the block would land next to, -1 while there is none.
     int blockDropRow() const { return blockDrag_.active ? blockDrag_.dropRow : -1; }
+    // Ctrl+Up, Ctrl+Down, Ctrl+Home and Ctrl+End ask to move the selected rows
+    // (rowStepRequested with 0 up, 1 down, 2 top, 3 bottom) instead of moving the cursor.
+    void setRowSteps(bool enabled) { rowSteps_ = enabled; }
     // A press on one row and a release on another: a single-row drag.
     bool draggedToAnotherRow() const { return pressRow_ >= 0 && currentIndex().row() != pressRow_; }
 
@@ -78,8 +81,9 @@ signals:
     void insertRequested();
     // Down on the last row.
     void appendRequested();
-    // Ctrl+Del where no menu item takes it.
+    // Del or Ctrl+Del where no menu item takes it.
     void deleteRequested();
+    void rowStepRequested(int step);
     // A dragged selection was let go over this row (its identity).
     void blockDropped(mivora::RowId target);
     // A drag was let go where drops are refused, with the reason.
@@ -128,6 +132,7 @@ private:
     bool restoringSelection_ = false;
     bool followingUser_ = false;
     bool blockDragEnabled_ = false;
+    bool rowSteps_ = false;
     struct BlockDrag {
         bool active = false;
         bool moved = false;

@@ -373,6 +373,8 @@ private:
     // --- wiring (TfrmMainViews.cpp)
     void connectGrid(const GridEntry& entry);
     void gridKey(Grid grid, GridKey key);
+    // Ctrl+Up, Ctrl+Down, Ctrl+Home, Ctrl+End in a grid whose rows can move.
+    void stepSelectedRows(Grid grid, int step);
     void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
     // Says in the status bar what form a refused input takes, for a while.
