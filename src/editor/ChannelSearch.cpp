@@ -1,74 +1,20 @@
 #include "editor/ChannelSearch.h"
 
+#include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "editor/WholeNumber.h"
 
-#include <array>
+#include <string>
 
 namespace mivora {
 
 namespace {
 
-constexpr std::array<unsigned char, 256> makeFoldTable() {
-    std::array<unsigned char, 256> fold{};
-    for (int b = 0; b < 256; ++b)
-        fold[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b);
-    for (int b = 'A'; b <= 'Z'; ++b)
-        fold[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b + 32);
-    for (int b = 0xC0; b <= 0xDF; ++b)  // А..Я
-        fold[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b + 32);
-    fold[0xA8] = 0xE5;  // Ё
-    fold[0xB8] = 0xE5;  // ё
-    // The capitals of the other Cyrillic letters of the code page.
-    const std::array<std::pair<int, int>, 11> pairs{{{0x80, 0x90},
-                                                     {0x81, 0x83},
-                                                     {0x8A, 0x9A},
-                                                     {0x8C, 0x9C},
-                                                     {0x8D, 0x9D},
-                                                     {0x8E, 0x9E},
-                                                     {0x8F, 0x9F},
-                                                     {0xA1, 0xA2},
-                                                     {0xA3, 0xBC},
-                                                     {0xA5, 0xB4},
-                                                     {0xAA, 0xBA}}};
-    for (const auto& [upper, lower] : pairs)
-        fold[static_cast<std::size_t>(upper)] = static_cast<unsigned char>(lower);
-    fold[0xAF] = 0xBF;  // Ї
-    fold[0xB2] = 0xB3;  // І
-    fold[0xBD] = 0xBE;  // Ѕ
-    return fold;
-}
-
-constexpr std::array<unsigned char, 256> kFold = makeFoldTable();
-
-unsigned char folded(char c) {
-    return kFold[static_cast<unsigned char>(c)];
-}
-
-// Whether the folded needle occurs in the haystack, folding the haystack as it goes.
-bool containsFolded(std::string_view haystack, std::string_view needle) {
-    if (needle.size() > haystack.size())
-        return false;
-    const std::size_t last = haystack.size() - needle.size();
-    for (std::size_t start = 0; start <= last; ++start) {
-        std::size_t i = 0;
-        while (i < needle.size() &&
-               folded(haystack[start + i]) == static_cast<unsigned char>(needle[i]))
-            ++i;
-        if (i == needle.size())
-            return true;
-    }
-    return false;
-}
+// Names are keyed one after another into the same buffer, so a search over the whole
+// list allocates once per thread.
+thread_local std::string nameKeyBuffer;
 
 }  // namespace
-
-std::string foldForSearch(std::string_view cp1251) {
-    std::string result(cp1251);
-    for (char& c : result)
-        c = static_cast<char>(folded(c));
-    return result;
-}
 
 ChannelSearch::ChannelSearch(std::string_view cp1251Text) {
     std::string_view text = cp1251Text;
@@ -76,12 +22,13 @@ ChannelSearch::ChannelSearch(std::string_view cp1251Text) {
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-    folded_ = foldForSearch(text);
+    folded_ = nameKey(text);
     number_ = parseWholeNumber(text);
 }
 
 bool ChannelSearch::matchesName(std::string_view cp1251Name) const {
-    return containsFolded(cp1251Name, folded_);
+    nameKeyInto(nameKeyBuffer, cp1251Name);
+    return nameKeyBuffer.find(folded_) != std::string::npos;
 }
 
 bool ChannelSearch::matchesNumber(const Value& value) const {

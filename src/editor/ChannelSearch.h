@@ -11,12 +11,9 @@ namespace mivora {
 
 class TDM_V2x;
 
-// Folds a Windows-1251 text for searching: Latin and Cyrillic letters to lower case,
-// ё to е, so that one comparison of bytes finds a name whatever its case.
-std::string foldForSearch(std::string_view cp1251);
-
-// What the search box asks for: names that contain the typed text, or rows whose
-// number (N, SID or transponder frequency) equals the typed number.
+// What the search box asks for: names whose name key (database/NameKey.h) contains the
+// key of the typed text, or rows whose number (N, SID or transponder frequency) equals
+// the typed number.
 class ChannelSearch {
 public:
     explicit ChannelSearch(std::string_view cp1251Text);

@@ -267,21 +267,18 @@ void StepNames::describe(Command& command) const {
 }
 
 std::string StepNames::countText(const Table& table, std::size_t count) const {
-    struct Kind {
-        const Table* table;
-        UiText one, many;
-    };
-    const std::array<Kind, 5> kinds{{
-        {&dm_.SatelliteTable, UiText::CountSatellite, UiText::CountSatellites},
-        {&dm_.TrTable, UiText::CountTransponder, UiText::CountTransponders},
-        {&dm_.ServiceTable, UiText::CountChannel, UiText::CountChannels},
-        {&dm_.FavTable, UiText::CountFavourite, UiText::CountFavourites},
-        {&dm_.AlarmTable, UiText::CountTimer, UiText::CountTimers},
+    const std::array<std::pair<const Table*, UiText>, 5> kinds{{
+        {&dm_.SatelliteTable, UiText::CountSatellites},
+        {&dm_.TrTable, UiText::CountTransponders},
+        {&dm_.ServiceTable, UiText::CountChannels},
+        {&dm_.FavTable, UiText::CountFavourites},
+        {&dm_.AlarmTable, UiText::CountTimers},
     }};
-    for (const Kind& kind : kinds)
-        if (kind.table == &table)
-            return filled(text(count == 1 ? kind.one : kind.many), std::to_string(count));
-    return std::to_string(count);
+    const auto n = static_cast<std::int64_t>(count);
+    for (const auto& [kindTable, textId] : kinds)
+        if (kindTable == &table)
+            return currentLanguageTexts().counted(textId, n);
+    return currentLanguageTexts().number(n);
 }
 
 std::string StepNames::deleteNotice(const Command& command) const {

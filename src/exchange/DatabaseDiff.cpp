@@ -5,6 +5,7 @@
 #include "exchange/CellText.h"
 #include "exchange/LongestRun.h"
 #include "exchange/ServiceMatching.h"
+#include "fdu/FduFormat.h"
 
 #include <algorithm>
 
@@ -343,8 +344,10 @@ std::string diffText(const DatabaseDiff& diff) {
         }
         out += "\n";
     }
-    out += diff.isEqual() ? "No differences.\n"
-                          : std::to_string(diff.entries.size()) + " differences.\n";
+    const std::size_t count = diff.entries.size();
+    out += diff.isEqual()
+               ? std::string("No differences.\n")
+               : groupedNumber(count) + (count == 1 ? " difference.\n" : " differences.\n");
     return out;
 }
 

@@ -13,16 +13,6 @@ namespace {
 
 using Pairs = std::vector<std::optional<std::size_t>>;
 
-unsigned char lowerCp1251(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDF)  // А..Я
-        return static_cast<unsigned char>(c + 32);
-    if (c == 0xA8)  // Ё
-        return 0xB8;
-    return c;
-}
-
 // Pairs the unpaired rows whose keys are equal, in the order of both sides.
 template <typename Key, typename OldKey, typename NewKey>
 void pairByKey(std::size_t oldCount, std::size_t newCount, Pairs& ofOld, Pairs& ofNew,
@@ -172,19 +162,6 @@ void matchServices(const DatabaseSnapshot& a, const DatabaseSnapshot& b, Databas
 }
 
 }  // namespace
-
-std::string nameKey(std::string_view name) {
-    std::size_t begin = 0, end = name.size();
-    while (begin < end && (name[begin] == ' ' || name[begin] == '\t'))
-        ++begin;
-    while (end > begin && (name[end - 1] == ' ' || name[end - 1] == '\t'))
-        --end;
-    std::string key;
-    key.reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i)
-        key += static_cast<char>(lowerCp1251(static_cast<unsigned char>(name[i])));
-    return key;
-}
 
 std::size_t DatabaseMatching::matchedServices() const {
     std::size_t count = 0;

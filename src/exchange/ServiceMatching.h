@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/NameKey.h"
 #include "exchange/DatabaseSnapshot.h"
 
 #include <cstddef>
@@ -25,9 +26,5 @@ struct DatabaseMatching {
 };
 
 DatabaseMatching matchDatabases(const DatabaseSnapshot& oldDb, const DatabaseSnapshot& newDb);
-
-// Names compared without regard to letter case (Latin and Cyrillic) or
-// surrounding blanks. Windows-1251.
-std::string nameKey(std::string_view name);
 
 }  // namespace mivora

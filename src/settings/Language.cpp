@@ -1,6 +1,7 @@
 #include "settings/Language.h"
 
 #include "database/Cp1251.h"
+#include "settings/CountedTexts.h"
 #include "settings/IniFile.h"
 #include "settings/IniValues.h"
 
@@ -62,6 +63,25 @@ QString LanguageTexts::unicode(UiText id) const {
     return fromCp1251(text(id));
 }
 
+std::string LanguageTexts::number(std::int64_t n) const {
+    return toCp1251(QString::fromStdString(groupedNumberIn(text(UiText::LanguageCode), n)));
+}
+
+std::string LanguageTexts::counted(UiText id, std::int64_t count) const {
+    auto index = static_cast<std::size_t>(id);
+    if (isCountedText(id)) {
+        const auto magnitude =
+            count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+        index += static_cast<std::size_t>(pluralForm(text(UiText::LanguageCode), magnitude));
+    }
+    std::string result = texts_[index];
+    const std::string digits = number(count);
+    for (std::size_t at = result.find("%n"); at != std::string::npos;
+         at = result.find("%n", at + digits.size()))
+        result.replace(at, 2, digits);
+    return result;
+}
+
 bool LanguageTexts::applyFile(const QString& path) {
     IniFile file;
     if (!file.load(path)) {
@@ -99,6 +119,14 @@ QString withArgument(const QString& text, const QString& argument) {
 
 QString uiText(UiText id, const QString& argument) {
     return withArgument(uiText(id), argument);
+}
+
+QString formattedNumber(std::int64_t n) {
+    return fromCp1251(currentLanguageTexts().number(n));
+}
+
+QString countedText(UiText id, std::int64_t count) {
+    return fromCp1251(currentLanguageTexts().counted(id, count));
 }
 
 std::array<std::string, 5> timerNames(const LanguageTexts& texts) {

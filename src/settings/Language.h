@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ public:
     const std::string& text(UiText id) const { return texts_[static_cast<std::size_t>(id)]; }
     QString unicode(UiText id) const;
 
+    // A counted text (declared with MIVORA_COUNTED_TEXT, named by its first form) in the
+    // form count takes in this language, its %n replaced by the count as number() writes
+    // it. Windows-1251; further placeholders (%1, %2) stay for the caller.
+    std::string counted(UiText id, std::int64_t count) const;
+    // n with this language's digit grouping, Windows-1251.
+    std::string number(std::int64_t n) const;
+
     // Texts the file does not give stay. A file that cannot be read changes nothing and
     // returns false.
     bool applyFile(const QString& path);
@@ -63,6 +71,13 @@ QString uiText(UiText id);
 // by the argument, so that the message still names what it is about.
 QString uiText(UiText id, const QString& argument);
 QString withArgument(const QString& text, const QString& argument);
+
+// Counts and numbers shown to the user, in the current language: formattedNumber(12000) is
+// "12,000" in English, "12 000" in Russian; countedText(UiText::MovedChannels, 1) is "Moved
+// 1 channel". Further placeholders are filled with arg(): countedText(UiText::AddedToGroup,
+// n).arg(groupName).
+QString formattedNumber(std::int64_t n);
+QString countedText(UiText id, std::int64_t count);
 
 // The timer names in the order the timer lists take them: "AlarmMode1".."AlarmMode3"
 // for the modes 1 to 3, "AlarmType1" and "AlarmType2" for the types 0 and 1.

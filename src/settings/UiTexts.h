@@ -16,7 +16,15 @@ namespace mivora {
 // controls show is keyed by the first of them); "DM_V2x" holds "<table><field>_DisplayLabel"
 // (column titles); "Constants" holds the lookup-list names ("<list><code>", the timer names
 // as the settings format fixes them) and the messages. Placeholders are %1, %2 (QString::arg).
+// Counted texts ("Moved %n channels") have three forms, keyed "<key>_one", "<key>_few" and
+// "<key>_many"; %n is the count. English gives "few" the "many" text; countedText() in
+// settings/Language.h picks the form a count takes in the current language.
 // clang-format off
+#define MIVORA_COUNTED_TEXT(TEXT, id, section, key, one, many) \
+    TEXT(id, section, key "_one", one) \
+    TEXT(id##Few, section, key "_few", many) \
+    TEXT(id##Many, section, key "_many", many)
+
 #define MIVORA_UI_TEXTS(TEXT) \
     /* the main toolbar */ \
     TEXT(OpenItem,              TfrmMain, "TBXItem1_Caption",            "Open") \
@@ -202,16 +210,16 @@ namespace mivora {
     TEXT(DateHint,              Constants, "DateHint",        "Enter a date as dd/mm/yy, for example 31/12/26") \
     TEXT(DeleteRecordQuestion,  Constants, "DeleteRecordQuestion", "Delete record?") \
     TEXT(SearchCount,           Constants, "SearchCount",     "%1 of %2") \
-    TEXT(AddedToGroup,          Constants, "AddedToGroup",    "Added %1 channels to %2") \
-    TEXT(RemovedFromGroup,      Constants, "RemovedFromGroup", "Removed %1 channels from %2") \
-    TEXT(MovedToPosition,       Constants, "MovedToPosition", "Moved %1 channels to position %2") \
-    TEXT(MovedChannels,         Constants, "MovedChannels",   "Moved %1 channels") \
-    TEXT(MovedFavourites,       Constants, "MovedFavourites", "Moved %1 favourites") \
-    TEXT(DeletedChannels,       Constants, "DeletedChannels", "Deleted %1 channels") \
-    TEXT(DeletedTransponders,   Constants, "DeletedTransponders", "Deleted %1 transponders") \
-    TEXT(DeletedFavourites,     Constants, "DeletedFavourites", "Deleted %1 favourites") \
-    TEXT(FlagSet,               Constants, "FlagSet",         "%1 set on %2 channels") \
-    TEXT(FlagCleared,           Constants, "FlagCleared",     "%1 cleared on %2 channels") \
+    MIVORA_COUNTED_TEXT(TEXT, AddedToGroup,    Constants, "AddedToGroup", "Added %n channel to %1", "Added %n channels to %1") \
+    MIVORA_COUNTED_TEXT(TEXT, RemovedFromGroup, Constants, "RemovedFromGroup", "Removed %n channel from %1", "Removed %n channels from %1") \
+    MIVORA_COUNTED_TEXT(TEXT, MovedToPosition, Constants, "MovedToPosition", "Moved %n channel to position %1", "Moved %n channels to position %1") \
+    MIVORA_COUNTED_TEXT(TEXT, MovedChannels,   Constants, "MovedChannels", "Moved %n channel", "Moved %n channels") \
+    MIVORA_COUNTED_TEXT(TEXT, MovedFavourites, Constants, "MovedFavourites", "Moved %n favourite", "Moved %n favourites") \
+    MIVORA_COUNTED_TEXT(TEXT, DeletedChannels, Constants, "DeletedChannels", "Deleted %n channel", "Deleted %n channels") \
+    MIVORA_COUNTED_TEXT(TEXT, DeletedTransponders, Constants, "DeletedTransponders", "Deleted %n transponder", "Deleted %n transponders") \
+    MIVORA_COUNTED_TEXT(TEXT, DeletedFavourites, Constants, "DeletedFavourites", "Deleted %n favourite", "Deleted %n favourites") \
+    MIVORA_COUNTED_TEXT(TEXT, FlagSet,         Constants, "FlagSet", "%1 set on %n channel", "%1 set on %n channels") \
+    MIVORA_COUNTED_TEXT(TEXT, FlagCleared,     Constants, "FlagCleared", "%1 cleared on %n channel", "%1 cleared on %n channels") \
     /* shaping a list: sort, keep order, replace in names, keyboard moves, adding to groups */ \
     TEXT(KeepOrderItem, TfrmMain, "KeepOrderItem_Caption", "Keep this order") \
     TEXT(SortChannelsItem, TfrmMain, "SortChannelsItem_Caption", "Sort channels...") \
@@ -245,7 +253,7 @@ namespace mivora {
     TEXT(SortScopeSelection, Constants, "SortScopeSelection", "The selected rows, in the places they hold") \
     TEXT(SortScopeShown, Constants, "SortScopeShown", "The rows shown, in the places they hold") \
     TEXT(ButtonSort, Constants, "ButtonSort", "Sort") \
-    TEXT(SortedReport, Constants, "SortedReport", "Sorted: %1 rows changed place") \
+    MIVORA_COUNTED_TEXT(TEXT, SortedReport, Constants, "SortedReport", "Sorted: %n row changed place", "Sorted: %n rows changed place") \
     TEXT(SortUnchanged, Constants, "SortUnchanged", "The rows are in this order already") \
     TEXT(StepSort, Constants, "StepSort", "Sort %1") \
     TEXT(StepKeepOrder, Constants, "StepKeepOrder", "Keep the sorted order of %1") \
@@ -279,9 +287,9 @@ namespace mivora {
     TEXT(NoteUnstorable, Constants, "NoteUnstorable", "%1 becomes %2") \
     TEXT(NoteEmpty, Constants, "NoteEmpty", "empty: left as it is") \
     TEXT(NoteSharedName, Constants, "NoteSharedName", "another channel of the transponder has this name") \
-    TEXT(ReplaceCount, Constants, "ReplaceCount", "%1 names change") \
+    MIVORA_COUNTED_TEXT(TEXT, ReplaceCount, Constants, "ReplaceCount", "%n name changes", "%n names change") \
     TEXT(ButtonReplace, Constants, "ButtonReplace", "Replace") \
-    TEXT(ReplacedReport, Constants, "ReplacedReport", "Replaced %1 names") \
+    MIVORA_COUNTED_TEXT(TEXT, ReplacedReport, Constants, "ReplacedReport", "Replaced %n name", "Replaced %n names") \
     TEXT(ReplaceBadPattern, Constants, "ReplaceBadPattern", "The regular expression is not valid: %1") \
     TEXT(DropRefusedSorted,     Constants, "DropRefusedSorted", "Rows cannot be moved while the list is sorted: click the marked column titles until their markers are gone") \
     TEXT(PositionPrompt,        Constants, "PositionPrompt",  "Move the selected channels to position:") \
@@ -344,16 +352,11 @@ namespace mivora {
     TEXT(KindChannel,                   Constants, "KindChannel",                   "channel %1") \
     TEXT(KindFavourite,                 Constants, "KindFavourite",                 "favourite %1") \
     TEXT(KindTimer,                     Constants, "KindTimer",                     "timer %1") \
-    TEXT(CountSatellites,               Constants, "CountSatellites",               "%1 satellites") \
-    TEXT(CountSatellite,                Constants, "CountSatellite",                "1 satellite") \
-    TEXT(CountTransponders,             Constants, "CountTransponders",             "%1 transponders") \
-    TEXT(CountTransponder,              Constants, "CountTransponder",              "1 transponder") \
-    TEXT(CountChannels,                 Constants, "CountChannels",                 "%1 channels") \
-    TEXT(CountChannel,                  Constants, "CountChannel",                  "1 channel") \
-    TEXT(CountFavourites,               Constants, "CountFavourites",               "%1 favourites") \
-    TEXT(CountFavourite,                Constants, "CountFavourite",                "1 favourite") \
-    TEXT(CountTimers,                   Constants, "CountTimers",                   "%1 timers") \
-    TEXT(CountTimer,                    Constants, "CountTimer",                    "1 timer") \
+    MIVORA_COUNTED_TEXT(TEXT, CountSatellites, Constants, "CountSatellites", "%n satellite", "%n satellites") \
+    MIVORA_COUNTED_TEXT(TEXT, CountTransponders, Constants, "CountTransponders", "%n transponder", "%n transponders") \
+    MIVORA_COUNTED_TEXT(TEXT, CountChannels,   Constants, "CountChannels", "%n channel", "%n channels") \
+    MIVORA_COUNTED_TEXT(TEXT, CountFavourites, Constants, "CountFavourites", "%n favourite", "%n favourites") \
+    MIVORA_COUNTED_TEXT(TEXT, CountTimers,     Constants, "CountTimers", "%n timer", "%n timers") \
     /* dialogs */ \
     TEXT(FduFilter,             Constants, "FduFilter",       "FDU channel databases (*.fdu)") \
     TEXT(AllFilesFilter,        Constants, "AllFilesFilter",  "All files (*)") \
@@ -464,6 +467,13 @@ constexpr UiText uiTextOf(FduText id) {
 
 constexpr const UiTextEntry& uiTextEntry(UiText id) {
     return kUiTexts[static_cast<std::size_t>(id)];
+}
+
+// Whether id is the first form of a counted text, followed by its other two.
+constexpr bool isCountedText(UiText id) {
+    const auto index = static_cast<std::size_t>(id);
+    return index + 2 < kUiTextCount && kUiTexts[index].key.ends_with("_one") &&
+           kUiTexts[index + 1].key.ends_with("_few") && kUiTexts[index + 2].key.ends_with("_many");
 }
 
 constexpr std::string_view sectionName(UiTextSection section) {

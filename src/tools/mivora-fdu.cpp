@@ -1,4 +1,5 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
+#include "DataImportCommands.h"
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
 #include "database/TDM_V2x.h"
@@ -33,7 +34,7 @@ const char* const kUsage =
     "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
 
 int usage() {
-    std::cerr << kUsage << kExchangeUsage;
+    std::cerr << kUsage << kExchangeUsage << kDataImportUsage;
     return kExitUsage;
 }
 
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
         return usage();
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << kExchangeUsage;
+        std::cout << kUsage << kExchangeUsage << kDataImportUsage;
         return kExitOk;
     }
     try {
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
             exchanged = diffCommand(rest);
         else if (command == "apply-order")
             exchanged = applyOrderCommand(rest);
+        else if (command == "import-transponders")
+            exchanged = importTranspondersCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {

@@ -10,7 +10,6 @@
 #include "window/UiTextBinding.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QMenu>
 
 namespace mivora {
@@ -206,9 +205,8 @@ void TfrmMain::GrFavItemClick(QAction* item) {
     const qlonglong groupCode = item->data().toLongLong();
     if (const auto rows = multiSelection(shownChannelGrid()); !rows.empty())
         return runBulkCommand([&] {
-            return uiText(UiText::AddedToGroup)
-                .arg(QLocale().toString(editor_->addServicesToGroup(rows, groupCode)),
-                     fromCp1251(editor_->groupName(groupCode)));
+            return countedText(UiText::AddedToGroup, editor_->addServicesToGroup(rows, groupCode))
+                .arg(fromCp1251(editor_->groupName(groupCode)));
         });
     runEditCommand([this, groupCode] { editor_->GrFavItemClick(groupCode); });
 }

@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QShortcut>
 #include <QTabWidget>
@@ -25,10 +24,6 @@
 namespace mivora {
 
 namespace {
-
-QString number(std::int64_t value) {
-    return QLocale().toString(static_cast<qlonglong>(value));
-}
 
 std::size_t indexOf(TfrmMain::SearchList list) {
     return static_cast<std::size_t>(list);
@@ -106,8 +101,8 @@ void TfrmMain::buildSelectionCommands() {
                                              : editor_->dropServices(rows, target);
                 if (moved == 0)
                     return QString();
-                return uiText(favourites ? UiText::MovedFavourites : UiText::MovedChannels)
-                    .arg(number(moved));
+                return countedText(favourites ? UiText::MovedFavourites : UiText::MovedChannels,
+                                   moved);
             });
         });
     }
@@ -239,7 +234,7 @@ void TfrmMain::moveSelectedChannels(std::int64_t position) {
         const int moved = editor_->moveServicesToPosition(rows, position, &landed);
         if (moved == 0)
             return dm_->ServiceTable.isSorted() ? uiText(UiText::DropRefusedSorted) : QString();
-        return uiText(UiText::MovedToPosition).arg(number(moved), number(landed));
+        return countedText(UiText::MovedToPosition, moved).arg(formattedNumber(landed));
     });
 }
 
@@ -248,14 +243,12 @@ void TfrmMain::deleteSelected(Grid id) {
     runBulkCommand([&] {
         switch (id) {
             case Grid::TpDBGrid:
-                return uiText(UiText::DeletedTransponders)
-                    .arg(number(editor_->deleteTransponders(rows)));
+                return countedText(UiText::DeletedTransponders, editor_->deleteTransponders(rows));
             case Grid::DBGridEh9:
             case Grid::DBGridEh7:
-                return uiText(UiText::DeletedFavourites)
-                    .arg(number(editor_->deleteFavourites(rows)));
+                return countedText(UiText::DeletedFavourites, editor_->deleteFavourites(rows));
             default:
-                return uiText(UiText::DeletedChannels).arg(number(editor_->deleteServices(rows)));
+                return countedText(UiText::DeletedChannels, editor_->deleteServices(rows));
         }
     });
 }
@@ -274,8 +267,8 @@ void TfrmMain::rebuildRemoveGroupSubmenu() {
         connect(item, &QAction::triggered, this, [this, rows, groupCode] {
             runBulkCommand([&] {
                 const int removed = editor_->removeServicesFromGroup(rows, groupCode);
-                return uiText(UiText::RemovedFromGroup)
-                    .arg(number(removed), fromCp1251(editor_->groupName(groupCode)));
+                return countedText(UiText::RemovedFromGroup, removed)
+                    .arg(fromCp1251(editor_->groupName(groupCode)));
             });
         });
     }
@@ -288,8 +281,7 @@ void TfrmMain::setSelectedFlag(MainEditor::ServiceFlag flag, bool on, UiText nam
     const std::vector<RowId> rows = g->selectedRowIds();
     runBulkCommand([&] {
         const int changed = editor_->setServiceFlag(rows, flag, on);
-        return uiText(on ? UiText::FlagSet : UiText::FlagCleared)
-            .arg(uiText(name), number(changed));
+        return countedText(on ? UiText::FlagSet : UiText::FlagCleared, changed).arg(uiText(name));
     });
 }
 
@@ -378,7 +370,8 @@ void TfrmMain::showSearchCounts() {
             continue;
         }
         label->setText(uiText(UiText::SearchCount)
-                           .arg(number(table.recordCount()), number(rowsPassingFilterText(table))));
+                           .arg(formattedNumber(table.recordCount()),
+                                formattedNumber(rowsPassingFilterText(table))));
         label->show();
     }
 }

@@ -183,6 +183,16 @@ TEST_F(Journal, TheCleanMarkFollowsTheCommandIndex) {
     EXPECT_FALSE(journal.isModified());
 
     journal.undo();
+    journal.markClean();
+    rename("a", "c");
+    journal.undo();
+    rename("a", "d");
+    journal.undo();
+    EXPECT_FALSE(journal.isModified()) << "saved, edit, undo, edit, undo: unchanged";
+
+    journal.redo();
+    journal.markClean();
+    journal.undo();
     add("c");
     journal.undo();
     EXPECT_TRUE(journal.isModified()) << "the saved state was dropped with the redo steps";
@@ -207,6 +217,19 @@ TEST_F(Journal, OnlyTheNewestCommandsAreKeptAndADroppedCleanPointNeverReturns) {
     EXPECT_TRUE(journal.goTo(0));
     EXPECT_EQ(table.totalCount(), 5);
     EXPECT_TRUE(journal.isModified());
+
+    // A save exactly where the kept history now starts is still reachable.
+    EXPECT_TRUE(journal.goTo(3));
+    journal.markClean();
+    EXPECT_TRUE(journal.goTo(journal.commands().size()));
+    for (std::size_t i = 0; i < 3; ++i) {
+        CommandScope command(journal, "Add more " + std::to_string(i));
+        table.append();
+        table.post();
+    }
+    EXPECT_EQ(journal.commands().size(), ChangeJournal::kCommandsKept);
+    EXPECT_TRUE(journal.goTo(0));
+    EXPECT_FALSE(journal.isModified()) << "the clean point sat on the trimmed boundary";
 }
 
 TEST_F(Journal, StateHooksArePutBackWithTheirCommand) {

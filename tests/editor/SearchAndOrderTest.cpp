@@ -13,18 +13,25 @@ std::string cp(const char* utf8) {
     return toCp1251(QString::fromUtf8(utf8));
 }
 
-TEST(ChannelSearchText, MatchesNamesWhateverTheCaseAndTheLetterYo) {
+TEST(ChannelSearchText, MatchesNamesWhateverTheCaseTheLetterYoAndRunsOfBlanks) {
     struct Case {
         const char* typed;
         const char* name;
         bool matches;
     };
     const Case cases[] = {
-        {"sport", "Eurosport HD", true}, {"SPORT", "eurosport", true},
-        {"спорт", "НТВ СПОРТ", true},    {"Ёлка", "ёлка ТВ", true},
-        {"елка", "Ёлка ТВ", true},       {"ёлка", "Елка", true},
-        {"кино", "Kino", false},         {"  n-tv ", "n-tv", true},
-        {"Україна", "УКРАЇНА 24", true}, {"sport", "Spor", false},
+        {"sport", "Eurosport HD", true},
+        {"SPORT", "eurosport", true},
+        {"спорт", "НТВ СПОРТ", true},
+        {"Ёлка", "ёлка ТВ", true},
+        {"елка", "Ёлка ТВ", true},
+        {"ёлка", "Елка", true},
+        {"кино", "Kino", false},
+        {"  n-tv ", "n-tv", true},
+        {"Україна", "УКРАЇНА 24", true},
+        {"sport", "Spor", false},
+        {"первый  канал", "ПЕРВЫЙ КАНАЛ HD", true},
+        {"tv 3", "TV  3", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChannelSearch(cp(c.typed)).matchesName(cp(c.name)), c.matches)
@@ -91,9 +98,10 @@ TEST_F(SearchPredicates, FavouritesAreFoundByTheirChannel) {
 }
 
 TEST(NaturalOrder, RanksNumbersByValueCaseAsideAndCyrillicAfterLatin) {
-    const std::vector<std::string> texts{
-        cp("ZDF HD"),   cp("hr3"),  cp("Kino 9778"), cp("Первый"), cp("kabel eins"),
-        cp("Kino 978"), cp("n-tv"), cp("Арена"),     cp("3sat"),   cp("KABEL EINS")};
+    const std::vector<std::string> texts{cp("ZDF HD"),     cp("hr3"),        cp("Kino 9778"),
+                                         cp("Первый"),     cp("kabel eins"), cp("Kino 978"),
+                                         cp("n-tv"),       cp("Арена"),      cp("3sat"),
+                                         cp("KABEL EINS"), cp("1+1 Україна")};
     const std::vector<std::uint32_t> ranks = naturalTextRanks(texts, QLocale(QLocale::Russian));
     std::vector<std::pair<std::uint32_t, std::string>> sorted;
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -103,9 +111,9 @@ TEST(NaturalOrder, RanksNumbersByValueCaseAsideAndCyrillicAfterLatin) {
     std::vector<std::string> names;
     for (const auto& entry : sorted)
         names.push_back(entry.second);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"3sat", "hr3", "kabel eins", "KABEL EINS", "Kino 978",
-                                        "Kino 9778", "n-tv", "ZDF HD", "Арена", "Первый"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"3sat", "hr3", "kabel eins", "KABEL EINS",
+                                               "Kino 978", "Kino 9778", "n-tv", "ZDF HD",
+                                               "1+1 Україна", "Арена", "Первый"}));
     EXPECT_EQ(ranks[4], ranks[9]);
 }
 

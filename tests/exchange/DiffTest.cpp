@@ -210,6 +210,12 @@ TEST_F(ScriptedEdits, MatchingFollowsPositionNameAndFrequency) {
                                             *dm.ServiceTableSvcId, 9999);
          },
          {{"service changed", 1}}},
+        {"a service's transponder missing in the new file: found by name",
+         [](TDM_V2x& dm) {
+             dm.ServiceTable.setValueByCode(codeAt(dm.ServiceTable, *dm.ServiceTableCode, 1),
+                                            *dm.ServiceTableTpIdx, 65000);
+         },
+         {{"service changed", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,9 +16,17 @@ protected:
 };
 
 TEST_F(ExportTest, CsvOfAwkwardNamesReadsBackAsTheGridTexts) {
-    const std::vector<const char*> names = {
-        "Comma, inside",  "Say \"hi\"", "Two\r\nlines", "Line\nfeed", "Первый канал",
-        " leading blank", "",           "\"",           ",",          "Ёлка, \"ёж\"\r\n"};
+    const std::vector<const char*> names = {"Comma, inside",
+                                            "Say \"hi\"",
+                                            "Two\r\nlines",
+                                            "Line\nfeed",
+                                            "Bare\rreturn",
+                                            "Первый канал",
+                                            " leading blank",
+                                            "",
+                                            "\"",
+                                            ",",
+                                            "Ёлка, \"ёж\"\r\n"};
     Table& services = db.dm.ServiceTable;
     services.setFilter("");
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -41,6 +49,27 @@ TEST_F(ExportTest, CsvOfAwkwardNamesReadsBackAsTheGridTexts) {
     // The renamed services stand first among the TV services, in their order.
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(records[i + 1][1], names[i]);
+}
+
+TEST(CsvText, EveryRecordKeepsItsFieldsWhateverTheyHold) {
+    struct Case {
+        std::vector<std::string> row;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {{""}, "\"\"\r\n"},  // an empty line would be read as no record at all
+        {{"", ""}, ",\r\n"},
+        {{"a\rb"}, "\"a\rb\"\r\n"},
+        {{"plain", "x\ny"}, "plain,\"x\ny\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        TextTable table;
+        table.titles.assign(c.row.size(), "T");
+        table.rows = {c.row};
+        const std::string text = csvText(table);
+        const std::string header = table.titles.size() == 1 ? "T\r\n" : "T,T\r\n";
+        EXPECT_EQ(text.substr(header.size()), c.written);
+    }
 }
 
 TEST_F(ExportTest, ServicesAreTvFirstThenRadioInListOrder) {

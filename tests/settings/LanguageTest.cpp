@@ -1,4 +1,6 @@
 #include "SettingsTestSupport.h"
+#include "database/Cp1251.h"
+#include "settings/CountedTexts.h"
 #include "settings/IniFile.h"
 #include "settings/IniValues.h"
 #include "settings/Language.h"
@@ -138,6 +140,70 @@ TEST(Language, UnreadableFileLeavesTheCurrentTexts) {
     EXPECT_FALSE(texts.applyFile(dir.path()));
     EXPECT_FALSE(texts.applyFile(QString()));
     EXPECT_EQ(texts.text(UiText::FilterItem), "Filtern");
+}
+
+// Counted texts take the form their count needs in each shipped language, and the count
+// the language's digit grouping.
+TEST(Language, CountedTextsTakeEachLanguagesFormsAndGrouping) {
+    LanguageTexts english;
+    ASSERT_TRUE(english.applyFile(shippedLanguage("English.lng")));
+    LanguageTexts russian = english;
+    ASSERT_TRUE(russian.applyFile(shippedLanguage("Russian.lng")));
+    struct Case {
+        std::int64_t count;
+        const char* english;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {0, "Moved 0 channels", "Перемещено 0 каналов"},
+        {1, "Moved 1 channel", "Перемещён 1 канал"},
+        {2, "Moved 2 channels", "Перемещено 2 канала"},
+        {5, "Moved 5 channels", "Перемещено 5 каналов"},
+        {11, "Moved 11 channels", "Перемещено 11 каналов"},
+        {21, "Moved 21 channels", "Перемещён 21 канал"},
+        {22, "Moved 22 channels", "Перемещено 22 канала"},
+        {112, "Moved 112 channels", "Перемещено 112 каналов"},
+        {12000, "Moved 12,000 channels", "Перемещено 12\u00a0000 каналов"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(english.counted(UiText::MovedChannels, c.count), c.english) << c.count;
+        EXPECT_EQ(fromCp1251(russian.counted(UiText::MovedChannels, c.count)),
+                  QString::fromUtf8(c.russian))
+            << c.count;
+    }
+    EXPECT_EQ(english.number(-1234567), "-1,234,567");
+    // Further placeholders stay for the caller.
+    EXPECT_EQ(english.counted(UiText::AddedToGroup, 1), "Added 1 channel to %1");
+}
+
+TEST(Language, PluralRulesFollowTheLanguageCode) {
+    struct Case {
+        const char* code;
+        std::uint64_t count;
+        PluralForm form;
+    };
+    const Case cases[] = {
+        {"en", 0, PluralForm::Many},    {"en", 1, PluralForm::One},   {"en", 2, PluralForm::Many},
+        {"ru", 1, PluralForm::One},     {"ru", 11, PluralForm::Many}, {"ru", 101, PluralForm::One},
+        {"ru", 3, PluralForm::Few},     {"ru", 13, PluralForm::Many}, {"ru", 1004, PluralForm::Few},
+        {"uk_UA", 24, PluralForm::Few}, {"pl", 21, PluralForm::Many}, {"pl", 22, PluralForm::Few},
+        {"cs", 5, PluralForm::Many},    {"cs", 22, PluralForm::Many}, {"fr", 0, PluralForm::One},
+        {"xx", 1, PluralForm::One},     {"", 7, PluralForm::Many},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pluralForm(c.code, c.count), c.form) << c.code << " " << c.count;
+    // A code Qt does not know groups digits as English does.
+    EXPECT_EQ(groupedNumberIn("xx", 12000), "12,000");
+    EXPECT_EQ(groupedNumberIn("de", 12000), "12.000");
+}
+
+// A counted text has all three forms, so an added one cannot miss a key.
+TEST(Language, EveryCountedTextHasItsThreeForms) {
+    for (const UiTextEntry& entry : kUiTexts)
+        if (entry.key.ends_with("_one")) {
+            EXPECT_TRUE(isCountedText(entry.id)) << entry.key;
+            EXPECT_NE(entry.english.find("%n"), std::string_view::npos) << entry.key;
+        }
 }
 
 class LanguageFolder : public ::testing::Test {

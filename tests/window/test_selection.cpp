@@ -202,7 +202,7 @@ private slots:
         emit remove->aboutToShow();
         QCOMPARE(remove->actions().size(), 1);
         triggerGroupItem(*s, "RemoveGroupSubmenu", QStringLiteral("Sport"));
-        QCOMPARE(statusText(*s), QStringLiteral("Removed 1 channels from Sport"));
+        QCOMPARE(statusText(*s), QStringLiteral("Removed 1 channel from Sport"));
         QVERIFY(s->window().SaveItemClick());
         QCOMPARE(readBack(savedPath()).sport, QStringList{"TV 1"});
 
