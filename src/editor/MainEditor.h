@@ -186,6 +186,13 @@ public:
     // Adds the services that are not yet members; the new favourites are the last of the
     // group, in the order of their services.
     int addServicesToGroup(const std::vector<RowId>& services, std::int64_t groupCode);
+    // The same, the new favourites placed right before `before` (a favourite of the group)
+    // and their services before its service, so that the order survives saving; at the end
+    // of the group without it.
+    int addServicesToGroupAt(const std::vector<RowId>& services, std::int64_t groupCode,
+                             RowId before);
+    // The services of the type (TypCh) that are not members of the group, in list order.
+    std::vector<RowId> servicesOutsideGroup(std::int64_t groupCode, int typCh) const;
     // The groups for "Add to favourite group" with several services: enabled where one
     // of them is not yet a member.
     std::vector<GroupMenuItem> groupMenuForServices(const std::vector<RowId>& services) const;
@@ -250,6 +257,9 @@ private:
     // Moves the block (in place order) next to the anchor, keeping its order.
     bool moveBlock(Table& table, const std::vector<RowId>& block, RowId anchor, bool after);
     int stepTableRows(Table& table, const std::vector<RowId>& rows, RowStep step);
+    // Names the step in the current language: the text with %1 the row, or a count of rows.
+    void describeRowsStep(CommandScope& command, Table& table, const std::vector<RowId>& rows,
+                          UiText text);
     int stepFavourites(const std::vector<RowId>& rows, RowStep step);
     void lowerFavouriteCounter(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);

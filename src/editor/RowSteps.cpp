@@ -47,6 +47,21 @@ const char* stepName(MainEditor::RowStep step) {
 
 }  // namespace
 
+void MainEditor::describeRowsStep(CommandScope& command, Table& table,
+                                  const std::vector<RowId>& rows, UiText text) {
+    std::string label;
+    if (rows.size() == 1) {
+        if (const auto values = table.storedValues(rows.front()))
+            label = stepNames_.rowLabel(table, *values);
+    } else {
+        label = stepNames_.countText(table, rows.size());
+    }
+    std::string shown = stepNames_.text(text);
+    if (const std::size_t at = shown.find("%1"); at != std::string::npos)
+        shown.replace(at, 2, label);
+    command.describe(std::move(shown), &table, rows.front());
+}
+
 bool MainEditor::canStepRows(Grid grid) {
     switch (grid) {
         case Grid::SatDBGrid:
@@ -73,6 +88,7 @@ int MainEditor::stepRows(Grid grid, const std::vector<RowId>& ids, RowStep step)
     if (rows.empty())
         return 0;
     CommandScope command(dm_.journal(), stepName(step));
+    describeRowsStep(command, table, rows, UiText::StepMoveRecord);
     if (grid == Grid::DBGridEh9 || grid == Grid::DBGridEh7)
         return stepFavourites(rows, step);
     const RowId current = table.currentRowId();
