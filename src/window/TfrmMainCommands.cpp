@@ -107,6 +107,7 @@ void TfrmMain::buildContextMenus() {
                      addToGroup,        addChannel,
                      deleteChannel,     deleteFavourite};
     buildSelectionCommands();
+    buildShapingCommands();
     setEditCommandsEnabled(fileOpen_);
 }
 

@@ -62,6 +62,9 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
 void TfrmMain::gridKey(Grid id, GridKey key) {
     if (!editor_)
         return;
+    // Ins in a favourites list picks channels to add instead of adding the current one.
+    if (key == GridKey::Insert && (id == Grid::DBGridEh9 || id == Grid::DBGridEh7))
+        return AddChannelsItemClick();
     if (const auto question = editor_->questionBeforeKey(id, key))
         if (dialogs_->confirm(this, fromCp1251(*question)) != UserDialogs::Answer::Yes)
             return;

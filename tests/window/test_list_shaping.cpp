@@ -4,12 +4,16 @@
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
 #include "database/Cp1251.h"
+#include "window/ChannelDrag.h"
 #include "window/SearchBox.h"
 #include "window/SpinEditItem.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -59,6 +63,38 @@ QLineEdit* openCellEditor(DBGrid* grid, int row, const char* fieldName) {
     grid->setFocus();
     grid->edit(index);
     return qobject_cast<QLineEdit*>(grid->indexWidget(index));
+}
+
+QStringList groupInFile(const QString& path, int bit) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    QStringList names;
+    if (!loadFduFile(dm, fdu, path.toStdString()).loaded())
+        return {QStringLiteral("<not loaded>")};
+    for (RowId id : dm.ServiceTable.rows())
+        if (dm.ServiceTable.valueOf(id, *dm.ServiceTableFavIdx).asInteger() & (1 << bit))
+            names << fromCp1251(dm.ServiceTable.valueOf(id, *dm.ServiceTableName).asText());
+    return names;
+}
+
+// Dragged channels passing over a widget and let go at a point, as a drag from another
+// widget delivers them.
+void dropChannels(QWidget* target, const QPoint& at, const std::vector<RowId>& services,
+                  bool release = true) {
+    std::unique_ptr<QMimeData> data(channelDragData(services));
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    if (!release)
+        return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+}
+
+QPoint rowCentre(DBGrid* grid, int row) {
+    return grid->visualRect(grid->model()->index(row, 1)).center();
 }
 
 }  // namespace
@@ -185,6 +221,58 @@ private slots:
         QTRY_COMPARE(s->cell(tv, selector, "Name"), QString(31, QLatin1Char('y')));
         QVERIFY(s->window().SaveItemClick());
         QVERIFY(tvNamesInFile(workPath()).contains(QString(31, QLatin1Char('y'))));
+    }
+
+    void favouriteGroupsFillFromAPickerAndFromDraggedChannels() {
+        auto s = open();
+        QVERIFY(s);
+        TDM_V2x& dm = s->dm();
+        auto channel = [&](const char* name) {
+            for (RowId id : dm.ServiceTable.rows())
+                if (dm.ServiceTable.valueOf(id, *dm.ServiceTableName).asText() == name)
+                    return id;
+            return kNoRow;
+        };
+        // Dragged channels passing over the page tabs open the page under them.
+        QTabBar* tabs = s->find<QTabWidget>("PageControl1")->tabBar();
+        dropChannels(tabs, tabs->tabRect(2).center(), {channel("TV 5")}, false);
+        QCOMPARE(s->find<QTabWidget>("PageControl1")->currentIndex(), 2);
+
+        DBGrid* groups = s->grid("DBGridEh6");
+        DBGrid* sport = s->grid("DBGridEh9");
+        s->clickRow(groups, 0);
+        QCOMPARE(s->column(sport, "SeviceName"), (QStringList{"TV 1", "TV 2"}));
+
+        // Ins offers the TV channels that are not in the group; a search narrows them.
+        s->dialogs().channelSearch = QStringLiteral("TV 3");  // TV 3, TV 30 ... TV 39
+        s->dialogs().channelPicks = {0, 2};
+        sport->setFocus();
+        QTest::keyClick(sport, Qt::Key_Insert);
+        QVERIFY(s->dialogs().channelChoice);
+        QCOMPARE(s->dialogs().channelChoice->lines.size(), kChannels - 2 + 1);
+        QCOMPARE(s->column(sport, "SeviceName"), (QStringList{"TV 1", "TV 2", "TV 3", "TV 31"}));
+        QCOMPARE(statusText(*s), QStringLiteral("Added 2 channels to Sport"));
+        QVERIFY(s->find<QMenu>("FavPopupMenu")
+                    ->actions()
+                    .contains(s->find<QAction>("AddChannelsItem")));
+
+        // Into the list at a place, and onto another group's row; a radio channel stays out
+        // of the TV list.
+        dropChannels(sport->viewport(), rowCentre(sport, 1), {channel("TV 7"), channel("Radio A")});
+        QCOMPARE(s->column(sport, "SeviceName"),
+                 (QStringList{"TV 1", "TV 7", "TV 2", "TV 3", "TV 31"}));
+        dropChannels(groups->viewport(), rowCentre(groups, 1), {channel("TV 9"), channel("TV 8")});
+        QCOMPARE(statusText(*s), QStringLiteral("Added 2 channels to News"));
+
+        QVERIFY(s->window().SaveItemClick());
+        QCOMPARE(groupInFile(workPath(), 0),
+                 (QStringList{"TV 1", "TV 7", "TV 2", "TV 3", "TV 31"}));
+        QCOMPARE(groupInFile(workPath(), 1), (QStringList{"TV 8", "TV 9"}));
+        s->find<QAction>("UndoItem")->trigger();
+        QCOMPARE(s->column(sport, "SeviceName"),
+                 (QStringList{"TV 1", "TV 7", "TV 2", "TV 3", "TV 31"}));
+        s->find<QAction>("UndoItem")->trigger();
+        QCOMPARE(s->column(sport, "SeviceName"), (QStringList{"TV 1", "TV 2", "TV 3", "TV 31"}));
     }
 };
 
