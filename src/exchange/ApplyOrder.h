@@ -1,6 +1,10 @@
 #pragma once
 
+#include "exchange/Matcher.h"
+#include "fdu/FduFormat.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,8 @@ struct ApplyOrderReport {
     std::size_t moved = 0;  // services that changed place
     std::vector<UnmatchedService> unmatchedInDatabase;
     std::vector<UnmatchedService> unmatchedInReference;
+    // Names left unmatched because several services carry them (inOld: the reference).
+    std::vector<AmbiguousName> ambiguousNames;
 
     bool applied() const { return error.empty(); }
     bool allMatched() const { return unmatchedInDatabase.empty() && unmatchedInReference.empty(); }
@@ -47,9 +53,18 @@ struct ApplyOrderTexts {
     std::string matched = "Matched: %1 services, %2 moved";
     std::string notInReference = "Not in the reference: %1";
     std::string onlyInReference = "Only in the reference: %1";
+    std::string ambiguous = "Names that several channels share, not matched (reference / here): %1";
+    std::string more = "  ... and %1 more (--verbose lists them all)";
+    // How counts are written: "16,058" by default.
+    std::string (*number)(std::uint64_t) = groupedNumber;
 };
 
-// The report: the count matched, then the unmatched services of both sides.
-std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {});
+inline constexpr std::size_t kAllUnmatched = static_cast<std::size_t>(-1);
+
+// The report: the count matched, the unmatched services of both sides, at most
+// listedPerSide of each followed by how many more there are, then the names that were
+// not matched because they are ambiguous.
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {},
+                           std::size_t listedPerSide = kAllUnmatched);
 
 }  // namespace mivora
