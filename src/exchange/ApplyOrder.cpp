@@ -5,6 +5,7 @@
 #include "editor/MainEditor.h"
 #include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
+#include "exchange/ShownText.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 
@@ -267,10 +268,10 @@ void appendServices(std::string& out, const std::string& heading,
     out += filled(heading, services.size()) + "\n";
     for (const UnmatchedService& s : services) {
         out += "  " + (s.list.empty() ? std::string() : s.list + " ") + std::to_string(s.place) +
-               " \"" + s.name + "\"";
-        std::string context = s.satellite;
+               " \"" + printableText(s.name) + "\"";
+        std::string context = printableText(s.satellite);
         if (!s.transponder.empty())
-            context += (context.empty() ? "" : ", ") + s.transponder;
+            context += (context.empty() ? "" : ", ") + printableText(s.transponder);
         if (!context.empty())
             out += " (" + context + ")";
         out += "\n";
