@@ -3,6 +3,7 @@
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
 #include "OutputFiles.h"
+#include "ToolHelp.h"
 #include "database/TDM_V2x.h"
 #include "exchange/ShownText.h"
 #include "fdu/CFdu.h"
@@ -10,6 +11,7 @@
 #include "fdu/FduJson.h"
 #include "recovery/Backups.h"
 #include "recovery/UserFolders.h"
+#include "settings/MivoraVersion.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -33,11 +35,46 @@ const char* const kUsage =
     "       mivora-fdu check FILE         list what opening FILE skips or repairs\n"
     "       mivora-fdu demo OUT [--large] write the demo database (or the largest one a file "
     "holds)\n"
-    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
+    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n"
+    "       mivora-fdu help [COMMAND]     the usage of every command, or of one\n"
+    "       mivora-fdu --version          the version of mivora-fdu\n";
+
+// Every command's usage: the commands of other files add theirs here.
+std::string fullUsage() {
+    return std::string(kUsage) + kExchangeUsage + kDataImportUsage;
+}
 
 int usage() {
-    std::cerr << kUsage << kExchangeUsage << kDataImportUsage;
+    std::cerr << fullUsage();
     return kExitUsage;
+}
+
+// A name that is no command is named, with the commands there are; a command given the
+// wrong arguments shows its own usage.
+int wrongUsage(const std::string& command) {
+    const std::string usageText = fullUsage();
+    const std::string commandUsage = toolCommandUsage(usageText, command);
+    if (!commandUsage.empty() && !command.starts_with('-')) {
+        std::cerr << commandUsage;
+        return kExitUsage;
+    }
+    std::vector<std::string> names = toolCommandNames(usageText);
+    std::erase_if(names, [](const std::string& name) { return name.starts_with('-'); });
+    std::cerr << "mivora-fdu: unknown command \"" << command << "\"; one of: " << joinedNames(names)
+              << "\n";
+    return kExitUsage;
+}
+
+int help(const std::vector<std::string>& args) {
+    if (args.size() == 1) {
+        std::cout << fullUsage();
+        return kExitOk;
+    }
+    const std::string commandUsage = toolCommandUsage(fullUsage(), args[1]);
+    if (args.size() > 2 || commandUsage.empty())
+        return wrongUsage(args.size() > 2 ? "help" : args[1]);
+    std::cout << commandUsage;
+    return kExitOk;
 }
 
 std::string withDetail(const std::string& error, const std::string& detail) {
@@ -183,10 +220,16 @@ int runCommand(const std::vector<std::string>& args) {
     if (args.empty())
         return usage();
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << kExchangeUsage << kDataImportUsage;
+    if (command == "--help" || command == "-h") {
+        std::cout << fullUsage();
         return kExitOk;
     }
+    if (command == "--version") {
+        std::cout << "mivora-fdu " << kMivoraVersion << "\n";
+        return kExitOk;
+    }
+    if (command == "help")
+        return help(args);
     try {
         if (command == "dump" && args.size() == 2)
             return dump(args[1]);
@@ -218,7 +261,7 @@ int runCommand(const std::vector<std::string>& args) {
         printError(e.what());
         return kExitFailed;
     }
-    return usage();
+    return wrongUsage(command);
 }
 
 }  // namespace
