@@ -337,14 +337,14 @@ std::string groupsText(const std::vector<int>& groups) {
 std::string rowText(const DuplicateRow& row) {
     switch (row.subject) {
         case DuplicateSubject::Satellite:
-            return "satellite " + std::to_string(row.place) + " \"" + row.name + "\", " +
-                   std::to_string(row.transponders) + " transponders, " +
-                   std::to_string(row.channels) + " channels";
+            return "satellite " + std::to_string(row.place) + " \"" + row.name +
+                   "\", transponders " + std::to_string(row.transponders) + ", channels " +
+                   std::to_string(row.channels);
         case DuplicateSubject::Transponder:
             return "transponder " + std::to_string(row.place) + " \"" + row.satellite + "\" " +
                    std::to_string(row.freq) + " " + row.polar + " " + std::to_string(row.sr) +
                    ", ONID/TSID " + std::to_string(row.onid) + "/" + std::to_string(row.tsid) +
-                   ", " + std::to_string(row.channels) + " channels";
+                   ", channels " + std::to_string(row.channels);
         case DuplicateSubject::Service:
             break;
     }

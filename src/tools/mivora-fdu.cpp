@@ -1,4 +1,5 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
+#include "CleanUpCommands.h"
 #include "DataImportCommands.h"
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
@@ -35,7 +36,7 @@ const char* const kUsage =
     "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
 
 int usage() {
-    std::cerr << kUsage << kExchangeUsage << kDataImportUsage;
+    std::cerr << kUsage << kExchangeUsage << kDataImportUsage << kCleanUpUsage;
     return kExitUsage;
 }
 
@@ -169,7 +170,7 @@ int runCommand(const std::vector<std::string>& args) {
         return usage();
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << kExchangeUsage << kDataImportUsage;
+        std::cout << kUsage << kExchangeUsage << kDataImportUsage << kCleanUpUsage;
         return kExitOk;
     }
     try {
@@ -197,6 +198,10 @@ int runCommand(const std::vector<std::string>& args) {
             exchanged = applyOrderCommand(rest);
         else if (command == "import-transponders")
             exchanged = importTranspondersCommand(rest);
+        else if (command == "duplicates")
+            exchanged = duplicatesCommand(rest);
+        else if (command == "prune")
+            exchanged = pruneCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {

@@ -2,9 +2,12 @@
 // code and read back from their saved bytes.
 #include "DemoBuilder.h"
 #include "ExchangeTestSupport.h"
+#include "ToolRunSupport.h"
 #include "exchange/DuplicateFinder.h"
 #include "exchange/DuplicateResolve.h"
 #include "exchange/ListCleanUp.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -355,6 +358,74 @@ TEST_F(CleanUpList, ASatelliteNameThatNamesNothingIsReportedAndRemovesNothingByI
     EXPECT_EQ(plan.unknownSatellites, (std::vector<std::string>{"Nilesat"}));
     EXPECT_EQ(plan.channels.size(), 1u);  // Rai 1 on Hot Bird
     EXPECT_TRUE(planCleanUp(db.dm, {}).empty());
+}
+
+class CleanUpTool : public mivora::testing::ToolTest {
+protected:
+    CleanUpTool() : ToolTest("mivora-cleanup-") {}
+    std::string quoted(const std::string& name) const { return "'" + pathOf(name) + "'"; }
+};
+
+TEST_F(CleanUpTool, DuplicatesExitsByWhatItFoundAndResolveWritesAListWithoutThem) {
+    write("copies.fdu", listWithEveryKind());
+    const mivora::testing::ToolRun found = run("duplicates " + quoted("copies.fdu") + " --json");
+    EXPECT_EQ(found.exitCode, 1);
+    const auto json = nlohmann::json::parse(found.out);
+    EXPECT_EQ(json["groups"][0]["kind"], "same-channel");
+    EXPECT_EQ(json["groups"][0]["rows"][1]["name"], "DAS  ERSTE");
+
+    const mivora::testing::ToolRun resolved =
+        run("duplicates " + quoted("copies.fdu") + " --resolve --output " + quoted("clean.fdu"));
+    EXPECT_EQ(resolved.exitCode, 1);
+    EXPECT_NE(resolved.out.find("Resolved: satellites merged: 1; transponders merged: 1; "
+                                "channels removed: 1"),
+              std::string::npos)
+        << resolved.out;
+    // What is left is for review only.
+    EXPECT_EQ(run("duplicates " + quoted("clean.fdu")).exitCode, 0);
+
+    struct Case {
+        std::string arguments;
+        int exitCode;
+    };
+    const Case errors[] = {
+        {"duplicates " + quoted("missing.fdu"), 2},
+        {"duplicates " + quoted("copies.fdu") + " --resolve", 2},
+        {"duplicates " + quoted("copies.fdu") + " --output " + quoted("x.fdu"), 2},
+        {"duplicates " + quoted("copies.fdu") + " --resolve --output " + quoted("copies.fdu"), 2},
+    };
+    for (const Case& c : errors)
+        EXPECT_EQ(run(c.arguments).exitCode, c.exitCode) << c.arguments;
+}
+
+TEST_F(CleanUpTool, PruneWritesTheListTheRulesLeaveAndRefusesWhatItCannotDo) {
+    write("demo.fdu", demoFile());
+    const mivora::testing::ToolRun pruned =
+        run("prune " + quoted("demo.fdu") + " --drop-cas --drop-radio --output " +
+            quoted("pruned.fdu"));
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.out.rfind("Remove channels: ", 0), 0u) << pruned.out;
+    const std::string bytes = read(pathOf("pruned.fdu"));
+    OpenDatabase result{Bytes(bytes.begin(), bytes.end())};
+    for (int place = 1; place <= result.dm.ServiceTable.totalCount(); ++place) {
+        EXPECT_EQ(result.dm.ServiceTable.valueAtPlace(place, *result.dm.ServiceTableTypCh),
+                  Value(1));
+        EXPECT_EQ(result.dm.ServiceTable.valueAtPlace(place, result.dm.ServiceTable.field("IsCas")),
+                  Value(false));
+    }
+
+    const std::string in = quoted("demo.fdu"), out = " --output " + quoted("out.fdu");
+    const std::pair<std::string, int> errors[] = {
+        {"prune " + in + out, 2},                              // no rule
+        {"prune " + in + " --drop-tv --drop-radio" + out, 2},  // nothing would be left
+        {"prune " + in + " --satellite Nowhere" + out, 2},     // names no satellite
+        {"prune " + in + " --drop-cas", 2},                    // no output
+        {"prune " + in + " --drop-cas --output " + in, 2},     // the input itself
+        {"prune " + quoted("missing.fdu") + " --drop-cas" + out, 2},
+    };
+    for (const auto& [arguments, exitCode] : errors)
+        EXPECT_EQ(run(arguments).exitCode, exitCode) << arguments;
+    EXPECT_FALSE(std::filesystem::exists(pathOf("out.fdu")));
 }
 
 }  // namespace
