@@ -538,6 +538,15 @@ void Table::post() {
         beforePost(*this);
     if (!isEditing())
         return;  // the handler posted or cancelled itself
+    const bool inserted = state_ == TableState::Insert;
+    const std::vector<int> changed = afterPost ? pendingFields() : std::vector<int>();
+    storePending();
+    // Inside the same operation, so that what it changes is part of the same step.
+    if (afterPost)
+        afterPost(*this, inserted, changed);
+}
+
+void Table::storePending() {
     ++editRevision_;
     Row* editedRow = state_ == TableState::Edit ? current_ : nullptr;
     const std::int64_t nextCodeBefore = nextCode_;

@@ -289,6 +289,8 @@ public:
     // --- events
     std::function<void(Table&)> afterInsert;
     std::function<void(Table&)> beforePost;
+    // After a post stored the row: whether it is new, and the fields it changed.
+    std::function<void(Table&, bool inserted, const std::vector<int>& changedFields)> afterPost;
     std::function<void(Table&)> afterScroll;
     std::function<void(Table&)> beforeDelete;
     std::function<void(CalcRecord&)> onCalcFields;
@@ -400,6 +402,7 @@ private:
     Value valueOfRow(const RowRef& row, const Field& field) const;
     Value calculated(const RowRef& row, const Field& field) const;
     void postIfEditing();
+    void storePending();  // the body of post, after the before-post event
     void beginNew(bool append);
     void scrolled();
     Row* nextVisibleAfter(std::size_t pos) const;

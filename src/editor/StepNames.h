@@ -37,12 +37,14 @@ public:
     std::string rowLabel(const Table& table, const std::vector<Value>& values,
                          const ChangeJournal::Command* command = nullptr) const;
 
+    // "3 channels", "1 satellite" in the current language.
+    std::string countText(const Table& table, std::size_t count) const;
+
 private:
     std::string serviceName(std::int64_t code, const ChangeJournal::Command* command) const;
     std::string ownerLabel(const Table& owners, std::int64_t code) const;
     std::string labelOf(const ChangeJournal::Entry& entry,
                         const ChangeJournal::Command& command) const;
-    std::string countText(const Table& table, std::size_t count) const;
 
     TDM_V2x& dm_;
 };

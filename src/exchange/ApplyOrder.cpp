@@ -5,11 +5,13 @@
 #include "editor/MainEditor.h"
 #include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
+#include "exchange/ShownText.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 
@@ -79,6 +81,8 @@ public:
                 takeFavourites();
             report_.moved = reorder(services, *dm_.ServiceTableCode, serviceTarget());
             orderFavourites();
+            // N as the next save writes it, in the same undo step.
+            editor_.renumberChannels();
             services.setFilter(serviceFilter);
             favourites.setFilter(favouriteFilter);
             services.gotoBookmark(currentService);
@@ -253,26 +257,30 @@ private:
 };
 
 // The text with %1 and %2 replaced by the numbers.
-std::string filled(std::string text, std::size_t first, std::size_t second = 0) {
+std::string filled(const ApplyOrderTexts& texts, std::string text, std::size_t first,
+                   std::size_t second = 0) {
     for (const auto& [marker, value] : {std::pair{"%1", first}, std::pair{"%2", second}})
         if (const std::size_t at = text.find(marker); at != std::string::npos)
-            text.replace(at, 2, std::to_string(value));
+            text.replace(at, 2, texts.number(value));
     return text;
 }
 
-void appendServices(std::string& out, const std::string& heading,
-                    const std::vector<UnmatchedService>& services) {
-    out += filled(heading, services.size()) + "\n";
-    for (const UnmatchedService& s : services) {
+void appendServices(std::string& out, const ApplyOrderTexts& texts, const std::string& heading,
+                    const std::vector<UnmatchedService>& services, std::size_t listed) {
+    out += filled(texts, heading, services.size()) + "\n";
+    const std::size_t shown = std::min(listed, services.size());
+    for (const UnmatchedService& s : std::span(services).first(shown)) {
         out += "  " + (s.list.empty() ? std::string() : s.list + " ") + std::to_string(s.place) +
-               " \"" + s.name + "\"";
-        std::string context = s.satellite;
+               " \"" + printableText(s.name) + "\"";
+        std::string context = printableText(s.satellite);
         if (!s.transponder.empty())
-            context += (context.empty() ? "" : ", ") + s.transponder;
+            context += (context.empty() ? "" : ", ") + printableText(s.transponder);
         if (!context.empty())
             out += " (" + context + ")";
         out += "\n";
     }
+    if (shown < services.size())
+        out += filled(texts, texts.more, services.size() - shown) + "\n";
 }
 
 }  // namespace
@@ -289,14 +297,15 @@ ApplyOrderReport applyOrder(MainEditor& editor, const TDM_V2x& reference,
     return OrderApplier(editor, reference, options).run();
 }
 
-std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts) {
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts,
+                           std::size_t listedPerSide) {
     if (!report.applied())
         return report.error + "\n";
-    std::string out = filled(texts.matched, report.matched, report.moved) + "\n";
-    appendServices(out, texts.notInReference, report.unmatchedInDatabase);
-    appendServices(out, texts.onlyInReference, report.unmatchedInReference);
+    std::string out = filled(texts, texts.matched, report.matched, report.moved) + "\n";
+    appendServices(out, texts, texts.notInReference, report.unmatchedInDatabase, listedPerSide);
+    appendServices(out, texts, texts.onlyInReference, report.unmatchedInReference, listedPerSide);
     if (!report.ambiguousNames.empty()) {
-        out += filled(texts.ambiguous, report.ambiguousNames.size()) + "\n";
+        out += filled(texts, texts.ambiguous, report.ambiguousNames.size()) + "\n";
         for (const AmbiguousName& name : report.ambiguousNames)
             out += "  " + ambiguousNameText(name) + "\n";
     }

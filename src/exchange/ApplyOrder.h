@@ -1,8 +1,10 @@
 #pragma once
 
 #include "exchange/Matcher.h"
+#include "fdu/FduFormat.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,10 +54,17 @@ struct ApplyOrderTexts {
     std::string notInReference = "Not in the reference: %1";
     std::string onlyInReference = "Only in the reference: %1";
     std::string ambiguous = "Names that several channels share, not matched (reference / here): %1";
+    std::string more = "  ... and %1 more (--verbose lists them all)";
+    // How counts are written: "16,058" by default.
+    std::string (*number)(std::uint64_t) = groupedNumber;
 };
 
-// The report: the count matched, the unmatched services of both sides, then the names
-// that were not matched because they are ambiguous.
-std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {});
+inline constexpr std::size_t kAllUnmatched = static_cast<std::size_t>(-1);
+
+// The report: the count matched, the unmatched services of both sides, at most
+// listedPerSide of each followed by how many more there are, then the names that were
+// not matched because they are ambiguous.
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {},
+                           std::size_t listedPerSide = kAllUnmatched);
 
 }  // namespace mivora

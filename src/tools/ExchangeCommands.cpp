@@ -18,11 +18,12 @@
 namespace mivora {
 
 const char* const kExchangeUsage =
-    "       mivora-fdu export FILE [--table NAME] [--format csv|json] [--output OUT]\n"
+    "       mivora-fdu export FILE [--table NAME] [--format csv|json] [--output OUT] [--raw]\n"
     "                                     one table as CSV (English titles) or JSON\n"
     "       mivora-fdu diff OLD NEW [--json]  what changed from OLD to NEW\n"
     "       mivora-fdu apply-order REFERENCE FILE --output OUT [--favourites] [--names]\n"
-    "                                     FILE's services in REFERENCE's order\n";
+    "                  [--verbose]        FILE's services in REFERENCE's order; lists at most\n"
+    "                                     20 unmatched services a side, all with --verbose\n";
 
 namespace {
 
@@ -32,14 +33,19 @@ constexpr int kUsage = -1;
 
 int exportCommand(const std::vector<std::string>& args) {
     const Arguments a(args, {"--table", "--format", "--output"});
-    if (!a.valid || a.positional.size() != 1 || !a.onlyKnown({"--table", "--format", "--output"}))
+    if (!a.valid || a.positional.size() != 1 ||
+        !a.onlyKnown({"--table", "--format", "--output", "--raw"}))
         return kUsage;
     const std::string format = a.value("--format").value_or("csv");
-    if (format != "csv" && format != "json")
-        return kUsage;
-    const std::optional<ExportPage> page = exportPageNamed(a.value("--table").value_or("services"));
+    if (format != "csv" && format != "json") {
+        std::cerr << "mivora-fdu: unknown format \"" << format << "\"; one of: csv, json\n";
+        return 2;
+    }
+    const std::string table = a.value("--table").value_or("services");
+    const std::optional<ExportPage> page = exportPageNamed(table);
     if (!page) {
-        std::cerr << "mivora-fdu: unknown table; one of: " << kExportPageNames << "\n";
+        std::cerr << "mivora-fdu: unknown table \"" << table << "\"; one of: " << kExportPageNames
+                  << "\n";
         return 2;
     }
     const EnglishTexts texts = englishTexts();
@@ -52,7 +58,7 @@ int exportCommand(const std::vector<std::string>& args) {
         return 1;
     const ExportRows rows = exportRows(db.dm, *page, texts.titleOf);
     const std::string text =
-        format == "csv" ? csvText(exportTextTable(rows))
+        format == "csv" ? csvText(exportTextTable(rows), !a.has("--raw"))
                         : exportJson(rows).dump(2, ' ', false,
                                                 nlohmann::ordered_json::error_handler_t::replace) +
                               "\n";
@@ -80,7 +86,7 @@ int diffCommand(const std::vector<std::string>& args) {
 int applyOrderCommand(const std::vector<std::string>& args) {
     const Arguments a(args, {"--output"});
     if (!a.valid || a.positional.size() != 2 || !a.value("--output") ||
-        !a.onlyKnown({"--output", "--favourites", "--favorites", "--names"}))
+        !a.onlyKnown({"--output", "--favourites", "--favorites", "--names", "--verbose"}))
         return kUsage;
     if (outputIsAnInput(*a.value("--output"), {a.positional[0], a.positional[1]}))
         return 2;
@@ -93,7 +99,8 @@ int applyOrderCommand(const std::vector<std::string>& args) {
     options.favourites = a.has("--favourites") || a.has("--favorites");
     options.names = a.has("--names");
     const ApplyOrderReport report = applyOrder(editor, reference.dm, options);
-    std::cout << applyOrderText(report);
+    constexpr std::size_t kListedPerSide = 20;
+    std::cout << applyOrderText(report, {}, a.has("--verbose") ? kAllUnmatched : kListedPerSide);
     if (!report.applied())
         return 2;
     const FduSaveResult saved = saveFduFile(target.dm, target.fdu, *a.value("--output"));

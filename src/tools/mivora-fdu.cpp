@@ -4,12 +4,15 @@
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
 #include "OutputFiles.h"
+#include "ToolHelp.h"
 #include "database/TDM_V2x.h"
+#include "exchange/ShownText.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 #include "fdu/FduJson.h"
 #include "recovery/Backups.h"
 #include "recovery/UserFolders.h"
+#include "settings/MivoraVersion.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -33,11 +36,46 @@ const char* const kUsage =
     "       mivora-fdu check FILE         list what opening FILE skips or repairs\n"
     "       mivora-fdu demo OUT [--large] write the demo database (or the largest one a file "
     "holds)\n"
-    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
+    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n"
+    "       mivora-fdu help [COMMAND]     the usage of every command, or of one\n"
+    "       mivora-fdu --version          the version of mivora-fdu\n";
+
+// Every command's usage: the commands of other files add theirs here.
+std::string fullUsage() {
+    return std::string(kUsage) + kExchangeUsage + kDataImportUsage + kCleanUpUsage;
+}
 
 int usage() {
-    std::cerr << kUsage << kExchangeUsage << kDataImportUsage << kCleanUpUsage;
+    std::cerr << fullUsage();
     return kExitUsage;
+}
+
+// A name that is no command is named, with the commands there are; a command given the
+// wrong arguments shows its own usage.
+int wrongUsage(const std::string& command) {
+    const std::string usageText = fullUsage();
+    const std::string commandUsage = toolCommandUsage(usageText, command);
+    if (!commandUsage.empty() && !command.starts_with('-')) {
+        std::cerr << commandUsage;
+        return kExitUsage;
+    }
+    std::vector<std::string> names = toolCommandNames(usageText);
+    std::erase_if(names, [](const std::string& name) { return name.starts_with('-'); });
+    std::cerr << "mivora-fdu: unknown command \"" << command << "\"; one of: " << joinedNames(names)
+              << "\n";
+    return kExitUsage;
+}
+
+int help(const std::vector<std::string>& args) {
+    if (args.size() == 1) {
+        std::cout << fullUsage();
+        return kExitOk;
+    }
+    const std::string commandUsage = toolCommandUsage(fullUsage(), args[1]);
+    if (args.size() > 2 || commandUsage.empty())
+        return wrongUsage(args.size() > 2 ? "help" : args[1]);
+    std::cout << commandUsage;
+    return kExitOk;
 }
 
 std::string withDetail(const std::string& error, const std::string& detail) {
@@ -55,7 +93,7 @@ std::string loadFailure(const FduLoadResult& result) {
 
 void printWarnings(const std::string& file, const FduLoadResult& result) {
     for (const std::string& line : result.findings())
-        std::cerr << "mivora-fdu: " << file << ": " << line << "\n";
+        printError(file + ": " + line);
 }
 
 int dump(const std::string& file) {
@@ -64,7 +102,7 @@ int dump(const std::string& file) {
     CFdu fdu;
     const FduLoadResult result = loadFduFile(dm, fdu, file);
     if (const std::string failure = loadFailure(result); !failure.empty()) {
-        std::cerr << "mivora-fdu: " << file << ": " << failure << "\n";
+        printError(file + ": " + failure);
         return kExitFailed;
     }
     printWarnings(file, result);
@@ -81,13 +119,13 @@ int resave(const std::string& in, const std::string& out) {
     CFdu fdu;
     const FduLoadResult loaded = loadFduFile(dm, fdu, in);
     if (const std::string failure = loadFailure(loaded); !failure.empty()) {
-        std::cerr << "mivora-fdu: " << in << ": " << failure << "\n";
+        printError(in + ": " + failure);
         return kExitFailed;
     }
     printWarnings(in, loaded);
     const FduSaveResult saved = saveFduFile(dm, fdu, out);
     if (!saved.saved()) {
-        std::cerr << "mivora-fdu: " << withDetail(saved.error, saved.errorDetail) << "\n";
+        printError(withDetail(saved.error, saved.errorDetail));
         return kExitFailed;
     }
     return kExitOk;
@@ -99,9 +137,9 @@ int check(const std::string& file) {
     CFdu fdu;
     const FduLoadResult result = loadFduFile(dm, fdu, file);
     if (!result.error.empty())
-        std::cout << withDetail(result.error, result.errorDetail) << "\n";
+        std::cout << printableText(withDetail(result.error, result.errorDetail)) << "\n";
     for (const std::string& line : result.findings())
-        std::cout << line << "\n";
+        std::cout << printableText(line) << "\n";
     if (!result.clean())
         return kExitFailed;
     std::cout << "No problems found.\n";
@@ -118,31 +156,45 @@ int demo(const std::string& out, bool large) {
         buildDemoDatabase(dm, fdu);
     const FduSaveResult saved = saveFduFile(dm, fdu, out);
     if (!saved.saved()) {
-        std::cerr << "mivora-fdu: " << withDetail(saved.error, saved.errorDetail) << "\n";
+        printError(withDetail(saved.error, saved.errorDetail));
         return kExitFailed;
     }
     return kExitOk;
 }
 
+void printBackup(const BackupEntry& entry) {
+    std::cout << entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString() << "  "
+              << QLocale(QLocale::English).toString(entry.size).toStdString() << " bytes  ";
+    if (entry.contents)
+        std::cout << entry.contents->satellites << " satellites, " << entry.contents->transponders
+                  << " transponders, " << entry.contents->channels << " channels";
+    else
+        std::cout << "contents not described";
+    std::cout << "  " << printableText(entry.path.toStdString()) << "\n";
+}
+
 int backups(const std::string& file) {
-    const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+    const QString path = backupSourceIdentity(QString::fromStdString(file));
     const QString folder = backupFolder();
-    const std::vector<BackupEntry> entries = listBackups(folder, path);
-    if (entries.empty()) {
-        std::cout << "No backups of " << QFileInfo(path).fileName().toStdString() << " in "
-                  << folder.toStdString() << ".\n";
-        return kExitOk;
-    }
-    for (const BackupEntry& entry : entries) {
-        std::cout << entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()
-                  << "  " << QLocale(QLocale::English).toString(entry.size).toStdString()
-                  << " bytes  ";
-        if (const auto contents = readBackupContents(entry.path))
-            std::cout << contents->satellites << " satellites, " << contents->transponders
-                      << " transponders, " << contents->channels << " channels";
-        else
-            std::cout << "cannot be read";
-        std::cout << "  " << entry.path.toStdString() << "\n";
+    const QString name = QFileInfo(path).fileName();
+    const BackupListing listing = listBackupsOf(folder, path);
+    if (listing.own.empty())
+        std::cout << "No backups of " << printableText(path.toStdString()) << " in "
+                  << printableText(folder.toStdString()) << ".\n";
+    for (const BackupEntry& entry : listing.own)
+        printBackup(entry);
+    if (!listing.others.empty()) {
+        // Never this file's own: another folder's file of that name, or a copy naming no path.
+        std::cout << "\nBackups of other files named " << printableText(name.toStdString())
+                  << ":\n";
+        for (const BackupEntry& entry : listing.others) {
+            std::cout << "  from "
+                      << (entry.sourcePath.isEmpty()
+                              ? std::string("an unrecorded path")
+                              : printableText(entry.sourcePath.toStdString()))
+                      << ": ";
+            printBackup(entry);
+        }
     }
     return kExitOk;
 }
@@ -169,10 +221,16 @@ int runCommand(const std::vector<std::string>& args) {
     if (args.empty())
         return usage();
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << kExchangeUsage << kDataImportUsage << kCleanUpUsage;
+    if (command == "--help" || command == "-h") {
+        std::cout << fullUsage();
         return kExitOk;
     }
+    if (command == "--version") {
+        std::cout << "mivora-fdu " << kMivoraVersion << "\n";
+        return kExitOk;
+    }
+    if (command == "help")
+        return help(args);
     try {
         if (command == "dump" && args.size() == 2)
             return dump(args[1]);
@@ -205,10 +263,10 @@ int runCommand(const std::vector<std::string>& args) {
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {
-        std::cerr << "mivora-fdu: " << e.what() << "\n";
+        printError(e.what());
         return kExitFailed;
     }
-    return usage();
+    return wrongUsage(command);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ QString ApplyOrderDialog::reportText(const ApplyOrderReport& report) {
     texts.notInReference = uiText(UiText::NotInReference).toStdString();
     texts.onlyInReference = uiText(UiText::OnlyInReference).toStdString();
     texts.ambiguous = uiText(UiText::AmbiguousReport).toStdString();
+    texts.number = [](std::uint64_t n) {
+        return formattedNumber(static_cast<std::int64_t>(n)).toStdString();
+    };
     return QString::fromStdString(applyOrderText(report, texts));
 }
 

@@ -244,7 +244,10 @@ void TfrmMain::ApplyOrderItemClick() {
         fileName,
         [this, reference](const ApplyOrderOptions& options) {
             ApplyOrderReport report;
-            runGuarded([&] { report = applyOrder(*editor_, reference->dm, options); });
+            runGuarded([&] {
+                report = applyOrder(*editor_, reference->dm, options);
+                editor_->refreshServicePositionFields();
+            });
             PageControl1Change();
             return report;
         },

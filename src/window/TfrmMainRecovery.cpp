@@ -107,28 +107,37 @@ void TfrmMain::RestoreBackupItemClick() {
         dialogs_->showInformation(this, uiText(UiText::NoFileForBackups));
         return;
     }
-    const std::vector<BackupEntry> entries = listBackups(backups_->folder(), original);
-    if (entries.empty()) {
-        dialogs_->showInformation(
-            this, withArgument(uiText(UiText::NoBackups), QFileInfo(original).fileName()));
+    const BackupListing listing = listBackupsOf(backups_->folder(), original);
+    const std::vector<BackupEntry>& entries = listing.own;
+    const QString name = QFileInfo(original).fileName();
+    if (entries.empty() && listing.others.empty()) {
+        dialogs_->showInformation(this, withArgument(uiText(UiText::NoBackups), name));
         return;
     }
     UserDialogs::BackupList list;
-    list.title = withArgument(uiText(UiText::RestoreBackupTitle), QFileInfo(original).fileName());
+    list.title =
+        withArgument(uiText(UiText::RestoreBackupTitle), QDir::toNativeSeparators(original));
+    list.othersHeading = withArgument(uiText(UiText::OtherBackupsHeading), name);
     const QLocale locale;
-    for (const BackupEntry& entry : entries) {
+    auto rowOf = [&](const BackupEntry& entry, bool own) {
         UserDialogs::BackupRow row;
         row.time = shownTime(entry.time);
         row.size = locale.formattedDataSize(entry.size);
-        if (const auto contents = readBackupContents(entry.path)) {
-            row.satellites = QString::number(contents->satellites);
-            row.transponders = QString::number(contents->transponders);
-            row.channels = QString::number(contents->channels);
-        } else {
+        if (entry.contents) {
+            row.satellites = QString::number(entry.contents->satellites);
+            row.transponders = QString::number(entry.contents->transponders);
+            row.channels = QString::number(entry.contents->channels);
+        } else if (own) {
             row.satellites = uiText(UiText::BackupUnreadable);
         }
-        list.rows.push_back(row);
-    }
+        row.source = entry.sourcePath.isEmpty() ? uiText(UiText::BackupNoSource)
+                                                : QDir::toNativeSeparators(entry.sourcePath);
+        return row;
+    };
+    for (const BackupEntry& entry : entries)
+        list.rows.push_back(rowOf(entry, true));
+    for (const BackupEntry& entry : listing.others)
+        list.others.push_back(rowOf(entry, false));
     const int chosen = dialogs_->chooseBackup(this, list);
     if (chosen < 0 || chosen >= static_cast<int>(entries.size()))
         return;

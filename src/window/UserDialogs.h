@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,10 +24,22 @@ public:
         QString satellites;
         QString transponders;
         QString channels;
+        QString source;  // the path the backup was taken from
     };
     struct BackupList {
         QString title;
-        std::vector<BackupRow> rows;
+        std::vector<BackupRow> rows;  // the file's own backups: the ones that can be chosen
+        // Shown under their own heading and never chosen: backups of other files of the
+        // same name, and copies that name no path.
+        QString othersHeading;
+        std::vector<BackupRow> others;
+    };
+
+    // The channels "Add channels..." offers: one line each, and the lines a search shows.
+    struct ChannelChoice {
+        QString title;
+        QStringList lines;
+        std::function<std::vector<int>(const QString& search)> shownFor;  // indexes, in order
     };
 
     virtual ~UserDialogs() = default;
@@ -50,6 +64,8 @@ public:
     // A whole number from minimum to maximum, proposing value; none: cancelled.
     virtual std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value,
                                          int minimum, int maximum) = 0;
+    // The lines chosen, as indexes into choice.lines; empty: cancelled.
+    virtual std::vector<int> chooseChannels(QWidget* parent, const ChannelChoice& choice) = 0;
 };
 
 // The title of the program's message boxes: the program's name, whatever the platform
@@ -71,6 +87,7 @@ public:
     int chooseBackup(QWidget* parent, const BackupList& list) override;
     std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value, int minimum,
                                  int maximum) override;
+    std::vector<int> chooseChannels(QWidget* parent, const ChannelChoice& choice) override;
 };
 
 }  // namespace mivora

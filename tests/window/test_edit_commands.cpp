@@ -109,7 +109,8 @@ private slots:
                                   "MovePositionItem|Move to position...|",
                                   "-",
                                   "FlagsSubmenu|Skip, Lock, CAS|"};
-        const QStringList favourite{"TBXItem6|Delete favourite|Ctrl+Del"};
+        const QStringList favourite{"AddChannelsItem|Add channels...|Ins",
+                                    "TBXItem6|Delete favourite|Ctrl+Del"};
         QTest::newRow("satellites") << 0 << 0 << "SatDBGrid"
                                     << "SatPopupMenu" << satellite;
         QTest::newRow("transponders") << 0 << 0 << "TpDBGrid"
