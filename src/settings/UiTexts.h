@@ -349,6 +349,9 @@ namespace mivora {
     TEXT(NoticeDeleted,                 Constants, "NoticeDeleted",                 "Deleted %1. Ctrl+Z brings them back.") \
     TEXT(NoticeDeletedWith,             Constants, "NoticeDeletedWith",             "Deleted %1 with %2. Ctrl+Z brings them back.") \
     TEXT(NoticeAnd,                     Constants, "NoticeAnd",                     "and") \
+    TEXT(NoticeWith,                    Constants, "NoticeWith",                    "%1 with %2") \
+    TEXT(NoticeDeletedLeaving,          Constants, "NoticeDeletedLeaving",          "Deleted %1, and %2. Ctrl+Z brings them back.") \
+    MIVORA_COUNTED_TEXT(TEXT, TimersWithoutChannel, Constants, "TimersWithoutChannel", "%n timer now has no channel", "%n timers now have no channel") \
     TEXT(KindSatellite,                 Constants, "KindSatellite",                 "satellite %1") \
     TEXT(KindTransponder,               Constants, "KindTransponder",               "transponder %1") \
     TEXT(KindChannel,                   Constants, "KindChannel",                   "channel %1") \
