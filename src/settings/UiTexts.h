@@ -56,6 +56,8 @@ namespace mivora {
     TEXT(MainToolbar,           TfrmMain, "TBXToolbar1_Caption",         "Main toolbar") \
     TEXT(RestoreBackupItem,     TfrmMain, "RestoreBackupItem_Caption",   "Restore backup...") \
     TEXT(RestoreBackupHint,     TfrmMain, "RestoreBackupItem_Hint",      "Open a backup of this file, kept before a save replaced it") \
+    TEXT(QuitItem,              TfrmMain, "QuitItem_Caption",            "Quit") \
+    TEXT(QuitHint,              TfrmMain, "QuitItem_Hint",               "Close the window and end Mivora") \
     TEXT(LnbToggle,             TfrmMain, "TBXVisibilityToggleItem1_Caption", "LNB") \
     TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders:") \
     TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites:") \
@@ -294,6 +296,9 @@ namespace mivora {
     TEXT(DropRefusedSorted,     Constants, "DropRefusedSorted", "Rows cannot be moved while the list is sorted: click the marked column titles until their markers are gone") \
     TEXT(PositionPrompt,        Constants, "PositionPrompt",  "Move the selected channels to position:") \
     TEXT(AboutText,             Constants, "AboutText",       "Mivora v%1 [The Mivora developers]") \
+    TEXT(FileDoesNotExist,      Constants, "FileDoesNotExist", "%1 does not exist.") \
+    TEXT(RecentFileDropped,     Constants, "RecentFileDropped", "It was taken off the list of recent files.") \
+    TEXT(NoFileOpenHint,        Constants, "NoFileOpenHint",  "No channel list is open. Open one with Open (Ctrl+O).") \
     TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \
     TEXT(FduStatusNoMemory,     Constants, "FduStatus5",      "Insufficient memory") \
     TEXT(FduStatusNoFile,       Constants, "FduStatus6",      "No file found") \

@@ -8,6 +8,7 @@
 #include "settings/DriveLister.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
+#include "settings/RecentFiles.h"
 #include "settings/SettingsPaths.h"
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
@@ -443,6 +444,11 @@ private:
     // No placement was stored: the window is laid out for the screen and the first file.
     bool firstStart_ = false;
     QString lastFolder_;  // of the last file chosen in a file dialog; kept in the settings file
+    RecentFiles recentFiles_;  // in the Open button's menu; kept in the settings file
+    QAction* quitItem_ = nullptr;
+    // The Open button's menu: the recent files, "Restore backup...", Quit.
+    void rebuildOpenMenu();
+    void openRecentFile(const QString& path);
 
     // --- controls
     QToolBar* mainToolbar_ = nullptr;
