@@ -259,23 +259,19 @@ ReferenceList parseReferenceList(std::string_view bytes, const TDM_V2x& dm) {
     const auto commas = std::count(first.begin(), first.end(), ',');
     const auto semicolons = std::count(first.begin(), first.end(), ';');
     const char separator = semicolons > commas ? ';' : ',';
-    std::string error;
-    const std::vector<CsvRecord> records = csvRecords(text, separator, error);
     const ColumnTitles titles(dm);
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        if (blankRecord(records[r]))
-            continue;
-        for (const std::string& field : records[r].fields)
+    std::string error;
+    for (const CsvRecord& title : csvRecords(first, separator, error))
+        for (const std::string& field : title.fields)
             if (titles.fieldOf(std::string(trimmed(field))) == dm.ServiceTableName) {
+                const std::vector<CsvRecord> records = csvRecords(text, separator, error);
                 if (!error.empty()) {
                     ReferenceList refused;
                     refused.error = error;
                     return refused;
                 }
-                return csvReference(records, dm, titles, r);
+                return csvReference(records, dm, titles, 0);
             }
-        break;
-    }
     ReferenceList list = plainReference(text);
     if (list.ok() && list.entries.empty())
         list.error = "the text holds no channels";
