@@ -114,6 +114,11 @@ namespace mivora {
     TEXT(IsAFolder,             "FduIsAFolder",             "%1") \
     TEXT(FileReadOnly,          "FduFileReadOnly",          "%1 is read-only") \
     TEXT(NotRegularFile,        "FduNotRegularFile",        "not a regular file") \
+    TEXT(DanglingLink,          "FduDanglingLink",          "Cannot write %1: it is a symbolic link to %2, which does not exist") \
+    TEXT(LinkLoop,              "FduLinkLoop",              "Cannot write %1: its symbolic links go round in a loop (%2)") \
+    TEXT(NoFifoReader,          "FduNoFifoReader",          "no program is reading from this FIFO") \
+    TEXT(CannotWriteFile,       "FduCannotWriteFile",       "Cannot write %1: %2") \
+    TEXT(OutputIsInput,         "FduOutputIsInput",         "%1 is the input file %2; choose another output file") \
     TEXT(FileLine,              "FduFileLine",              "File: %1") \
     TEXT(AndMore,               "FduAndMore",               "... and %1 more") \
     /* why a save was refused */ \

@@ -10,10 +10,13 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace mivora {
@@ -60,16 +63,40 @@ int lastError() {
     return errno ? errno : EIO;
 }
 
+// Paths that name an open descriptor rather than a file: written where they point.
+bool namesDescriptor(std::string_view path) {
+    return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/") ||
+           path.starts_with("/proc/self/fd/");
+}
+
+struct Target {
+    std::filesystem::path path;  // the file to replace, links followed
+    std::optional<ReplaceResult> refusal;
+};
+
+ReplaceResult refused(FduMessage message);
+
 // The file a save writes: a symbolic link is followed to its end, so the link stays.
-std::filesystem::path resolvedTarget(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path target(path);
-    if (std::filesystem::is_symlink(target, ec)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec)
-            return resolved;
+Target resolvedTarget(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return {path, std::nullopt};
+    struct stat end {};
+    if (::stat(path.c_str(), &end) != 0) {
+        const int code = errno;
+        if (code == ELOOP)
+            return {path, refused(fduMessage(FduText::LinkLoop, path, std::strerror(code)))};
+        // Dangling: the name it points at, as the link holds it.
+        std::error_code ec;
+        const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+        return {path, refused(fduMessage(FduText::DanglingLink, path, to.string()))};
     }
-    return target;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {path, std::nullopt};
+    std::filesystem::path target(resolved);
+    std::free(resolved);
+    return {target, std::nullopt};
 }
 
 std::string temporaryName(long pid, unsigned serial) {
@@ -137,25 +164,147 @@ ReplaceResult failed(int code) {
     return result;
 }
 
+// Writes into a FIFO, a character device or an open descriptor as it stands.
+ReplaceResult writeInPlace(const std::string& path, std::span<const std::uint8_t> data,
+                           std::size_t totalLength, bool fifo) {
+    // Without a reader a FIFO would block for ever; O_NONBLOCK makes that an error.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (fifo ? O_NONBLOCK : 0));
+    if (fd < 0) {
+        if (fifo && errno == ENXIO) {
+            ReplaceResult result;
+            result.reason = fduMessage(FduText::NoFifoReader);
+            result.error = englishText(result.reason);
+            return result;
+        }
+        return failed(lastError());
+    }
+    if (fifo) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    errno = 0;
+    const bool ok = writeContents(fd, data, totalLength);
+    const int code = lastError();
+    if (::close(fd) != 0 && ok)
+        return failed(lastError());
+    if (!ok)
+        return failed(code);
+    ReplaceResult result;
+    result.written = true;
+    return result;
+}
+
+// A temporary file in the folder. Where the system allows, it has no name while it is
+// written (a kill leaves nothing); nameTemporary gives it one when it is complete.
+struct Temporary {
+    int fd = -1;
+    std::string name;  // empty while unnamed
+    std::filesystem::path folder;
+
+    ~Temporary() {
+        if (fd >= 0)
+            ::close(fd);
+        if (!name.empty())
+            ::unlink(name.c_str());
+    }
+    bool create() {
+        static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+        if (procFds) {
+            fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                return true;
+        }
+        return createNamed();
+    }
+    bool createNamed() {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name = (folder / temporaryName(::getpid(), counter++)).string();
+            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                return true;
+            if (errno != EEXIST)
+                break;
+        }
+        const int code = errno;
+        name.clear();
+        errno = code;
+        return false;
+    }
+    bool giveName() {
+        if (!name.empty())
+            return true;
+        static std::atomic<unsigned> counter{0};
+        const std::string source = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate =
+                (folder / temporaryName(::getpid(), 1000000 + counter++)).string();
+            if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0) {
+                name = std::move(candidate);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+    // The temporary file stays (it holds the only complete copy).
+    std::string keep() { return std::exchange(name, std::string()); }
+};
+
 }  // namespace
 
 bool isReplaceTemporaryName(const std::string& fileName) {
     return temporaryOwner(fileName) != 0;
 }
 
+ReplaceResult replaceFile(const std::string& path, std::string_view text,
+                          const ReplaceOptions& options) {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return replaceFile(path, bytes, bytes.size(), options);
+}
+
+FduMessage replaceFailure(const std::string& path, const ReplaceResult& result) {
+    return result.refused ? result.reason
+                          : fduMessage(FduText::CannotWriteFile, path, result.reason);
+}
+
+bool isSameFile(const std::string& first, const std::string& second) {
+    struct stat a {
+    }, b{};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+FduMessage outputIsInputMessage(const std::string& output, const std::string& input) {
+    return fduMessage(FduText::OutputIsInput, output, input);
+}
+
 ReplaceResult replaceFile(const std::string& path, std::span<const std::uint8_t> data,
-                          std::size_t totalLength) {
-    const std::filesystem::path target = resolvedTarget(path);
+                          std::size_t totalLength, const ReplaceOptions& options) {
+    struct stat named {};
+    if (options.streamsInPlace && namesDescriptor(path) && ::stat(path.c_str(), &named) == 0)
+        return writeInPlace(path, data, totalLength, S_ISFIFO(named.st_mode));
+
+    const Target resolved = resolvedTarget(path);
+    if (resolved.refusal)
+        return *resolved.refusal;
+    const std::filesystem::path& target = resolved.path;
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    // A device or a FIFO would become a regular file, a directory cannot be replaced.
     if (exists && !S_ISREG(existing.st_mode)) {
+        if (options.streamsInPlace && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)))
+            return writeInPlace(target.string(), data, totalLength, S_ISFIFO(existing.st_mode));
+        // A device or a FIFO would become a regular file, a directory cannot be replaced.
         ReplaceResult result;
-        result.reason = fduMessage(FduText::NotRegularFile);
+        result.reason =
+            S_ISDIR(existing.st_mode) ? systemReason(EISDIR) : fduMessage(FduText::NotRegularFile);
         result.error = englishText(result.reason);
         return result;
     }
@@ -165,64 +314,59 @@ ReplaceResult replaceFile(const std::string& path, std::span<const std::uint8_t>
 
     removeStaleTemporaries(folder);
 
-    static std::atomic<unsigned> counter{0};
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (folder / temporaryName(::getpid(), counter++)).string();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
+    Temporary temporary{-1, {}, folder};
+    if (!temporary.create())
         return failed(lastError());
-    auto fail = [&](int code) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temporary.c_str());
-        return failed(code);
-    };
     if (exists) {
         // Owner first: a change of owner clears the set-id bits that the mode restores.
         // A user who may not give the file away may still keep its group; failing both,
         // the file becomes the user's, as any editor's rewrite would.
         if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
-            ::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
-            ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0)
+            ::fchown(temporary.fd, existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(temporary.fd, static_cast<uid_t>(-1), existing.st_gid) != 0)
             errno = 0;
-        ::fchmod(fd, existing.st_mode & 07777);
+        ::fchmod(temporary.fd, existing.st_mode & 07777);
+    } else {
+        // An unnamed file is made with mode 0666 less the umask, as a named one is.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(temporary.fd, 0666 & ~mask);
     }
-    if (!writeContents(fd, data, totalLength))
-        return fail(lastError());
-    if (::fsync(fd) != 0)
-        return fail(lastError());
-    if (::close(fd) != 0) {
-        fd = -1;
-        return fail(lastError());
-    }
-    fd = -1;
+    errno = 0;
+    if (!writeContents(temporary.fd, data, totalLength) || ::fsync(temporary.fd) != 0)
+        return failed(lastError());
 
     if (exists && existing.st_nlink > 1) {
-        // A rename would split the links: the other names would keep the old contents.
+        // A rename would split the links: the other names would keep the old contents. The
+        // complete copy gets a name while the target is rewritten, in case that is cut short.
+        if (!temporary.giveName())
+            return failed(lastError());
         const int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
         if (out < 0)
-            return fail(lastError());
+            return failed(lastError());
+        errno = 0;
         const bool ok = writeContents(out, data, totalLength) &&
                         ::ftruncate(out, static_cast<off_t>(totalLength)) == 0 && ::fsync(out) == 0;
         const int code = lastError();
         if (::close(out) != 0 || !ok) {
             ReplaceResult result = failed(ok ? lastError() : code);
-            result.error += "; the complete new contents are in " + temporary;
+            result.error += "; the complete new contents are in " + temporary.keep();
             return result;
         }
-        ::unlink(temporary.c_str());
         ReplaceResult result;
         result.written = true;
         return result;
     }
 
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail(lastError());
+    if (!temporary.giveName())
+        return failed(lastError());
+    const int closed = ::close(temporary.fd);
+    temporary.fd = -1;
+    if (closed != 0)
+        return failed(lastError());
+    if (::rename(temporary.name.c_str(), target.c_str()) != 0)
+        return failed(lastError());
+    temporary.name.clear();
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

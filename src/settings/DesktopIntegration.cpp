@@ -1,11 +1,11 @@
 #include "settings/DesktopIntegration.h"
 
+#include "fdu/ReplaceFile.h"
 #include "settings/ProcessRunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace mivora {
 
@@ -15,7 +15,8 @@ enum class WriteResult { Unchanged, Written, Failed };
 
 WriteResult writeIfDifferent(const QString& path, const QByteArray& contents) {
     QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a FIFO would wait for a writer.
+    if (QFileInfo(path).isFile() && existing.open(QIODevice::ReadOnly)) {
         // Read one byte more than needed: a longer file differs.
         if (existing.read(contents.size() + 1) == contents) {
             return WriteResult::Unchanged;
@@ -25,9 +26,9 @@ WriteResult writeIfDifferent(const QString& path, const QByteArray& contents) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return WriteResult::Failed;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        !file.commit()) {
+    if (!replaceFile(path.toStdString(),
+                     std::string_view(contents.constData(), std::size_t(contents.size())))
+             .written) {
         return WriteResult::Failed;
     }
     return WriteResult::Written;

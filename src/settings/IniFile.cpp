@@ -1,9 +1,10 @@
 #include "settings/IniFile.h"
 
+#include "fdu/ReplaceFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <SimpleIni.h>
 
@@ -13,8 +14,7 @@ namespace mivora {
 
 namespace {
 
-// Settings and language files are a few kilobytes; anything far larger is not one.
-constexpr qint64 kLargestIniFile = 16 * 1024 * 1024;
+constexpr qint64 kLargestIniFile = kLargestIniFileBytes;
 
 // Windows reads INI files line by line: a section header lacking its "]" ends with its
 // line, and a NUL byte is no end of the text. SimpleIni would let both swallow what
@@ -60,16 +60,19 @@ IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 bool IniFile::load(const QString& path) {
     data_->ini.Reset();
+    tooLarge_ = false;
     QFile file(path);
     // Only a regular file: opening a FIFO or a device would wait for a writer.
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return false;
     }
     if (file.size() > kLargestIniFile) {
+        tooLarge_ = true;
         return false;
     }
     const QByteArray bytes = file.read(kLargestIniFile + 1);
     if (bytes.size() > kLargestIniFile || file.error() != QFileDevice::NoError) {
+        tooLarge_ = bytes.size() > kLargestIniFile;
         return false;
     }
     loadFromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
@@ -100,16 +103,7 @@ bool IniFile::save(const QString& path) const {
     if (!QDir().mkpath(info.absolutePath())) {
         return false;
     }
-    const std::string bytes = toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFile(path.toStdString(), toBytes()).written;
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {

@@ -13,6 +13,9 @@ namespace mivora {
 // An INI file in memory, as Windows reads and writes them: single-byte text kept as it
 // stands (Windows-1251, no conversion), section and key names compared without regard
 // to letter case, values trimmed, keys kept in the order they were read or first written.
+// Settings and language files are a few kilobytes; anything larger is no file of ours.
+inline constexpr long long kLargestIniFileBytes = 1024 * 1024;
+
 class IniFile {
 public:
     IniFile();
@@ -23,12 +26,14 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     // Replaces the contents with the file's. A missing or unreadable file leaves no keys
-    // and returns false.
+    // and returns false; so does one over kLargestIniFileBytes, and tooLarge() says so.
     bool load(const QString& path);
+    bool tooLarge() const { return tooLarge_; }
     void loadFromBytes(std::string_view bytes);
 
-    // Writes through a temporary file in the same folder, so a failed write leaves the
-    // previous file as it was. Creates the folder when it is missing.
+    // Writes through the safe write path (replaceFile), so a failed write leaves the
+    // previous file as it was and a link to a device or a FIFO is not replaced. Creates
+    // the folder when it is missing.
     bool save(const QString& path) const;
     std::string toBytes() const;
 
@@ -45,6 +50,7 @@ public:
 private:
     struct Data;
     std::unique_ptr<Data> data_;
+    bool tooLarge_ = false;
 };
 
 }  // namespace mivora

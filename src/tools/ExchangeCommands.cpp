@@ -46,6 +46,9 @@ int exportCommand(const std::vector<std::string>& args) {
         return 2;
     }
     const EnglishTexts texts = englishTexts();
+    if (const auto output = a.value("--output");
+        output && outputIsAnInput(*output, {a.positional[0]}))
+        return 1;
 
     OpenedDatabase db;
     if (!db.open(a.positional[0], texts.timerNames))
@@ -84,6 +87,8 @@ int applyOrderCommand(const std::vector<std::string>& args) {
                       "--group", "--start"}) ||
         (a.has("--tv") && a.has("--radio")))
         return kUsage;
+    if (outputIsAnInput(*a.value("--output"), {a.positional[0], a.positional[1]}))
+        return 2;
     OpenedDatabase target;
     if (!target.open(a.positional[1]))
         return 2;

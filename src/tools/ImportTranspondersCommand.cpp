@@ -61,6 +61,8 @@ int importTranspondersCommand(const std::vector<std::string>& args) {
     const Arguments a(args, {"--positions", "--output"});
     if (!a.valid || a.positional.size() != 2 || !a.value("--output") || !a.onlyKnown(known))
         return kUsage;
+    if (outputIsAnInput(*a.value("--output"), {a.positional[0], a.positional[1]}))
+        return 2;
     OpenedDatabase db;
     if (!db.open(a.positional[0]))
         return 2;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "OutputFiles.h"
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -92,21 +91,9 @@ struct Arguments {
     }
 };
 
+// Text to OUT through the safe write path, or to standard output; see OutputFiles.h.
 inline bool writeOutput(const std::optional<std::string>& path, const std::string& text) {
-    if (!path) {
-        std::cout << text;
-        return static_cast<bool>(std::cout);
-    }
-    // Written beside the target and renamed over it, so a failed write leaves OUT as it was.
-    QSaveFile out(QString::fromStdString(*path));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !out.commit()) {
-        std::cerr << "mivora-fdu: cannot write " << *path << "\n";
-        return false;
-    }
-    return true;
+    return writeOutputText(path, text);
 }
 
 inline std::optional<std::int64_t> wholeNumberArgument(const std::string& text) {

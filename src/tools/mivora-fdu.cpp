@@ -2,6 +2,7 @@
 #include "DataImportCommands.h"
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
+#include "OutputFiles.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
@@ -72,6 +73,8 @@ int dump(const std::string& file) {
 }
 
 int resave(const std::string& in, const std::string& out) {
+    if (outputIsAnInput(out, {in}))
+        return kExitFailed;
     TDM_V2x dm;
     dm.DataModuleCreate();
     CFdu fdu;
@@ -145,8 +148,23 @@ int backups(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+int runCommand(const std::vector<std::string>& args);
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    checkStandardOutput();
+    const int status = runCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (!finishStandardOutput() && status == kExitOk)
+        return kExitFailed;
+    return status;
+}
+
+namespace {
+
+int runCommand(const std::vector<std::string>& args) {
     if (args.empty())
         return usage();
     const std::string& command = args[0];
@@ -187,3 +205,5 @@ int main(int argc, char** argv) {
     }
     return usage();
 }
+
+}  // namespace

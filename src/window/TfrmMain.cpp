@@ -8,6 +8,7 @@
 #include "recovery/Backups.h"
 #include "recovery/RecoveryFiles.h"
 #include "window/DBGrid.h"
+#include "window/FduTexts.h"
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
@@ -66,11 +67,11 @@ std::string fduTemplates(FduText id) {
     return uiText(uiTextOf(id)).toStdString();
 }
 
+}  // namespace
+
 QString fduText(const FduMessage& message) {
     return QString::fromStdString(renderMessage(message, fduTemplates));
 }
-
-}  // namespace
 
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {

@@ -4,10 +4,12 @@
 #include "exchange/CsvWriter.h"
 #include "exchange/DatabaseDiff.h"
 #include "fdu/FduDocument.h"
+#include "fdu/ReplaceFile.h"
 #include "settings/Language.h"
 #include "window/ApplyOrderDialog.h"
 #include "window/CompareDialog.h"
 #include "window/DBGrid.h"
+#include "window/FduTexts.h"
 #include "window/Icons.h"
 #include "window/PageTextTable.h"
 #include "window/TablePrinter.h"
@@ -22,7 +24,6 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -123,14 +124,15 @@ void TfrmMain::ExportItemClick() {
     const QString fileName = dialogs_->exportFileName(this, suggested);
     if (fileName.isEmpty())
         return;
+    const std::string target = fileName.toStdString();
+    if (isSameFile(target, fdu_.FileName)) {
+        reportError(fduText(outputIsInputMessage(target, fdu_.FileName)));
+        return;
+    }
     const std::string csv = csvText(gridTextTable(*dm_, *shown));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
-            static_cast<qint64>(csv.size()) ||
-        !file.commit())
-        reportError(uiText(UiText::CannotWrite).arg(fileName) + QStringLiteral(": ") +
-                    file.errorString());
+    const ReplaceResult written = replaceFile(target, csv);
+    if (!written.written)
+        reportError(fduText(replaceFailure(target, written)));
 }
 
 void TfrmMain::PrintItemClick() {

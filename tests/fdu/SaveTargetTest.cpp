@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -66,10 +67,13 @@ TEST(SaveTarget, WhatIsNoRegularFileIsNeitherReplacedNorRead) {
     ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
-    // A device stays a device, also for root, who may replace any name.
-    if (fs::exists("/dev/full")) {
-        EXPECT_EQ(db.saveTo("/dev/full").errorDetail, "not a regular file");
-        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    // A device stays a device, also for root, who may replace any name (a node of our
+    // own, where the system lets us make one).
+    const std::string device = folder / "full.fdu";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+        EXPECT_EQ(db.saveTo(device).errorDetail, "not a regular file");
+        EXPECT_TRUE(fs::is_character_file(device));
+        ::unlink(device.c_str());
     }
 
     // Opening a FIFO with no writer returns at once instead of waiting for one.

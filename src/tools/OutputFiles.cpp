@@ -1,0 +1,110 @@
+#include "OutputFiles.h"
+
+#include "fdu/ReplaceFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+
+namespace mivora {
+
+bool writeOutputText(const std::optional<std::string>& path, std::string_view text) {
+    if (!path) {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::cout.flush();
+        return static_cast<bool>(std::cout);
+    }
+    ReplaceOptions options;
+    options.streamsInPlace = true;
+    const ReplaceResult written = replaceFile(*path, text, options);
+    if (!written.written)
+        std::cerr << "mivora-fdu: " << englishText(replaceFailure(*path, written)) << "\n";
+    return written.written;
+}
+
+bool outputIsAnInput(const std::string& output, std::initializer_list<std::string> inputs) {
+    for (const std::string& input : inputs)
+        if (isSameFile(output, input)) {
+            std::cerr << "mivora-fdu: " << englishText(outputIsInputMessage(output, input)) << "\n";
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// Writes to descriptor 1 in large blocks; after the first failure it drops the rest and
+// keeps the system's reason.
+class CheckedOutput : public std::streambuf {
+public:
+    CheckedOutput() { setp(buffer_, buffer_ + sizeof buffer_); }
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain() {
+        const char* from = pbase();
+        std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+        while (left > 0 && error_ == 0) {
+            const ssize_t n = ::write(1, from, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error_ = n < 0 ? errno : EIO;
+            else {
+                from += n;
+                left -= static_cast<std::size_t>(n);
+            }
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return error_ == 0;
+    }
+
+    char buffer_[64 * 1024];
+    int error_ = 0;
+};
+
+// Never destroyed: the streams flush once more at exit, after every static is gone.
+CheckedOutput& checkedOutput() {
+    static CheckedOutput* const output = new CheckedOutput;
+    return *output;
+}
+
+}  // namespace
+
+void checkStandardOutput() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::cout.rdbuf(&checkedOutput());
+}
+
+bool finishStandardOutput() {
+    std::cout.flush();
+    int code = 0;
+    if (std::cout.rdbuf() == &checkedOutput())
+        code = checkedOutput().error();
+    if (std::fflush(stdout) != 0 && code == 0)
+        code = errno;
+    if (code == 0 && std::cout)
+        return true;
+    std::cerr << "mivora-fdu: cannot write to standard output: " << std::strerror(code ? code : EIO)
+              << "\n";
+    return false;
+}
+
+}  // namespace mivora
