@@ -13,7 +13,10 @@ namespace mivora {
 const char* const kDataImportUsage =
     "       mivora-fdu import-transponders FILE LIST [--positions P,...] [--add-satellites]\n"
     "                 [--update] [--rename] [--remove-missing [--remove-with-channels]]\n"
-    "                 --output OUT        satellites and transponders from an XML or CSV list\n";
+    "                 --output OUT        satellites and transponders from an XML or CSV list\n"
+    "       mivora-fdu merge FILE OTHER [--tv|--radio] [--satellite NAME]...\n"
+    "                 [--skip-existing|--update-existing|--add-all] [--groups]\n"
+    "                 --output OUT        channels of OTHER added to FILE\n";
 
 namespace {
 

@@ -197,6 +197,8 @@ int runCommand(const std::vector<std::string>& args) {
             exchanged = applyOrderCommand(rest);
         else if (command == "import-transponders")
             exchanged = importTranspondersCommand(rest);
+        else if (command == "merge")
+            exchanged = mergeCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {
