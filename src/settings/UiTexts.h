@@ -351,6 +351,7 @@ namespace mivora {
     TEXT(ImportUnchangedColumn, Constants, "ImportUnchangedColumn",  "Unchanged") \
     TEXT(ImportMissingColumn,   Constants, "ImportMissingColumn",    "Only in this file") \
     TEXT(ImportNewSatellite,    Constants, "ImportNewSatellite",     "new satellite") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportChannelsOn, Constants, "ImportChannelsOn", "%n channel", "%n channels") \
     TEXT(ImportAddSatellites,   Constants, "ImportAddSatellites",    "Add new satellites") \
     TEXT(ImportAddTransponders, Constants, "ImportAddTransponders",  "Add new transponders") \
     TEXT(ImportUpdateRates,     Constants, "ImportUpdateRates",      "Update symbol rates") \

@@ -123,6 +123,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildFavouritesPage();
     buildTimerPage();
     buildContextMenus();
+    buildImportItems();
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
     showLanguage();

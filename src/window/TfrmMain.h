@@ -43,6 +43,8 @@ class AutoRecovery;
 class BackupSession;
 class DBGrid;
 class MainEditor;
+class MergePanel;
+struct OtherFile;
 class RecoveryStore;
 class SearchBox;
 class SpinEditItem;
@@ -176,6 +178,23 @@ private:
     QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
     QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
     // --- end of export block
+
+    // --- imports: transponder lists and channels of another file (TfrmMainImports.cpp)
+public slots:
+    void ImportTranspondersItemClick();
+    void MergeItemClick();
+
+private:
+    void buildImportItems();
+    // Shows the other file in the import panel again, as the matcher finds it now.
+    void refreshMergePanel();
+
+    QAction* importTranspondersItem_ = nullptr;  // ImportTranspondersItem
+    QAction* mergeItem_ = nullptr;               // MergeItem
+    QDockWidget* mergeDock_ = nullptr;           // MergePanel
+    MergePanel* mergeView_ = nullptr;
+    std::shared_ptr<OtherFile> mergeOther_;
+    // --- end of imports block
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
