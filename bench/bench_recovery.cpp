@@ -44,8 +44,8 @@ void BM_SaveToMemoryLargest(benchmark::State& state) {
 void copy(benchmark::State& state, bool half) {
     Loaded& db = database(half);
     for (auto _ : state) {
-        std::optional<DatabaseCopy> taken = copyDatabase(db.dm, db.fdu);
-        benchmark::DoNotOptimize(taken->dm.get());
+        DatabaseCopy taken = copyDatabase(db.dm, db.fdu);
+        benchmark::DoNotOptimize(taken.dm.get());
     }
 }
 

@@ -465,6 +465,20 @@ bool TDM_V2x::settlePendingEdits() {
     return posted;
 }
 
+Table* TDM_V2x::tableWithPendingChange() {
+    for (Table* table : tables())
+        if (table->hasPendingChange())
+            return table;
+    return nullptr;
+}
+
+std::uint64_t TDM_V2x::contentRevision() {
+    std::uint64_t revision = journal_.revision();
+    for (const Table* table : tables())
+        revision += table->editRevision();
+    return revision;
+}
+
 void TDM_V2x::refreshCaches(const ChangeJournal::Command& command) {
     for (const ChangeJournal::Entry& entry : command.entries) {
         if (entry.table == &SatelliteTable && SatelliteTable.containsRow(entry.row)) {

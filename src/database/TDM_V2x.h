@@ -73,6 +73,13 @@ public:
     bool goToCommand(std::size_t position);
     bool canUndo() const { return journal_.canUndo(); }
     bool canRedo() const { return journal_.canRedo(); }
+    // Posts every pending edit; one that cannot be posted is cancelled (false then).
+    bool settlePendingEdits();
+    // The table holding a row edit or insert that posting would record; null when none does.
+    Table* tableWithPendingChange();
+    // Grows with every change of the tables, pending edits included, so that a copy of the
+    // database can tell whether it is still current.
+    std::uint64_t contentRevision();
 
     // Exchanges the rows of all seven tables, the caches and the recorded
     // history with another database, so that a file can be loaded into a
@@ -226,7 +233,6 @@ private:
     void setStatusPanel(int panel, const Value& value);
     void setSpinEdit(WindowFields::SpinEdit edit, const std::string& text);
     void deleteAllWhere(Table& table, const std::string& filterText);
-    bool settlePendingEdits();
     void refreshCaches(const ChangeJournal::Command& command);
     bool replaysDetached(std::size_t commandIndex) const;
 

@@ -347,6 +347,7 @@ void Table::setCurrentValue(const Field& field, Value value) {
     if (!field.isStored())
         throw DatabaseError(name_ + ": field " + field.name() + " cannot be written");
     buffer_[static_cast<std::size_t>(field.index())] = field.coerce(std::move(value));
+    ++editRevision_;
     if (field.onChange)
         field.onChange(const_cast<Field&>(field));
 }
@@ -488,6 +489,7 @@ void Table::beginNew(bool appendAtEnd) {
     if (codeIndexField_ >= 0)
         buffer_[static_cast<std::size_t>(codeIndexField_)] = Value(nextCode_);
     state_ = TableState::Insert;
+    ++editRevision_;
     eof_ = bof_ = false;
     if (afterInsert)
         afterInsert(*this);
@@ -519,6 +521,7 @@ void Table::cancel() {
     buffer_.clear();
     insertBefore_ = nullptr;
     state_ = TableState::Browse;
+    ++editRevision_;
     if (wasInsert) {
         eof_ = bof_ = current_ == nullptr;
         notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
@@ -535,6 +538,16 @@ void Table::post() {
         beforePost(*this);
     if (!isEditing())
         return;  // the handler posted or cancelled itself
+    const bool inserted = state_ == TableState::Insert;
+    const std::vector<int> changed = afterPost ? pendingFields() : std::vector<int>();
+    storePending();
+    // Inside the same operation, so that what it changes is part of the same step.
+    if (afterPost)
+        afterPost(*this, inserted, changed);
+}
+
+void Table::storePending() {
+    ++editRevision_;
     Row* editedRow = state_ == TableState::Edit ? current_ : nullptr;
     const std::int64_t nextCodeBefore = nextCode_;
     const std::optional<std::int64_t> code = codeIn(buffer_);
@@ -581,6 +594,27 @@ void Table::post() {
     buffer_.clear();
     state_ = TableState::Browse;
     applyUpdates(row, differences(row, values));
+}
+
+std::vector<int> Table::pendingFields() const {
+    std::vector<int> changed;
+    if (!isEditing())
+        return changed;
+    const bool inserting = state_ == TableState::Insert;
+    for (std::size_t i = 0; i < fields_.size() && i < buffer_.size(); ++i) {
+        const int field = static_cast<int>(i);
+        if (fields_[i]->isStored() &&
+            (inserting || !current_ || !columns_.equals(current_->slot, field, buffer_[i])))
+            changed.push_back(field);
+    }
+    return changed;
+}
+
+int Table::pendingInsertPlace() const {
+    if (insertBefore_ && insertBefore_->pos < order_.size() &&
+        order_[insertBefore_->pos] == insertBefore_)
+        return live_.countThrough(insertBefore_->pos);
+    return totalCount() + 1;
 }
 
 void Table::deleteRecord() {

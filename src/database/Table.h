@@ -122,6 +122,21 @@ public:
     bool isOpen() const { return state_ != TableState::Inactive; }
     TableState state() const { return state_; }
     bool isEditing() const { return state_ == TableState::Edit || state_ == TableState::Insert; }
+    // The stored fields of the pending edit that differ from the row (every stored field of
+    // a row being inserted), in field order; empty without a pending edit.
+    std::vector<int> pendingFields() const;
+    // A row being inserted, or one edited to other values: what posting would record.
+    bool hasPendingChange() const {
+        return state_ == TableState::Insert ||
+               (state_ == TableState::Edit && !pendingFields().empty());
+    }
+    // The values being edited or inserted, as typed; null without a pending edit.
+    const std::vector<Value>* pendingValues() const { return isEditing() ? &buffer_ : nullptr; }
+    // A row being inserted: the 1-based place in the row order it takes when posted.
+    int pendingInsertPlace() const;
+    // Grows with every value written to a pending edit and when one begins or ends, so that
+    // a copy of the table can tell whether it is still current.
+    std::uint64_t editRevision() const { return editRevision_; }
 
     // --- records
     void append();  // new record at the end, in insert state
@@ -274,6 +289,8 @@ public:
     // --- events
     std::function<void(Table&)> afterInsert;
     std::function<void(Table&)> beforePost;
+    // After a post stored the row: whether it is new, and the fields it changed.
+    std::function<void(Table&, bool inserted, const std::vector<int>& changedFields)> afterPost;
     std::function<void(Table&)> afterScroll;
     std::function<void(Table&)> beforeDelete;
     std::function<void(CalcRecord&)> onCalcFields;
@@ -385,6 +402,7 @@ private:
     Value valueOfRow(const RowRef& row, const Field& field) const;
     Value calculated(const RowRef& row, const Field& field) const;
     void postIfEditing();
+    void storePending();  // the body of post, after the before-post event
     void beginNew(bool append);
     void scrolled();
     Row* nextVisibleAfter(std::size_t pos) const;
@@ -449,6 +467,7 @@ private:
     bool bof_ = true;
     std::vector<Value> buffer_;
     Row* insertBefore_ = nullptr;  // insert state: null = append
+    std::uint64_t editRevision_ = 0;
 
     // Ids: the high bits name this table's contents since they were opened,
     // the low bits index idRows_.

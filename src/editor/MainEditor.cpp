@@ -4,6 +4,8 @@
 #include "editor/TableGuards.h"
 #include "settings/Language.h"
 
+#include <algorithm>
+
 namespace mivora {
 
 namespace {
@@ -25,6 +27,14 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
         deleteNotice_ = stepNames_.deleteNotice(command);
     });
     dm_.setWindowFields(&relay_);
+    // A channel that changed between TV and radio renumbers both lists in the same step.
+    dm_.ServiceTable.afterPost = [this](Table&, bool inserted, const std::vector<int>& changed) {
+        const int type = dm_.ServiceTableTypCh->index();
+        if (!inserted && std::find(changed.begin(), changed.end(), type) != changed.end()) {
+            renumberChannels();
+            refreshServicePositionFields();
+        }
+    };
     useNaturalTextOrder(dm_);
     // The favourite counters are part of what undo puts back.
     favCountHook_ = dm_.journal().addStateHook(
@@ -38,6 +48,7 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
 MainEditor::~MainEditor() {
     dm_.journal().removeStateHook(favCountHook_);
     dm_.journal().setCommandDescriber(nullptr);
+    dm_.ServiceTable.afterPost = nullptr;
     dm_.setWindowFields(nullptr);
 }
 

@@ -270,6 +270,25 @@ void StepNames::describe(Command& command) const {
     command.displayName = filled(text(rule->key), label, extra);
 }
 
+std::string StepNames::pendingStepName() const {
+    Table* table = dm_.tableWithPendingChange();
+    if (!table)
+        return {};
+    const std::vector<Value>& values = *table->pendingValues();
+    std::string label = rowLabel(*table, values);
+    const bool inserting = table->state() == TableState::Insert;
+    if (label.empty()) {
+        const int place =
+            inserting ? table->pendingInsertPlace() : table->placeOfRow(table->currentRowId());
+        if (place > 0)
+            label = "#" + std::to_string(place);
+    }
+    if (inserting)
+        return filled(text(UiText::StepAddRecord), label);
+    const auto index = static_cast<std::size_t>(table->pendingFields().front());
+    return filled(text(UiText::StepEdit), label, table->fields()[index]->label());
+}
+
 std::string StepNames::countText(const Table& table, std::size_t count) const {
     const std::array<std::pair<const Table*, UiText>, 5> kinds{{
         {&dm_.SatelliteTable, UiText::CountSatellites},

@@ -25,6 +25,9 @@ public:
     // undo or redo; run with the tables as the command left them.
     void describe(ChangeJournal::Command& command) const;
 
+    // The name a pending row edit or insert takes as a step once posted; empty without one.
+    std::string pendingStepName() const;
+
     // What a delete removed when that is more than one row ("Deleted satellite ... with
     // 32 transponders and 64 channels. ..."); empty for anything else.
     std::string deleteNotice(const ChangeJournal::Command& command) const;

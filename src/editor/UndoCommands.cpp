@@ -14,9 +14,11 @@ constexpr std::size_t kDetachedReplay = 64;
 
 const ChangeJournal::Command* MainEditor::replayStep(bool forward) {
     const ChangeJournal& journal = dm_.journal();
+    // A pending row edit is the newest step: posted, it is the one undone.
+    if (!forward && dm_.tableWithPendingChange() && !dm_.settlePendingEdits())
+        return nullptr;  // it could not be posted and was cancelled instead
     if (forward ? !journal.canRedo() : !journal.canUndo())
         return nullptr;
-    // A pending edit posted by the replay becomes the step; this one is only a size.
     const std::size_t changes =
         journal.commands()[forward ? journal.position() : journal.position() - 1].entries.size();
     const ChangeJournal::Command* command = nullptr;
@@ -41,6 +43,9 @@ const ChangeJournal::Command* MainEditor::redoStep() {
 
 const ChangeJournal::Command* MainEditor::goToStep(std::size_t position) {
     ChangeJournal& journal = dm_.journal();
+    // The history lists a pending edit as the step after the current one.
+    if (dm_.tableWithPendingChange() && !dm_.settlePendingEdits())
+        return nullptr;
     if (position > journal.commands().size())
         return nullptr;
     const ChangeJournal::Command* last = nullptr;

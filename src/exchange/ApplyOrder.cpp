@@ -3,14 +3,15 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
+#include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
 #include "exchange/ReferenceOrder.h"
-#include "exchange/ServiceMatching.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 
@@ -50,6 +51,7 @@ struct ReferenceMatch {
     std::vector<std::optional<std::uint32_t>> favIdxOf;
     std::optional<std::array<std::string, kGroupBits>> groupNames;
     std::vector<UnmatchedService> unmatchedInReference;
+    std::vector<AmbiguousName> ambiguousNames;
 };
 
 bool inScope(OrderScope scope, int typCh) {
@@ -64,6 +66,9 @@ ReferenceMatch matchFileReference(const Snapshot& ref, const Snapshot& cur, Orde
     match.nameOf.resize(cur.services.size());
     match.favIdxOf.resize(cur.services.size());
     match.groupNames = ref.groupNames;
+    for (const AmbiguousName& name : m.ambiguousNames)
+        if (inScope(scope, name.typCh))
+            match.ambiguousNames.push_back(name);
     for (std::size_t o = 0; o < ref.services.size(); ++o)
         if (!m.serviceOfOld[o] && inScope(scope, ref.services[o].typCh))
             match.unmatchedInReference.push_back(unmatched(ref, ref.services[o]));
@@ -125,8 +130,7 @@ ReferenceMatch matchTextReference(const ReferenceList& reference, const Snapshot
             if (!entry.frequency)
                 return true;
             const Snapshot::Transponder* tp = cur.transponder(cur.services[n].tpCode);
-            return tp &&
-                   std::llabs(tp->freq - *entry.frequency) <= DatabaseMatching::kFrequencyTolerance;
+            return tp && std::llabs(tp->freq - *entry.frequency) <= matching::kFrequencyTolerance;
         };
         std::vector<std::size_t> free;
         for (std::size_t n : *candidates)
@@ -190,6 +194,7 @@ public:
 
     ApplyOrderReport run() {
         report_.unmatchedInReference = std::move(match_.unmatchedInReference);
+        report_.ambiguousNames = std::move(match_.ambiguousNames);
         for (std::size_t n = 0; n < cur_.services.size(); ++n) {
             if (!inScope(options_.scope, cur_.services[n].typCh))
                 match_.rankOf[n].reset();
@@ -219,6 +224,8 @@ public:
                     takeFavourites();
                 report_.moved = reorder(services, *dm_.ServiceTableCode, serviceTarget());
                 orderFavourites();
+                // N as the next save writes it, in the same undo step.
+                editor_.renumberChannels();
             }
             services.setFilter(serviceFilter);
             favourites.setFilter(favouriteFilter);
@@ -423,17 +430,19 @@ private:
 };
 
 // The text with %1 and %2 replaced by the numbers.
-std::string filled(std::string text, std::size_t first, std::size_t second = 0) {
+std::string filled(const ApplyOrderTexts& texts, std::string text, std::size_t first,
+                   std::size_t second = 0) {
     for (const auto& [marker, value] : {std::pair{"%1", first}, std::pair{"%2", second}})
         if (const std::size_t at = text.find(marker); at != std::string::npos)
-            text.replace(at, 2, std::to_string(value));
+            text.replace(at, 2, texts.number(value));
     return text;
 }
 
-void appendServices(std::string& out, const std::string& heading,
-                    const std::vector<UnmatchedService>& services) {
-    out += filled(heading, services.size()) + "\n";
-    for (const UnmatchedService& s : services) {
+void appendServices(std::string& out, const ApplyOrderTexts& texts, const std::string& heading,
+                    const std::vector<UnmatchedService>& services, std::size_t listed) {
+    out += filled(texts, heading, services.size()) + "\n";
+    const std::size_t shown = std::min(listed, services.size());
+    for (const UnmatchedService& s : std::span(services).first(shown)) {
         out += "  " + (s.list.empty() ? std::string() : s.list + " ") + std::to_string(s.place) +
                " \"" + s.name + "\"";
         std::string context = s.satellite;
@@ -443,6 +452,8 @@ void appendServices(std::string& out, const std::string& heading,
             out += " (" + context + ")";
         out += "\n";
     }
+    if (shown < services.size())
+        out += filled(texts, texts.more, services.size() - shown) + "\n";
 }
 
 }  // namespace
@@ -484,14 +495,20 @@ ApplyOrderReport applyOrder(MainEditor& editor, const ReferenceList& reference,
     return OrderApplier(editor, std::move(current), std::move(match), options).run();
 }
 
-std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts) {
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts,
+                           std::size_t listedPerSide) {
     if (!report.applied())
         return report.error + "\n";
     std::string out = report.moved == 0 && report.joined > 0
-                          ? filled(texts.joined, report.matched, report.joined) + "\n"
-                          : filled(texts.matched, report.matched, report.moved) + "\n";
-    appendServices(out, texts.notInReference, report.unmatchedInDatabase);
-    appendServices(out, texts.onlyInReference, report.unmatchedInReference);
+                          ? filled(texts, texts.joined, report.matched, report.joined) + "\n"
+                          : filled(texts, texts.matched, report.matched, report.moved) + "\n";
+    appendServices(out, texts, texts.notInReference, report.unmatchedInDatabase, listedPerSide);
+    appendServices(out, texts, texts.onlyInReference, report.unmatchedInReference, listedPerSide);
+    if (!report.ambiguousNames.empty()) {
+        out += filled(texts, texts.ambiguous, report.ambiguousNames.size()) + "\n";
+        for (const AmbiguousName& name : report.ambiguousNames)
+            out += "  " + ambiguousNameText(name) + "\n";
+    }
     return out;
 }
 

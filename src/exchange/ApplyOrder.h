@@ -1,5 +1,8 @@
 #pragma once
 
+#include "exchange/Matcher.h"
+#include "fdu/FduFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,6 +44,8 @@ struct ApplyOrderReport {
     std::size_t joined = 0;  // services that joined the group
     std::vector<UnmatchedService> unmatchedInDatabase;
     std::vector<UnmatchedService> unmatchedInReference;
+    // Names left unmatched because several services carry them (inOld: the reference).
+    std::vector<AmbiguousName> ambiguousNames;
 
     bool applied() const { return error.empty(); }
     bool allMatched() const { return unmatchedInDatabase.empty() && unmatchedInReference.empty(); }
@@ -66,9 +71,18 @@ struct ApplyOrderTexts {
     std::string joined = "Matched: %1 services, %2 joined the group";
     std::string notInReference = "Not in the reference: %1";
     std::string onlyInReference = "Only in the reference: %1";
+    std::string ambiguous = "Names that several channels share, not matched (reference / here): %1";
+    std::string more = "  ... and %1 more (--verbose lists them all)";
+    // How counts are written: "16,058" by default.
+    std::string (*number)(std::uint64_t) = groupedNumber;
 };
 
-// The report: the count matched, then the unmatched services of both sides.
-std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {});
+inline constexpr std::size_t kAllUnmatched = static_cast<std::size_t>(-1);
+
+// The report: the count matched, the unmatched services of both sides, at most
+// listedPerSide of each followed by how many more there are, then the names that were
+// not matched because they are ambiguous.
+std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts = {},
+                           std::size_t listedPerSide = kAllUnmatched);
 
 }  // namespace mivora

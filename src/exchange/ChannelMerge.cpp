@@ -5,8 +5,8 @@
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
 #include "exchange/DatabaseSnapshot.h"
+#include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
-#include "exchange/ServiceMatching.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 
@@ -415,6 +415,8 @@ MergeTree mergeTree(const TDM_V2x& database, const TDM_V2x& other) {
             tree.satellites[at->second.first].transponders[at->second.second].channels.push_back(
                 std::move(channel));
     }
+    for (const AmbiguousName& name : m.ambiguousNames)
+        tree.ambiguousNames.push_back(name.name);
     return tree;
 }
 

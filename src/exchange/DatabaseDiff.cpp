@@ -4,7 +4,7 @@
 #include "database/TDM_V2x.h"
 #include "exchange/CellText.h"
 #include "exchange/LongestRun.h"
-#include "exchange/ServiceMatching.h"
+#include "exchange/Matcher.h"
 #include "fdu/FduFormat.h"
 
 #include <algorithm>
@@ -42,6 +42,7 @@ public:
         , m_(matchDatabases(old_, new_)) {}
 
     DatabaseDiff run() {
+        diff_.ambiguousNames = m_.ambiguousNames;
         satellites();
         transponders();
         services();
@@ -344,6 +345,8 @@ std::string diffText(const DatabaseDiff& diff) {
         }
         out += "\n";
     }
+    for (const AmbiguousName& name : diff.ambiguousNames)
+        out += "ambiguous name, not matched: " + ambiguousNameText(name) + "\n";
     const std::size_t count = diff.entries.size();
     out += diff.isEqual()
                ? std::string("No differences.\n")
@@ -374,6 +377,13 @@ nlohmann::ordered_json diffJson(const DatabaseDiff& diff) {
         entries.push_back(std::move(item));
     }
     json["differences"] = std::move(entries);
+    nlohmann::ordered_json ambiguous = nlohmann::ordered_json::array();
+    for (const AmbiguousName& name : diff.ambiguousNames)
+        ambiguous.push_back({{"list", listName(name.typCh)},
+                             {"name", utf8FromCp1251(name.name)},
+                             {"old", name.inOld},
+                             {"new", name.inNew}});
+    json["ambiguousNames"] = std::move(ambiguous);
     return json;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/Matcher.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -36,6 +38,9 @@ struct DiffEntry {
 
 struct DatabaseDiff {
     std::vector<DiffEntry> entries;
+    // Names left unmatched because several services of a side carry them; the services
+    // themselves are among the entries as added and removed.
+    std::vector<AmbiguousName> ambiguousNames;
     bool isEqual() const { return entries.empty(); }
 };
 

@@ -57,6 +57,8 @@ DatabaseSnapshot DatabaseSnapshot::read(const TDM_V2x& dm) {
 
     const Table& tps = dm.TrTable;
     const auto tpFields = fieldsOf(tps, kTransponderFields);
+    const Field& onid = tps.field("OrgNetId");
+    const Field& tsid = tps.field("TsId");
     snapshot.transponders.reserve(static_cast<std::size_t>(tps.totalCount()));
     forEachStoredRow(tps, [&](int place, const std::vector<Value>& row) {
         Transponder tp;
@@ -65,6 +67,9 @@ DatabaseSnapshot DatabaseSnapshot::read(const TDM_V2x& dm) {
         tp.satCode = integerOr(storedValue(row, *dm.TrTableSatIdx), -1);
         tp.freq = storedValue(row, *dm.TrTableFreq).asInteger();
         tp.polar = storedValue(row, *dm.TrTablePolar).asInteger();
+        tp.sr = integerOr(storedValue(row, *dm.TrTableSr), 0);
+        tp.onid = integerOr(storedValue(row, onid), 0);
+        tp.tsid = integerOr(storedValue(row, tsid), 0);
         tp.compared = valuesOf(row, tpFields);
         snapshot.transponderByCode.emplace(tp.code, snapshot.transponders.size());
         snapshot.transponders.push_back(std::move(tp));
@@ -104,6 +109,15 @@ DatabaseSnapshot DatabaseSnapshot::read(const TDM_V2x& dm) {
                 storedValue(row, *dm.GroupFavTableName).asText();
     });
     return snapshot;
+}
+
+void DatabaseSnapshot::reindex() {
+    satelliteByCode.clear();
+    transponderByCode.clear();
+    for (std::size_t i = 0; i < satellites.size(); ++i)
+        satelliteByCode.emplace(satellites[i].code, i);
+    for (std::size_t i = 0; i < transponders.size(); ++i)
+        transponderByCode.emplace(transponders[i].code, i);
 }
 
 const DatabaseSnapshot::Satellite* DatabaseSnapshot::satellite(std::int64_t code) const {

@@ -28,7 +28,9 @@ struct DatabaseSnapshot {
         std::int64_t satCode = -1;
         std::int64_t freq = 0;
         std::int64_t polar = 0;
-        std::vector<Value> compared;  // kTransponderFields
+        std::int64_t sr = 0;
+        std::int64_t onid = 0, tsid = 0;  // 0 where the field has no value
+        std::vector<Value> compared;      // kTransponderFields
     };
     struct Service {
         std::int64_t code = 0;
@@ -55,6 +57,9 @@ struct DatabaseSnapshot {
     std::unordered_map<std::int64_t, std::size_t> satelliteByCode, transponderByCode;
 
     static DatabaseSnapshot read(const TDM_V2x& dm);
+    // Fills satelliteByCode and transponderByCode from the rows, for a snapshot built by
+    // hand (a list brought in from elsewhere).
+    void reindex();
 
     const Satellite* satellite(std::int64_t code) const;
     const Transponder* transponder(std::int64_t code) const;

@@ -3,7 +3,7 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "exchange/EnglishTexts.h"
-#include "exchange/ServiceMatching.h"
+#include "exchange/Matcher.h"
 #include "exchange/TextFile.h"
 
 #include <QFileInfo>

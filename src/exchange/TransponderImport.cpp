@@ -4,7 +4,7 @@
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
 #include "exchange/DatabaseSnapshot.h"
-#include "exchange/ServiceMatching.h"
+#include "exchange/Matcher.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 
@@ -95,6 +95,7 @@ TransponderImportPlan planTransponderImport(const TDM_V2x& dm, const MappedList&
                 tp.satCode = static_cast<std::int64_t>(g);
                 tp.freq = source.freq;
                 tp.polar = source.polar;
+                tp.sr = source.symbolRate;  // the matcher keeps narrow carriers apart
                 listed.transponderByCode[tp.code] = listed.transponders.size();
                 listed.transponders.push_back(std::move(tp));
                 listedTransponder.emplace_back(g, group.transponders.size());

@@ -10,32 +10,52 @@
 
 namespace mivora {
 
-// Copies of files as they were before a save replaced them, in one folder, named
-// NAME-YYYYMMDD-HHMMSS.fdu after the file's name without its .fdu (a second copy in
-// the same second adds -2, -3 ...). The newest kBackupsKept of each name are kept.
+// Copies of files as they were before a save replaced them, in one folder. Each backup
+// belongs to the full path it was taken from: NAME-YYYYMMDD-HHMMSS-HASH.fdu (HASH: 8 hex
+// digits of the path; a second copy in the same second adds -2, -3 ...) with a small
+// description NAME-...-HASH.json beside it that names the path, a counter of the order of
+// creation and the counts of what it holds. NAME is cut so that both names fit 255 bytes.
+// The newest kBackupsKept of each path, by that counter, are kept.
 inline constexpr std::size_t kBackupsKept = 20;
 
-struct BackupEntry {
-    QString path;
-    QDateTime time;  // local time, from the name
-    qint64 size = 0;
-};
-
-QString backupBaseName(const QString& filePath);
-QString backupFileName(const QString& filePath, const QDateTime& time, int serial = 1);
-
-// The backups of the file's name, newest first.
-std::vector<BackupEntry> listBackups(const QString& folder, const QString& filePath);
-
-// Deletes all but the newest `keep` backups of the file's name.
-void pruneBackups(const QString& folder, const QString& filePath, std::size_t keep = kBackupsKept);
-
-// What a backup holds, read as Open reads it; nullopt when it cannot be read.
 struct BackupContents {
     int satellites = 0;
     int transponders = 0;
     int channels = 0;
 };
+
+struct BackupEntry {
+    QString path;
+    QDateTime time;  // local time of the copy
+    qint64 size = 0;
+    QString sourcePath;  // the file it was taken from; empty for a copy that names none
+    qint64 counter = 0;  // order of creation among the backups of sourcePath
+    std::optional<BackupContents> contents;  // from the description
+};
+
+// The backups in a folder that concern one file.
+struct BackupListing {
+    std::vector<BackupEntry> own;  // of this very path, newest first
+    // Of other files with the same name, and copies that name no path (made before
+    // backups were kept per path, or with their description lost): newest first.
+    std::vector<BackupEntry> others;
+};
+
+QString backupBaseName(const QString& filePath);
+// The name of a backup of filePath made at time (local), within 255 bytes with its
+// description's name.
+QString backupFileName(const QString& filePath, const QDateTime& time, int serial = 1);
+
+BackupListing listBackupsOf(const QString& folder, const QString& filePath);
+// The backups of this path only, newest first.
+std::vector<BackupEntry> listBackups(const QString& folder, const QString& filePath);
+
+// Deletes all but the newest `keep` backups of the path, never the one named `spare`.
+void pruneBackups(const QString& folder, const QString& filePath, std::size_t keep = kBackupsKept,
+                  const QString& spare = {});
+
+// What a backup holds, read as Open reads it; nullopt when it cannot be read. The listing
+// reads the counts from the description instead.
 std::optional<BackupContents> readBackupContents(const QString& path);
 
 // One run of the editor: the first save over an existing file copies it first; later
@@ -57,12 +77,13 @@ public:
     void saved(const QString& path);
 
 private:
-    static QString identity(const QString& path);
-
     QString folder_;
     Clock clock_;
     bool enabled_ = true;
     std::set<QString> covered_;
 };
+
+// The path backups are kept under: links followed where the file exists.
+QString backupSourceIdentity(const QString& path);
 
 }  // namespace mivora

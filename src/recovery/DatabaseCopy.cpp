@@ -1,5 +1,6 @@
 #include "recovery/DatabaseCopy.h"
 
+#include "database/DatabaseError.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 
@@ -15,19 +16,34 @@ DatabaseCopy& DatabaseCopy::operator=(DatabaseCopy&&) noexcept = default;
 namespace {
 
 // The stored values row by row, without the insert rules: their effects are in the
-// values already.
+// values already. A row being edited or inserted comes with its values as typed.
 void copyRows(const Table& from, Table& to) {
-    to.reserve(static_cast<std::size_t>(from.totalCount()));
-    for (const RowId id : from.rows())
+    to.reserve(static_cast<std::size_t>(from.totalCount()) + 1);
+    const std::vector<Value>* pending = from.pendingValues();
+    const RowId edited = pending && from.state() == TableState::Edit ? from.currentRowId() : kNoRow;
+    for (const RowId id : from.rows()) {
+        if (id == edited) {
+            try {
+                to.appendLoaded(*pending);
+                continue;
+            } catch (const DatabaseError&) {
+                // A Code typed over another row's: the row as it is stored.
+            }
+        }
         to.appendLoaded(*from.storedValues(id));
+    }
+    if (pending && from.state() == TableState::Insert) {
+        try {
+            to.appendLoaded(*pending);
+            to.moveRecord(to.totalCount(), from.pendingInsertPlace());
+        } catch (const DatabaseError&) {
+        }
+    }
 }
 
 }  // namespace
 
-std::optional<DatabaseCopy> copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
-    for (const Table* table : dm.tables())
-        if (table->isEditing())
-            return std::nullopt;
+DatabaseCopy copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
     DatabaseCopy copy;
     copy.dm = std::make_unique<TDM_V2x>();
     copy.dm->DataModuleCreate();

@@ -22,7 +22,7 @@ struct DatabaseCopy {
     std::unique_ptr<CFdu> fdu;
 };
 
-// Nothing while a record is being edited or inserted: it is not the user's yet.
-std::optional<DatabaseCopy> copyDatabase(TDM_V2x& dm, const CFdu& fdu);
+// A record being edited or inserted is copied with its values as typed.
+DatabaseCopy copyDatabase(TDM_V2x& dm, const CFdu& fdu);
 
 }  // namespace mivora

@@ -222,7 +222,7 @@ namespace mivora {
     MIVORA_COUNTED_TEXT(TEXT, FlagCleared,     Constants, "FlagCleared", "%1 cleared on %n channel", "%1 cleared on %n channels") \
     TEXT(DropRefusedSorted,     Constants, "DropRefusedSorted", "Rows cannot be moved while the list is sorted: click the marked column titles until their markers are gone") \
     TEXT(PositionPrompt,        Constants, "PositionPrompt",  "Move the selected channels to position:") \
-    TEXT(AboutText,             Constants, "AboutText",       "Mivora v1.0.2.4 [The Mivora developers] [https://mivora.example.org]") \
+    TEXT(AboutText,             Constants, "AboutText",       "Mivora v%1 [The Mivora developers]") \
     TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \
     TEXT(FduStatusNoMemory,     Constants, "FduStatus5",      "Insufficient memory") \
     TEXT(FduStatusNoFile,       Constants, "FduStatus6",      "No file found") \
@@ -332,6 +332,8 @@ namespace mivora {
     TEXT(MatchedReport,         Constants, "MatchedReport",   "Matched: %1 channels, %2 moved") \
     TEXT(NotInReference,        Constants, "NotInReference",  "Not in the reference: %1") \
     TEXT(OnlyInReference,       Constants, "OnlyInReference", "Only in the reference: %1") \
+    TEXT(AmbiguousReport,       Constants, "AmbiguousReport", "Names that several channels share, not matched (reference / here): %1") \
+    TEXT(AmbiguousTab,          Constants, "CompareAmbiguous", "Ambiguous names") \
     /* importing transponder lists, channels of another file and orders from text */ \
     TEXT(ImportTranspondersItem, TfrmMain, "ImportTranspondersItem_Caption", "Import transponder list...") \
     TEXT(ImportTranspondersHint, TfrmMain, "ImportTranspondersItem_Hint", "Satellites and transponders from an XML satellite list or a CSV file") \
@@ -413,7 +415,10 @@ namespace mivora {
     TEXT(BackupChannels,        Constants, "BackupChannels",  "Channels") \
     TEXT(BackupUnreadable,      Constants, "BackupUnreadable", "cannot be read") \
     TEXT(NoBackups,             Constants, "NoBackups",       "No backups of %1 are kept.") \
-    TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed by its name.") \
+    TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed for the file they were taken from.") \
+    TEXT(BackupSource,          Constants, "BackupSource",    "Taken from") \
+    TEXT(OtherBackupsHeading,   Constants, "OtherBackupsHeading", "Backups of other files named %1") \
+    TEXT(BackupNoSource,        Constants, "BackupNoSource",  "a file whose path was not recorded") \
     TEXT(RecoveryWriteFailed,   Constants, "RecoveryWriteFailed", "Unsaved changes cannot be kept for recovery after a crash (%1). Save them to keep them.") \
     TEXT(BackupFailed,          Constants, "BackupFailed",    "No backup of %1 could be written to %2 (%3), so the file was not replaced.")
 // clang-format on

@@ -23,9 +23,11 @@ const char* const kExchangeUsage =
     "                                     one table as CSV (English titles) or JSON\n"
     "       mivora-fdu diff OLD NEW [--json]  what changed from OLD to NEW\n"
     "       mivora-fdu apply-order REFERENCE FILE --output OUT [--favourites] [--names]\n"
-    "                 [--tv|--radio] [--group NAME|N] [--start N]\n"
+    "                 [--tv|--radio] [--group NAME|N] [--start N] [--verbose]\n"
     "                                     FILE's services in REFERENCE's order (an FDU file,\n"
-    "                                     a CSV export or number;name;ONID-TSID-SID lines)\n";
+    "                                     a CSV export or number;name;ONID-TSID-SID lines);\n"
+    "                                     lists at most 20 unmatched services a side, all\n"
+    "                                     with --verbose\n";
 
 namespace {
 
@@ -38,11 +40,15 @@ int exportCommand(const std::vector<std::string>& args) {
     if (!a.valid || a.positional.size() != 1 || !a.onlyKnown({"--table", "--format", "--output"}))
         return kUsage;
     const std::string format = a.value("--format").value_or("csv");
-    if (format != "csv" && format != "json")
-        return kUsage;
-    const std::optional<ExportPage> page = exportPageNamed(a.value("--table").value_or("services"));
+    if (format != "csv" && format != "json") {
+        std::cerr << "mivora-fdu: unknown format \"" << format << "\"; one of: csv, json\n";
+        return 2;
+    }
+    const std::string table = a.value("--table").value_or("services");
+    const std::optional<ExportPage> page = exportPageNamed(table);
     if (!page) {
-        std::cerr << "mivora-fdu: unknown table; one of: " << kExportPageNames << "\n";
+        std::cerr << "mivora-fdu: unknown table \"" << table << "\"; one of: " << kExportPageNames
+                  << "\n";
         return 2;
     }
     const EnglishTexts texts = englishTexts();
@@ -84,7 +90,7 @@ int applyOrderCommand(const std::vector<std::string>& args) {
     const Arguments a(args, {"--output", "--group", "--start"});
     if (!a.valid || a.positional.size() != 2 || !a.value("--output") ||
         !a.onlyKnown({"--output", "--favourites", "--favorites", "--names", "--tv", "--radio",
-                      "--group", "--start"}) ||
+                      "--group", "--start", "--verbose"}) ||
         (a.has("--tv") && a.has("--radio")))
         return kUsage;
     if (outputIsAnInput(*a.value("--output"), {a.positional[0], a.positional[1]}))
@@ -132,7 +138,8 @@ int applyOrderCommand(const std::vector<std::string>& args) {
             return 2;
         report = applyOrder(editor, reference.dm, options);
     }
-    std::cout << applyOrderText(report);
+    constexpr std::size_t kListedPerSide = 20;
+    std::cout << applyOrderText(report, {}, a.has("--verbose") ? kAllUnmatched : kListedPerSide);
     if (!report.applied())
         return 2;
     if (!saveOutput(target.dm, target.fdu, *a.value("--output")))

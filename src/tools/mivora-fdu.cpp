@@ -3,12 +3,14 @@
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
 #include "OutputFiles.h"
+#include "ToolHelp.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 #include "fdu/FduJson.h"
 #include "recovery/Backups.h"
 #include "recovery/UserFolders.h"
+#include "settings/MivoraVersion.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -32,11 +34,46 @@ const char* const kUsage =
     "       mivora-fdu check FILE         list what opening FILE skips or repairs\n"
     "       mivora-fdu demo OUT [--large] write the demo database (or the largest one a file "
     "holds)\n"
-    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n";
+    "       mivora-fdu backups FILE       list the backups kept of FILE, newest first\n"
+    "       mivora-fdu help [COMMAND]     the usage of every command, or of one\n"
+    "       mivora-fdu --version          the version of mivora-fdu\n";
+
+// Every command's usage: the commands of other files add theirs here.
+std::string fullUsage() {
+    return std::string(kUsage) + kExchangeUsage + kDataImportUsage;
+}
 
 int usage() {
-    std::cerr << kUsage << kExchangeUsage << kDataImportUsage;
+    std::cerr << fullUsage();
     return kExitUsage;
+}
+
+// A name that is no command is named, with the commands there are; a command given the
+// wrong arguments shows its own usage.
+int wrongUsage(const std::string& command) {
+    const std::string usageText = fullUsage();
+    const std::string commandUsage = toolCommandUsage(usageText, command);
+    if (!commandUsage.empty() && !command.starts_with('-')) {
+        std::cerr << commandUsage;
+        return kExitUsage;
+    }
+    std::vector<std::string> names = toolCommandNames(usageText);
+    std::erase_if(names, [](const std::string& name) { return name.starts_with('-'); });
+    std::cerr << "mivora-fdu: unknown command \"" << command << "\"; one of: " << joinedNames(names)
+              << "\n";
+    return kExitUsage;
+}
+
+int help(const std::vector<std::string>& args) {
+    if (args.size() == 1) {
+        std::cout << fullUsage();
+        return kExitOk;
+    }
+    const std::string commandUsage = toolCommandUsage(fullUsage(), args[1]);
+    if (args.size() > 2 || commandUsage.empty())
+        return wrongUsage(args.size() > 2 ? "help" : args[1]);
+    std::cout << commandUsage;
+    return kExitOk;
 }
 
 std::string withDetail(const std::string& error, const std::string& detail) {
@@ -123,25 +160,37 @@ int demo(const std::string& out, bool large) {
     return kExitOk;
 }
 
+void printBackup(const BackupEntry& entry) {
+    std::cout << entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString() << "  "
+              << QLocale(QLocale::English).toString(entry.size).toStdString() << " bytes  ";
+    if (entry.contents)
+        std::cout << entry.contents->satellites << " satellites, " << entry.contents->transponders
+                  << " transponders, " << entry.contents->channels << " channels";
+    else
+        std::cout << "contents not described";
+    std::cout << "  " << entry.path.toStdString() << "\n";
+}
+
 int backups(const std::string& file) {
-    const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+    const QString path = backupSourceIdentity(QString::fromStdString(file));
     const QString folder = backupFolder();
-    const std::vector<BackupEntry> entries = listBackups(folder, path);
-    if (entries.empty()) {
-        std::cout << "No backups of " << QFileInfo(path).fileName().toStdString() << " in "
-                  << folder.toStdString() << ".\n";
-        return kExitOk;
-    }
-    for (const BackupEntry& entry : entries) {
-        std::cout << entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()
-                  << "  " << QLocale(QLocale::English).toString(entry.size).toStdString()
-                  << " bytes  ";
-        if (const auto contents = readBackupContents(entry.path))
-            std::cout << contents->satellites << " satellites, " << contents->transponders
-                      << " transponders, " << contents->channels << " channels";
-        else
-            std::cout << "cannot be read";
-        std::cout << "  " << entry.path.toStdString() << "\n";
+    const QString name = QFileInfo(path).fileName();
+    const BackupListing listing = listBackupsOf(folder, path);
+    if (listing.own.empty())
+        std::cout << "No backups of " << path.toStdString() << " in " << folder.toStdString()
+                  << ".\n";
+    for (const BackupEntry& entry : listing.own)
+        printBackup(entry);
+    if (!listing.others.empty()) {
+        // Never this file's own: another folder's file of that name, or a copy naming no path.
+        std::cout << "\nBackups of other files named " << name.toStdString() << ":\n";
+        for (const BackupEntry& entry : listing.others) {
+            std::cout << "  from "
+                      << (entry.sourcePath.isEmpty() ? std::string("an unrecorded path")
+                                                     : entry.sourcePath.toStdString())
+                      << ": ";
+            printBackup(entry);
+        }
     }
     return kExitOk;
 }
@@ -168,10 +217,16 @@ int runCommand(const std::vector<std::string>& args) {
     if (args.empty())
         return usage();
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << kExchangeUsage << kDataImportUsage;
+    if (command == "--help" || command == "-h") {
+        std::cout << fullUsage();
         return kExitOk;
     }
+    if (command == "--version") {
+        std::cout << "mivora-fdu " << kMivoraVersion << "\n";
+        return kExitOk;
+    }
+    if (command == "help")
+        return help(args);
     try {
         if (command == "dump" && args.size() == 2)
             return dump(args[1]);
@@ -205,7 +260,7 @@ int runCommand(const std::vector<std::string>& args) {
         std::cerr << "mivora-fdu: " << e.what() << "\n";
         return kExitFailed;
     }
-    return usage();
+    return wrongUsage(command);
 }
 
 }  // namespace

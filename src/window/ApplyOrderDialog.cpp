@@ -20,6 +20,10 @@ QString ApplyOrderDialog::reportText(const ApplyOrderReport& report) {
     texts.joined = uiText(UiText::JoinedReport).toStdString();
     texts.notInReference = uiText(UiText::NotInReference).toStdString();
     texts.onlyInReference = uiText(UiText::OnlyInReference).toStdString();
+    texts.ambiguous = uiText(UiText::AmbiguousReport).toStdString();
+    texts.number = [](std::uint64_t n) {
+        return formattedNumber(static_cast<std::int64_t>(n)).toStdString();
+    };
     return QString::fromStdString(applyOrderText(report, texts));
 }
 

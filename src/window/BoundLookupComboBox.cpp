@@ -4,6 +4,8 @@
 
 #include <QSignalBlocker>
 
+#include <exception>
+
 namespace mivora {
 
 BoundLookupComboBox::BoundLookupComboBox(Table& table, DataSource& source, Field& field,
@@ -32,8 +34,15 @@ void BoundLookupComboBox::refresh() {
 
 void BoundLookupComboBox::pick(int index) {
     const Value key = keyAt(index);
-    if (!key.isNull() && compareValues(key, field_.value()) != 0)
-        writeCurrentField(table_, source_, field_, key, errorHandler);
+    if (!key.isNull() && compareValues(key, field_.value()) != 0 &&
+        writeCurrentField(table_, source_, field_, key, errorHandler) && postsAtOnce_) {
+        try {
+            table_.post();
+        } catch (const std::exception& error) {
+            if (errorHandler)
+                errorHandler(QString::fromUtf8(error.what()));
+        }
+    }
     refresh();
 }
 

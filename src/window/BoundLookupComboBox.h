@@ -17,6 +17,9 @@ public:
     ~BoundLookupComboBox() override;
 
     std::function<void(const QString&)> errorHandler;
+    // Posts the record as soon as a pick changed it, for fields whose change must show at
+    // once elsewhere (a channel's type moves it to the other list and renumbers both).
+    void setPostsAtOnce(bool postsAtOnce) { postsAtOnce_ = postsAtOnce; }
     // Shows the current record's value again (also after the list itself changed).
     void refresh();
 
@@ -36,6 +39,7 @@ private:
     DataSource& source_;
     Field& field_;
     Link link_{*this};
+    bool postsAtOnce_ = false;
 };
 
 }  // namespace mivora

@@ -1,5 +1,6 @@
 #include "window/CompareDialog.h"
 
+#include "database/Cp1251.h"
 #include "settings/Language.h"
 
 #include <QDialogButtonBox>
@@ -124,6 +125,27 @@ std::vector<Tab> tabsOfDialog() {
 
 }  // namespace
 
+// The names that stopped the matching: the services are among the added and removed.
+void CompareDialog::addAmbiguousNamesTab(const DatabaseDiff& diff) {
+    auto* model = new QStandardItemModel(this);
+    model->setHorizontalHeaderLabels({uiText(UiText::ListColumn), uiText(UiText::NameColumn),
+                                      uiText(UiText::BeforeColumn), uiText(UiText::AfterColumn)});
+    for (const AmbiguousName& name : diff.ambiguousNames) {
+        const std::string list = name.typCh == 1 ? "TV" : name.typCh == 0 ? "Radio" : "";
+        model->appendRow({cell(list), cell(utf8FromCp1251(name.name)),
+                          cell(std::to_string(name.inOld)), cell(std::to_string(name.inNew))});
+    }
+    auto* view = new QTableView(tabs_);
+    view->setObjectName(QStringLiteral("AmbiguousTab"));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->hide();
+    view->resizeColumnsToContents();
+    tabs_->addTab(
+        view, QStringLiteral("%1 (%2)").arg(uiText(UiText::AmbiguousTab)).arg(model->rowCount()));
+}
+
 CompareDialog::CompareDialog(const DatabaseDiff& diff, const QString& otherFile, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("CompareDialog"));
@@ -174,6 +196,7 @@ CompareDialog::CompareDialog(const DatabaseDiff& diff, const QString& otherFile,
         tabs_->addTab(view,
                       QStringLiteral("%1 (%2)").arg(uiText(tab.title)).arg(model->rowCount()));
     }
+    addAmbiguousNamesTab(diff);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(uiText(UiText::CloseButton));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

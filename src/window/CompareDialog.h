@@ -23,6 +23,8 @@ signals:
     void serviceChosen(qint64 code);
 
 private:
+    void addAmbiguousNamesTab(const DatabaseDiff& diff);
+
     QTabWidget* tabs_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "recovery/AutoRecovery.h"
 #include "recovery/Backups.h"
 #include "recovery/RecoveryFiles.h"
+#include "settings/MivoraVersion.h"
 #include "window/DBGrid.h"
 #include "window/FduTexts.h"
 #include "window/Icons.h"
@@ -73,12 +74,16 @@ QString fduText(const FduMessage& message) {
     return QString::fromStdString(renderMessage(message, fduTemplates));
 }
 
+QString TfrmMain::startCaption() {
+    return QStringLiteral("Channel Editor for Ornivex V2X v") + QLatin1String(kMivoraVersion);
+}
+
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
     // Each window starts from the built-in texts; FormCreate reads the chosen language.
     currentLanguageTexts() = LanguageTexts();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QLatin1String(kStartCaption));
+    setWindowTitle(startCaption());
     setWindowIcon(applicationIcon());
     QFont windowFont = font();
     windowFont.setPixelSize(11);
@@ -261,7 +266,7 @@ void TfrmMain::TBXItem10Click() {
 }
 
 void TfrmMain::TBXItem9Click() {
-    dialogs_->showInformation(this, uiText(UiText::AboutText));
+    dialogs_->showInformation(this, uiText(UiText::AboutText, QLatin1String(kMivoraVersion)));
 }
 
 // ---------------------------------------------------------------- states
@@ -277,7 +282,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     pageControl1_->setEnabled(fileOpen);
     setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
-        setWindowTitle(QLatin1String(kStartCaption));
+        setWindowTitle(startCaption());
     refreshHistory();
 }
 

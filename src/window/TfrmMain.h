@@ -70,7 +70,8 @@ class TfrmMain : public QMainWindow, public WindowFields {
     Q_OBJECT
 
 public:
-    static constexpr const char* kStartCaption = "Channel Editor for Ornivex V2X v1.0.2.5";
+    // "Channel Editor for Ornivex V2X v" and the program's version.
+    static QString startCaption();
 
     explicit TfrmMain(StartupOptions options = {}, QWidget* parent = nullptr);
     ~TfrmMain() override;

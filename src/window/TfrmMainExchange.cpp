@@ -1,4 +1,5 @@
 // Export, print, compare with another file and apply the order of a reference file.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/CsvWriter.h"
@@ -6,14 +7,13 @@
 #include "exchange/ReferenceOrder.h"
 #include "fdu/FduDocument.h"
 #include "fdu/ReplaceFile.h"
-#include "database/Cp1251.h"
 #include "settings/Language.h"
 #include "window/ApplyOrderDialog.h"
-#include "window/OtherFile.h"
 #include "window/CompareDialog.h"
 #include "window/DBGrid.h"
 #include "window/FduTexts.h"
 #include "window/Icons.h"
+#include "window/OtherFile.h"
 #include "window/PageTextTable.h"
 #include "window/TablePrinter.h"
 #include "window/TfrmMain.h"
@@ -243,8 +243,9 @@ void TfrmMain::ApplyOrderItemClick() {
             fromCp1251(groupTable.valueAtPlace(place, *dm_->GroupFavTableName).asText());
         groups.emplace_back(
             groupTable.valueAtPlace(place, *dm_->GroupFavTableCode).asInteger(),
-            QStringLiteral("%1 %2").arg(
-                groupTable.valueAtPlace(place, *dm_->GroupFavTableN).asInteger()).arg(name));
+            QStringLiteral("%1 %2")
+                .arg(groupTable.valueAtPlace(place, *dm_->GroupFavTableN).asInteger())
+                .arg(name));
     }
     auto* dialog = new ApplyOrderDialog(
         fileName,
@@ -253,6 +254,7 @@ void TfrmMain::ApplyOrderItemClick() {
             runGuarded([&] {
                 report = referenceText ? applyOrder(*editor_, *referenceText, options)
                                        : applyOrder(*editor_, referenceFile->dm, options);
+                editor_->refreshServicePositionFields();
             });
             PageControl1Change();
             return report;

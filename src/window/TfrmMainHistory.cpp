@@ -114,19 +114,19 @@ void TfrmMain::refreshHistory() {
     if (!undoItem_)
         return;
     ChangeJournal* journal = dm_ && fileOpen_ ? &dm_->journal() : nullptr;
-    bool pendingEdit = false;
-    if (journal)
-        for (Table* table : dm_->tables())
-            pendingEdit = pendingEdit || table->isEditing();
+    // A row edit not yet posted counts as the newest step: posting it drops what could be
+    // redone, so redo waits until it is posted or cancelled.
+    const QString pendingStep =
+        journal && editor_ ? fromCp1251(editor_->stepNames().pendingStepName()) : QString();
+    const bool pendingEdit = !pendingStep.isEmpty();
     const bool canUndo = journal && (journal->canUndo() || pendingEdit);
     const bool canRedo = journal && journal->canRedo() && !pendingEdit;
     undoItem_->setEnabled(canUndo);
     redoItem_->setEnabled(canRedo);
     const QString undoHint =
         !canUndo ? uiText(UiText::UndoNothing)
-                 : filledHint(uiText(UiText::UndoHint), journal->canUndo() && !pendingEdit
-                                                            ? fromCp1251(journal->undoName())
-                                                            : QString());
+                 : filledHint(uiText(UiText::UndoHint),
+                              pendingEdit ? pendingStep : fromCp1251(journal->undoName()));
     const QString redoHint =
         canRedo ? filledHint(uiText(UiText::RedoHint), fromCp1251(journal->redoName()))
                 : uiText(UiText::RedoNothing);
@@ -145,11 +145,17 @@ void TfrmMain::refreshHistory() {
     std::optional<std::size_t> saved;
     if (journal) {
         const auto& commands = journal->commands();
-        lines.reserve(static_cast<qsizetype>(commands.size()) + 1);
-        lines.append(uiText(UiText::HistoryOpened));
-        for (const ChangeJournal::Command& command : commands)
-            lines.append(fromCp1251(command.shownName()));
         position = journal->position();
+        // While an edit is pending the steps undone are gone as soon as it is posted.
+        const std::size_t listed = pendingEdit ? position : commands.size();
+        lines.reserve(static_cast<qsizetype>(listed) + 2);
+        lines.append(uiText(UiText::HistoryOpened));
+        for (std::size_t i = 0; i < listed; ++i)
+            lines.append(fromCp1251(commands[i].shownName()));
+        if (pendingEdit) {
+            lines.append(pendingStep);
+            ++position;
+        }
         saved = journal->cleanPosition();
         if (saved && *saved < static_cast<std::size_t>(lines.size()))
             lines[static_cast<qsizetype>(*saved)] =

@@ -529,6 +529,7 @@ void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
                                          *dm.ServiceTableTypCh, first);
     type->setObjectName(radio ? QStringLiteral("RadioTypChBox") : QStringLiteral("TvTypChBox"));
     type->setConstantList(dm.ChMode);
+    type->setPostsAtOnce(true);
     first->addWidget(type);
     for (BoundLookupComboBox* box : {sound, type}) {
         box->errorHandler = [this](const QString& message) {

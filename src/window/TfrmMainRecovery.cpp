@@ -41,18 +41,15 @@ void TfrmMain::startAutoRecovery() {
     if (!dm_ || !recoveryStore_)
         return;
     AutoRecovery::Source source;
+    // A row edit not yet posted is kept as typed, like any other change.
     source.hasUnsavedChanges = [this] {
-        return fileOpen_ && dm_->isModified();
+        return fileOpen_ && (dm_->isModified() || dm_->tableWithPendingChange());
     };
     source.revision = [this] {
-        return dm_->journal().revision();
+        return dm_->contentRevision();
     };
     source.snapshot = [this]() -> std::optional<AutoRecovery::Snapshot> {
-        // A record half typed in is not the user's yet; the next try takes it.
-        std::optional<DatabaseCopy> taken = copyDatabase(*dm_, fdu_);
-        if (!taken)
-            return std::nullopt;
-        auto copy = std::make_shared<DatabaseCopy>(std::move(*taken));
+        auto copy = std::make_shared<DatabaseCopy>(copyDatabase(*dm_, fdu_));
         AutoRecovery::Snapshot snapshot;
         snapshot.path = QString::fromStdString(fdu_.FileName);
         snapshot.bytes = [copy] {
@@ -110,28 +107,37 @@ void TfrmMain::RestoreBackupItemClick() {
         dialogs_->showInformation(this, uiText(UiText::NoFileForBackups));
         return;
     }
-    const std::vector<BackupEntry> entries = listBackups(backups_->folder(), original);
-    if (entries.empty()) {
-        dialogs_->showInformation(
-            this, withArgument(uiText(UiText::NoBackups), QFileInfo(original).fileName()));
+    const BackupListing listing = listBackupsOf(backups_->folder(), original);
+    const std::vector<BackupEntry>& entries = listing.own;
+    const QString name = QFileInfo(original).fileName();
+    if (entries.empty() && listing.others.empty()) {
+        dialogs_->showInformation(this, withArgument(uiText(UiText::NoBackups), name));
         return;
     }
     UserDialogs::BackupList list;
-    list.title = withArgument(uiText(UiText::RestoreBackupTitle), QFileInfo(original).fileName());
+    list.title =
+        withArgument(uiText(UiText::RestoreBackupTitle), QDir::toNativeSeparators(original));
+    list.othersHeading = withArgument(uiText(UiText::OtherBackupsHeading), name);
     const QLocale locale;
-    for (const BackupEntry& entry : entries) {
+    auto rowOf = [&](const BackupEntry& entry, bool own) {
         UserDialogs::BackupRow row;
         row.time = shownTime(entry.time);
         row.size = locale.formattedDataSize(entry.size);
-        if (const auto contents = readBackupContents(entry.path)) {
-            row.satellites = QString::number(contents->satellites);
-            row.transponders = QString::number(contents->transponders);
-            row.channels = QString::number(contents->channels);
-        } else {
+        if (entry.contents) {
+            row.satellites = QString::number(entry.contents->satellites);
+            row.transponders = QString::number(entry.contents->transponders);
+            row.channels = QString::number(entry.contents->channels);
+        } else if (own) {
             row.satellites = uiText(UiText::BackupUnreadable);
         }
-        list.rows.push_back(row);
-    }
+        row.source = entry.sourcePath.isEmpty() ? uiText(UiText::BackupNoSource)
+                                                : QDir::toNativeSeparators(entry.sourcePath);
+        return row;
+    };
+    for (const BackupEntry& entry : entries)
+        list.rows.push_back(rowOf(entry, true));
+    for (const BackupEntry& entry : listing.others)
+        list.others.push_back(rowOf(entry, false));
     const int chosen = dialogs_->chooseBackup(this, list);
     if (chosen < 0 || chosen >= static_cast<int>(entries.size()))
         return;

@@ -167,28 +167,50 @@ int StandardDialogs::chooseBackup(QWidget* parent, const BackupList& list) {
     view->setUniformRowHeights(true);
     view->setHeaderLabels({uiText(UiText::BackupDate), uiText(UiText::BackupSize),
                            uiText(UiText::BackupSatellites), uiText(UiText::BackupTransponders),
-                           uiText(UiText::BackupChannels)});
-    for (const BackupRow& row : list.rows) {
+                           uiText(UiText::BackupChannels), uiText(UiText::BackupSource)});
+    auto addRow = [view](const BackupRow& row) {
         auto* item = new QTreeWidgetItem(
-            view, {row.time, row.size, row.satellites, row.transponders, row.channels});
+            view, {row.time, row.size, row.satellites, row.transponders, row.channels, row.source});
         for (int column = 1; column < 5; ++column)
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        return item;
+    };
+    for (const BackupRow& row : list.rows)
+        addRow(row);
+    if (!list.others.empty()) {
+        auto* heading = new QTreeWidgetItem(view, {list.othersHeading});
+        heading->setFirstColumnSpanned(true);
+        heading->setFlags(Qt::ItemIsEnabled);
+        QFont bold = heading->font(0);
+        bold.setBold(true);
+        heading->setFont(0, bold);
+        for (const BackupRow& row : list.others)
+            addRow(row)->setFlags(Qt::NoItemFlags);
     }
     view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (!list.rows.empty())
         view->setCurrentItem(view->topLevelItem(0));
     layout->addWidget(view);
     auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(uiText(UiText::ButtonOpen), QDialogButtonBox::AcceptRole);
+    QPushButton* open =
+        buttons->addButton(uiText(UiText::ButtonOpen), QDialogButtonBox::AcceptRole);
     buttons->addButton(uiText(UiText::ButtonCancel), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(view, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    dialog.resize(560, 320);
-    if (dialog.exec() != QDialog::Accepted || !view->currentItem())
+    dialog.resize(760, 360);
+    const int own = static_cast<int>(list.rows.size());
+    auto choosable = [view, own] {
+        const int row = view->currentItem() ? view->indexOfTopLevelItem(view->currentItem()) : -1;
+        return row >= 0 && row < own ? row : -1;
+    };
+    open->setEnabled(choosable() >= 0);
+    QObject::connect(view, &QTreeWidget::currentItemChanged, open,
+                     [open, choosable] { open->setEnabled(choosable() >= 0); });
+    if (dialog.exec() != QDialog::Accepted)
         return -1;
-    return view->indexOfTopLevelItem(view->currentItem());
+    return choosable();
 }
 
 std::optional<int> StandardDialogs::askNumber(QWidget* parent, const QString& prompt, int value,

@@ -22,10 +22,15 @@ public:
         QString satellites;
         QString transponders;
         QString channels;
+        QString source;  // the path the backup was taken from
     };
     struct BackupList {
         QString title;
-        std::vector<BackupRow> rows;
+        std::vector<BackupRow> rows;  // the file's own backups: the ones that can be chosen
+        // Shown under their own heading and never chosen: backups of other files of the
+        // same name, and copies that name no path.
+        QString othersHeading;
+        std::vector<BackupRow> others;
     };
 
     virtual ~UserDialogs() = default;

@@ -194,6 +194,26 @@ TEST_F(ExtraAndMissing, MatchedFirstInReferenceOrderThenTheRestAndAReport) {
         << text;
 }
 
+// A long list of unmatched services is cut to the number asked for, saying how many more.
+TEST(ApplyOrderReportText, ListsAtMostTheServicesAskedForASide) {
+    ApplyOrderReport report;
+    report.matched = 12000;
+    for (int i = 1; i <= 25; ++i)
+        report.unmatchedInDatabase.push_back({"TV", i, "S" + std::to_string(i), "", ""});
+    report.unmatchedInReference.push_back({"Radio", 1, "R", "", ""});
+    const auto lines = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    const std::string cut = applyOrderText(report, {}, 20);
+    EXPECT_EQ(lines(cut), 1u + 1u + 20u + 1u + 1u + 1u) << cut;
+    EXPECT_NE(cut.find("Matched: 12,000 services"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("  TV 20 \"S20\"\n  ... and 5 more"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("Only in the reference: 1\n  Radio 1 \"R\"\n"), std::string::npos) << cut;
+    const std::string all = applyOrderText(report);
+    EXPECT_EQ(lines(all), 1u + 1u + 25u + 1u + 1u) << all;
+    EXPECT_EQ(all.find("more"), std::string::npos);
+}
+
 TEST_F(ExtraAndMissing, NamesAreTakenOnlyWhenAsked) {
     OpenDatabase reference{file({{"A", 1}, {"B", 1}})};
     OpenDatabase db{file({{"B", 1}, {"A", 1}})};

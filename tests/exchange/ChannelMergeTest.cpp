@@ -193,6 +193,22 @@ TEST(ChannelMerge, GroupsOfTheSameNameAndPlacingAfterTheCurrentChannel) {
     EXPECT_EQ(reloaded.dm.FavTable.totalCount(), 2);
 }
 
+TEST(ChannelMerge, AnAmbiguousNameIsListedNotGuessed) {
+    // Ours has one Euronews on Astra; theirs two, on Hot Bird, with other SIDs.
+    OpenDatabase db{
+        file({{"Astra 19.2E", 19.2}}, {{0, 11494, 1, 22000}}, {{"Euronews", 1, 10301, 0}}, {})};
+    OpenDatabase other{file({{"Hot Bird 13.0E", 13.0}},
+                            {{0, 11766, 0, 27500}, {0, 12597, 0, 27500}},
+                            {{"Euronews", 1, 7001, 0}, {"EURONEWS ", 1, 7002, 1}}, {})};
+    const MergeTree tree = mergeTree(db.dm, other.dm);
+    EXPECT_EQ(tree.present(), 0u);
+    ASSERT_EQ(tree.ambiguousNames.size(), 1u);
+    EXPECT_EQ(tree.ambiguousNames[0], "Euronews");
+    const MergeResult result = mergeChannels(db.editor, other.dm, {});
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.skipped, 0);
+}
+
 TEST(ChannelMerge, RefusesToPassTheLimits) {
     OpenDatabase db{demoFile()};
     std::vector<Satellite> satellites;

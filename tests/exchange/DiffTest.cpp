@@ -1,5 +1,6 @@
 // Comparing two databases: matching, every kind of difference, moves by order.
 #include "ExchangeTestSupport.h"
+#include "exchange/ApplyOrder.h"
 #include "exchange/DatabaseDiff.h"
 
 #include <functional>
@@ -198,12 +199,16 @@ TEST_F(ScriptedEdits, MatchingFollowsPositionNameAndFrequency) {
                                               *dm.SatelliteTableName, "Astra 1KR");
          },
          {{"satellite changed", 1}}},
-        {"satellite moved to another position under its name",
+        {"satellite moved to another position: another satellite, its services found by name",
          [](TDM_V2x& dm) {
              dm.SatelliteTable.setValueByCode(codeAt(dm.SatelliteTable, *dm.SatelliteTableCode, 1),
                                               *dm.SatelliteTableUSALS, 19.0);
          },
-         {{"satellite changed", 1}}},
+         {{"satellite added", 1},
+          {"satellite removed", 1},
+          {"transponder added", 6},
+          {"transponder removed", 6},
+          {"service changed", 17}}},
         {"a service's SvcId changed: found by name",
          [](TDM_V2x& dm) {
              dm.ServiceTable.setValueByCode(codeAt(dm.ServiceTable, *dm.ServiceTableCode, 1),
@@ -226,6 +231,35 @@ TEST_F(ScriptedEdits, MatchingFollowsPositionNameAndFrequency) {
         const DatabaseDiff diff = diffDatabases(older.dm, newer.dm);
         EXPECT_EQ(kinds(diff), c.expected) << diffText(diff);
     }
+}
+
+// Two services that lost their SIDs and now share one name: neither is paired by the
+// name, and both the comparison and the apply order report say which name stopped them.
+TEST_F(ScriptedEdits, ANameThatTwoServicesShareIsReportedByCompareAndApplyOrder) {
+    OpenDatabase older{baseFile_}, newer{baseFile_};
+    TDM_V2x& dm = newer.dm;
+    const std::int64_t first = codeAt(dm.ServiceTable, *dm.ServiceTableCode, 1);
+    const std::int64_t second = codeAt(dm.ServiceTable, *dm.ServiceTableCode, 2);
+    const std::string name = dm.ServiceTable.valueAtPlace(1, *dm.ServiceTableName).asText();
+    dm.ServiceTable.setValueByCode(first, *dm.ServiceTableSvcId, 9998);
+    dm.ServiceTable.setValueByCode(second, *dm.ServiceTableSvcId, 9999);
+    dm.ServiceTable.setValueByCode(second, *dm.ServiceTableName, name + "  ");
+
+    const DatabaseDiff diff = diffDatabases(older.dm, dm);
+    ASSERT_EQ(diff.ambiguousNames.size(), 1u);
+    EXPECT_EQ(diff.ambiguousNames[0].inOld, 1u);
+    EXPECT_EQ(diff.ambiguousNames[0].inNew, 2u);
+    const std::string line =
+        "ambiguous name, not matched: TV \"" + utf8FromCp1251(name) + "\" (1 / 2)\n";
+    EXPECT_NE(diffText(diff).find(line), std::string::npos) << diffText(diff);
+    EXPECT_EQ(diffJson(diff)["ambiguousNames"][0]["new"], 2);
+    EXPECT_EQ(kinds(diff)["service added"], 2);
+
+    const ApplyOrderReport report = applyOrder(newer.editor, older.dm, {});
+    ASSERT_EQ(report.ambiguousNames.size(), 1u);
+    EXPECT_NE(applyOrderText(report).find("not matched (reference / here): 1\n  TV \""),
+              std::string::npos)
+        << applyOrderText(report);
 }
 
 }  // namespace

@@ -102,6 +102,49 @@ TEST_F(MivoraFdu, WrongUsageExitsWithTwo) {
         EXPECT_EQ(run(arguments).exitCode, 2) << arguments;
 }
 
+// Each case: what the tool prints first and its exit status.
+TEST_F(MivoraFdu, CommandLineSaysWhatWentWrongAndWhatThereIs) {
+    const std::string demo = pathOf("demo.fdu");
+    ASSERT_EQ(run("demo '" + demo + "'").exitCode, 0);
+    const std::string commands = "one of: dump, resave, check";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        bool onStdout;
+        std::string firstLine;  // a prefix of it
+    };
+    const Case cases[] = {
+        {"--version", 0, true, "mivora-fdu 1.0"},
+        {"--help", 0, true, "usage: mivora-fdu dump FILE"},
+        {"help", 0, true, "usage: mivora-fdu dump FILE"},
+        {"help export", 0, true, "usage: mivora-fdu export FILE [--table NAME]"},
+        {"help apply-order", 0, true, "usage: mivora-fdu apply-order REFERENCE FILE --output OUT"},
+        {"", 2, false, "usage: mivora-fdu dump FILE"},
+        {"bogus", 2, false, "mivora-fdu: unknown command \"bogus\"; " + commands},
+        {"--frobnicate", 2, false, "mivora-fdu: unknown command \"--frobnicate\"; " + commands},
+        {"help bogus", 2, false, "mivora-fdu: unknown command \"bogus\"; " + commands},
+        {"dump", 2, false, "usage: mivora-fdu dump FILE"},
+        {"resave one", 2, false, "usage: mivora-fdu resave IN OUT"},
+        {"export '" + demo + "' --format xml", 2, false,
+         "mivora-fdu: unknown format \"xml\"; one of: csv, json"},
+        {"export '" + demo + "' --table nope", 2, false,
+         "mivora-fdu: unknown table \"nope\"; one of: "},
+        {"export '" + demo + "' --bogus", 2, false, "usage: mivora-fdu export FILE"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments;
+        const std::string& text = c.onStdout ? r.out : r.err;
+        EXPECT_EQ(text.substr(0, text.find('\n')).substr(0, c.firstLine.size()), c.firstLine)
+            << c.arguments << "\n"
+            << text;
+        EXPECT_EQ((c.onStdout ? r.err : r.out), "") << c.arguments;
+    }
+    // One command's help is its usage lines only.
+    const std::string exportHelp = run("help export").out;
+    EXPECT_EQ(exportHelp.find("diff"), std::string::npos) << exportHelp;
+}
+
 TEST_F(MivoraFdu, BackupsListsTheCopiesOfAFileNewestFirst) {
     const fs::path dataHome = folder_ / "data";
     const char* previous = std::getenv("XDG_DATA_HOME");
@@ -134,9 +177,9 @@ TEST_F(MivoraFdu, BackupsListsTheCopiesOfAFileNewestFirst) {
     ASSERT_NE(oldest, std::string::npos) << listed.out;
     EXPECT_LT(newest, oldest);
     EXPECT_NE(listed.out.find(satellites + " satellites"), std::string::npos) << listed.out;
-    EXPECT_NE(listed.out.find("list-20260301-103000.fdu"), std::string::npos);
+    EXPECT_NE(listed.out.find("list-20260301-103000-"), std::string::npos);
     EXPECT_EQ(none.exitCode, 0);
-    EXPECT_EQ(none.out.rfind("No backups of other.fdu", 0), 0u) << none.out;
+    EXPECT_EQ(none.out.rfind("No backups of " + pathOf("other.fdu"), 0), 0u) << none.out;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace mivora {
 namespace {
 
@@ -47,9 +49,7 @@ TEST(DatabaseCopy, SavesToTheSameBytesAndLeavesTheOriginalAsItWas) {
         const bool modified = dm.isModified();
         const std::uint64_t revision = dm.journal().revision();
 
-        std::optional<DatabaseCopy> taken = copyDatabase(dm, fdu);
-        ASSERT_TRUE(taken);
-        DatabaseCopy& copy = *taken;
+        DatabaseCopy copy = copyDatabase(dm, fdu);
 
         EXPECT_EQ(dm.TrTable.filter(), "SatIdx=1");
         EXPECT_EQ(dm.TrTable.recNo(), recNo);
@@ -62,19 +62,48 @@ TEST(DatabaseCopy, SavesToTheSameBytesAndLeavesTheOriginalAsItWas) {
     }
 }
 
-TEST(DatabaseCopy, NoneIsTakenWhileARecordIsBeingEdited) {
-    TDM_V2x dm;
-    dm.DataModuleCreate();
-    CFdu fdu;
-    buildDemoDatabase(dm, fdu);
-    for (Table* table : {&dm.SatelliteTable, &dm.AlarmTable}) {
-        table->first();
-        table == &dm.AlarmTable ? table->append() : (void)table->edit();
-        EXPECT_FALSE(copyDatabase(dm, fdu)) << table->name();
-        EXPECT_TRUE(table->isEditing());
-        table->cancel();
+// A record being edited or inserted is the user's too: the copy holds it as typed, as
+// posting it would store it, and the original stays in its edit.
+TEST(DatabaseCopy, APendingEditOrInsertIsCopiedAsTyped) {
+    const auto start = [](TDM_V2x& dm, CFdu& fdu) {
+        dm.DataModuleCreate();
+        buildDemoDatabase(dm, fdu);
+    };
+    const std::function<void(TDM_V2x&)> edits[] = {
+        [](TDM_V2x& dm) {  // an edit of the third satellite
+            dm.SatelliteTable.first();
+            dm.SatelliteTable.next();
+            dm.SatelliteTable.next();
+            dm.SatelliteTable.edit();
+            dm.SatelliteTable.field("Name").setValue(std::string("Typed"));
+        },
+        [](TDM_V2x& dm) {  // a channel inserted before the second
+            dm.ServiceTable.first();
+            dm.ServiceTable.next();
+            dm.ServiceTable.insert();
+            dm.ServiceTable.field("Name").setValue(std::string("Inserted"));
+        },
+        [](TDM_V2x& dm) {  // a timer appended
+            dm.AlarmTable.append();
+        },
+    };
+    for (const auto& editPending : edits) {
+        TDM_V2x dm, posted;
+        CFdu fdu, postedFdu;
+        start(dm, fdu);
+        start(posted, postedFdu);
+        editPending(dm);
+        editPending(posted);
+        posted.settlePendingEdits();
+        const Table* pending = dm.tableWithPendingChange();
+        ASSERT_TRUE(pending);
+        const std::uint64_t revision = dm.contentRevision();
+
+        DatabaseCopy copy = copyDatabase(dm, fdu);
+        EXPECT_TRUE(pending->isEditing());
+        EXPECT_EQ(dm.contentRevision(), revision);
+        EXPECT_EQ(saved(*copy.dm, *copy.fdu), saved(posted, postedFdu)) << pending->name();
     }
-    EXPECT_TRUE(copyDatabase(dm, fdu));
 }
 
 TEST(DatabaseCopy, TheRevisionTellsACopyIsOutOfDateAlsoAfterUndoAndRedo) {
@@ -103,6 +132,12 @@ TEST(DatabaseCopy, TheRevisionTellsACopyIsOutOfDateAlsoAfterUndoAndRedo) {
     EXPECT_TRUE(changed());
     copyDatabase(dm, fdu);
     EXPECT_FALSE(changed());
+
+    // A value typed into a pending edit changes what a copy holds.
+    const std::uint64_t content = dm.contentRevision();
+    dm.SatelliteTable.edit();
+    dm.SatelliteTable.field("Name").setValue(std::string("Typed"));
+    EXPECT_GT(dm.contentRevision(), content);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "window/TfrmMain.h"
 #include "window/UserDialogs.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -15,8 +16,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mivora {
+
+// Every stored value of every table in row order: equal exactly when the tables are.
+std::vector<std::vector<Value>> tableContents(TDM_V2x& dm);
+// The whole file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
 
 // Answers the window's dialogs from a script and keeps every message shown.
 class ScriptedDialogs : public UserDialogs {

@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -17,6 +18,19 @@ UserDialogs::Answer nextAnswer(std::deque<UserDialogs::Answer>& answers,
 }
 
 }  // namespace
+
+std::vector<std::vector<Value>> tableContents(TDM_V2x& dm) {
+    std::vector<std::vector<Value>> rows;
+    for (Table* table : dm.tables())
+        for (RowId row : table->rows())
+            rows.push_back(*table->storedValues(row));
+    return rows;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 UserDialogs::Answer ScriptedDialogs::askToSave(QWidget*, const QString& question) {
     questions << question;

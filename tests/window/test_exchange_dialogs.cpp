@@ -131,7 +131,8 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("CompareTabs"));
-        QCOMPARE(tabs->count(), 8);
+        QCOMPARE(tabs->count(), 9);
+        QCOMPARE(tabs->tabText(8), QStringLiteral("Ambiguous names (0)"));
         QVERIFY(tabs->tabText(2).startsWith(QStringLiteral("Renamed (1)")));
         QVERIFY(tabs->tabText(3).startsWith(QStringLiteral("Moved (1)")));
         QVERIFY(tabs->tabText(0).endsWith(QStringLiteral("(0)")));

@@ -371,7 +371,12 @@ private slots:
         WindowSession s;
         s.window().TBXItem9Click();
         QCOMPARE(s.dialogs().informations.size(), 1);
-        QVERIFY(s.dialogs().informations.first().startsWith(QStringLiteral("Mivora v1.0.2.4 [")));
+        // The version the caption shows, and no made-up web address.
+        const QString version = kStartCaption.section(QLatin1Char(' '), -1);
+        const QString about = s.dialogs().informations.first();
+        QVERIFY2(about.startsWith(QStringLiteral("Mivora ") + version + QStringLiteral(" [")),
+                 qPrintable(about));
+        QVERIFY2(!about.contains(QStringLiteral("example")), qPrintable(about));
     }
 
 private:

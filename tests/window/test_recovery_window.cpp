@@ -154,6 +154,7 @@ private slots:
         QCOMPARE(list.rows[0].satellites, QStringLiteral("2"));
         QCOMPARE(list.rows[0].transponders, QStringLiteral("2"));
         QCOMPARE(list.rows[0].channels, QStringLiteral("5"));
+        QCOMPARE(list.rows[0].source, QDir::toNativeSeparators(file));
         QVERIFY(s.dm().isModified());
         QCOMPARE(QString::fromStdString(s.window().fdu().FileName), file);
         QVERIFY(s.window().windowTitle().contains(file));
@@ -162,6 +163,47 @@ private slots:
         save(s);
         QCOMPARE(firstServiceName(file), std::string("Das Erste"));
         QVERIFY(!s.dm().isModified());
+    }
+
+    void twoFilesOfOneNameInTwoFoldersEachRestoreOnlyTheirOwn() {
+        QVERIFY(QDir(files_.path()).mkpath(QStringLiteral("home")));
+        QVERIFY(QDir(files_.path()).mkpath(QStringLiteral("other")));
+        const QString home = freshCopy(QStringLiteral("home/same.fdu"));
+        const QString other = freshCopy(QStringLiteral("other/same.fdu"));
+        WindowSession s({home});
+        QVERIFY(s.show());
+        // A copy from before backups named their path.
+        const QString folder = s.window().backups().folder();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(home, QDir(folder).filePath("same-20200101-000000.fdu")));
+        for (const QString& file : {home, other}) {
+            QVERIFY(s.window().openDatabase(file, {}));
+            QVERIFY(renameFirstChannel(s, QFileInfo(file).absolutePath().section('/', -1)));
+            save(s);
+            QVERIFY(!s.dm().isModified());
+        }
+        for (const QString& file : {home, other}) {
+            QVERIFY(s.window().openDatabase(file, {}));
+            s.dialogs().backupList.reset();
+            s.dialogs().backupChoice = 0;
+            s.find<QAction>("RestoreBackupItem")->trigger();
+            QVERIFY2(s.dialogs().backupList, qPrintable(s.dialogs().informations.join('|')));
+            const UserDialogs::BackupList& list = *s.dialogs().backupList;
+            QCOMPARE(list.rows.size(), std::size_t(1));
+            QCOMPARE(list.rows[0].source, QDir::toNativeSeparators(file));
+            QVERIFY(list.title.contains(QDir::toNativeSeparators(file)));
+            // The other folder's backup and the name-only copy: listed, never offered.
+            QCOMPARE(list.othersHeading, QStringLiteral("Backups of other files named same.fdu"));
+            QCOMPARE(list.others.size(), std::size_t(2));
+            const QStringList sources{list.others[0].source, list.others[1].source};
+            QVERIFY(sources.contains(QDir::toNativeSeparators(file == home ? other : home)));
+            QVERIFY(sources.contains(QStringLiteral("a file whose path was not recorded")));
+            // The chosen row is this file's own backup: its contents before the rename.
+            QCOMPARE(s.cell(s.grid("SVC_TVGridEh"), 0, "Name"), QStringLiteral("Das Erste"));
+            QCOMPARE(QString::fromStdString(s.window().fdu().FileName), file);
+            QVERIFY(s.dm().isModified());
+            s.dm().setModified(false);
+        }
     }
 
     void theRecoveryFileLivesWhileChangesAreUnsaved() {

@@ -23,20 +23,6 @@ using namespace mivora;
 
 namespace {
 
-// Every stored value of every table in row order: equal exactly when the tables are.
-std::vector<std::vector<Value>> tableContents(TDM_V2x& dm) {
-    std::vector<std::vector<Value>> rows;
-    for (Table* table : dm.tables())
-        for (RowId row : table->rows())
-            rows.push_back(*table->storedValues(row));
-    return rows;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The bytes a save writes right after opening the file.
 QByteArray resavedBytes(const QString& source, const QString& target) {
     TDM_V2x dm;
