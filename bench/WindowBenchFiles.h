@@ -29,6 +29,7 @@ public:
     std::optional<int> askNumber(QWidget*, const QString&, int, int, int) override { return {}; }
     Answer askToRecover(QWidget*, const QString&) override { return Answer::Later; }
     int chooseBackup(QWidget*, const BackupList&) override { return -1; }
+    std::vector<int> chooseChannels(QWidget*, const ChannelChoice&) override { return {}; }
 };
 
 struct Files {

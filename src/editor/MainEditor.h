@@ -186,6 +186,13 @@ public:
     // Adds the services that are not yet members; the new favourites are the last of the
     // group, in the order of their services.
     int addServicesToGroup(const std::vector<RowId>& services, std::int64_t groupCode);
+    // The same, the new favourites placed right before `before` (a favourite of the group)
+    // and their services before its service, so that the order survives saving; at the end
+    // of the group without it.
+    int addServicesToGroupAt(const std::vector<RowId>& services, std::int64_t groupCode,
+                             RowId before);
+    // The services of the type (TypCh) that are not members of the group, in list order.
+    std::vector<RowId> servicesOutsideGroup(std::int64_t groupCode, int typCh) const;
     // The groups for "Add to favourite group" with several services: enabled where one
     // of them is not yet a member.
     std::vector<GroupMenuItem> groupMenuForServices(const std::vector<RowId>& services) const;
@@ -201,6 +208,15 @@ public:
     int dropFavourites(const std::vector<RowId>& favourites, RowId target);
     // The name of a favourite group, Windows-1251; empty when there is none.
     std::string groupName(std::int64_t groupCode) const;
+
+    // --- keyboard moves (Ctrl+Up, Ctrl+Down, Ctrl+Home, Ctrl+End) of the rows of a grid
+    // whose rows can move: each run of selected rows passes the shown row next to it, or
+    // the rows go to the top or bottom of the shown list. The favourites take their
+    // channels along, a moved group takes its bit. The current row stays current. One
+    // undo step; the rows moved (0: nothing moved, also while the table is sorted).
+    enum class RowStep { Up, Down, Top, Bottom };
+    static bool canStepRows(Grid grid);
+    int stepRows(Grid grid, const std::vector<RowId>& rows, RowStep step);
 
     // --- timers
     void TBXItem20Click();                            // add timer
@@ -240,6 +256,15 @@ private:
     std::vector<RowId> inPlaceOrder(const Table& table, const std::vector<RowId>& rows) const;
     // Moves the block (in place order) next to the anchor, keeping its order.
     bool moveBlock(Table& table, const std::vector<RowId>& block, RowId anchor, bool after);
+    // The timers whose channel exists; after a delete, those of them whose channel is gone
+    // are switched off and counted for the delete's notice.
+    std::vector<RowId> timersWithChannel() const;
+    void switchOffTimersWithoutChannel(const std::vector<RowId>& timers);
+    int stepTableRows(Table& table, const std::vector<RowId>& rows, RowStep step);
+    // Names the step in the current language: the text with %1 the row, or a count of rows.
+    void describeRowsStep(CommandScope& command, Table& table, const std::vector<RowId>& rows,
+                          UiText text);
+    int stepFavourites(const std::vector<RowId>& rows, RowStep step);
     void lowerFavouriteCounter(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);
     GridSortMarkers& markersOf(Grid grid);
@@ -250,6 +275,7 @@ private:
     WindowFieldsRelay relay_;
     StepNames stepNames_;
     std::string deleteNotice_;
+    std::size_t timersLeftWithoutChannel_ = 0;  // by the command being recorded
     std::array<int, 16> ownFavCount_{};
     FavouriteCounters favCount_{ownFavCount_};
     int favCountHook_ = 0;

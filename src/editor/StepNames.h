@@ -30,19 +30,23 @@ public:
 
     // What a delete removed when that is more than one row ("Deleted satellite ... with
     // 32 transponders and 64 channels. ..."); empty for anything else.
-    std::string deleteNotice(const ChangeJournal::Command& command) const;
+    // A delete that left timers without their channel says so, also for a single row.
+    std::string deleteNotice(const ChangeJournal::Command& command,
+                             std::size_t timersWithoutChannel = 0) const;
 
     // How the row shows in a step name: a satellite's or channel's name, a
     // transponder's frequency, polarisation and symbol rate, and so on.
     std::string rowLabel(const Table& table, const std::vector<Value>& values,
                          const ChangeJournal::Command* command = nullptr) const;
 
+    // "3 channels", "1 satellite" in the current language.
+    std::string countText(const Table& table, std::size_t count) const;
+
 private:
     std::string serviceName(std::int64_t code, const ChangeJournal::Command* command) const;
     std::string ownerLabel(const Table& owners, std::int64_t code) const;
     std::string labelOf(const ChangeJournal::Entry& entry,
                         const ChangeJournal::Command& command) const;
-    std::string countText(const Table& table, std::size_t count) const;
 
     TDM_V2x& dm_;
 };

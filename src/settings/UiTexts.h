@@ -220,6 +220,77 @@ namespace mivora {
     MIVORA_COUNTED_TEXT(TEXT, DeletedFavourites, Constants, "DeletedFavourites", "Deleted %n favourite", "Deleted %n favourites") \
     MIVORA_COUNTED_TEXT(TEXT, FlagSet,         Constants, "FlagSet", "%1 set on %n channel", "%1 set on %n channels") \
     MIVORA_COUNTED_TEXT(TEXT, FlagCleared,     Constants, "FlagCleared", "%1 cleared on %n channel", "%1 cleared on %n channels") \
+    /* shaping a list: sort, keep order, replace in names, keyboard moves, adding to groups */ \
+    TEXT(KeepOrderItem, TfrmMain, "KeepOrderItem_Caption", "Keep this order") \
+    TEXT(SortChannelsItem, TfrmMain, "SortChannelsItem_Caption", "Sort channels...") \
+    TEXT(SortFavouritesItem, TfrmMain, "SortFavouritesItem_Caption", "Sort favourites...") \
+    TEXT(ReplaceNamesItem, TfrmMain, "ReplaceNamesItem_Caption", "Replace in names...") \
+    TEXT(AddChannelsItem, TfrmMain, "AddChannelsItem_Caption", "Add channels...") \
+    TEXT(UnstorableHint, Constants, "UnstorableHint", "%1 cannot be stored in the file; it becomes %2") \
+    TEXT(NameLengthHint, Constants, "NameLengthHint", "The file keeps at most %1 characters of this name") \
+    TEXT(KeptOrder, Constants, "KeptOrder", "The order shown is now the order of the list") \
+    TEXT(PickChannelsTitle, Constants, "PickChannelsTitle", "Add channels to %1") \
+    TEXT(PickChannelsNone, Constants, "PickChannelsNone", "Every channel of this list is in %1 already.") \
+    TEXT(ButtonAdd, Constants, "ButtonAdd", "Add") \
+    TEXT(DropOnGroupRefused, Constants, "DropOnGroupRefused", "Drop channels on a favourite group, or into its list") \
+    TEXT(SortTitle, Constants, "SortTitle", "Sort channels") \
+    TEXT(SortFavouritesTitle, Constants, "SortFavouritesTitle", "Sort the favourites of %1") \
+    TEXT(SortByLabel, Constants, "SortByLabel", "Sort by") \
+    TEXT(SortThenByLabel, Constants, "SortThenByLabel", "then by") \
+    TEXT(SortDescending, Constants, "SortDescending", "descending") \
+    TEXT(SortKeyNone, Constants, "SortKeyNone", "(nothing)") \
+    TEXT(SortKeyName, Constants, "SortKeyName", "Name") \
+    TEXT(SortKeySatellite, Constants, "SortKeySatellite", "Satellite position, east to west") \
+    TEXT(SortKeySatelliteList, Constants, "SortKeySatelliteList", "Satellite, in the order of the satellite list") \
+    TEXT(SortKeyFrequency, Constants, "SortKeyFrequency", "Frequency, then polarisation") \
+    TEXT(SortKeySid, Constants, "SortKeySid", "SID") \
+    TEXT(SortKeyNumber, Constants, "SortKeyNumber", "Current number") \
+    TEXT(SortKeyFreeToAir, Constants, "SortKeyFreeToAir", "Free-to-air first") \
+    TEXT(SortKeyGroup, Constants, "SortKeyGroup", "Members of %1 first") \
+    TEXT(SortKeyNetwork, Constants, "SortKeyNetwork", "Network name") \
+    TEXT(SortScopeLabel, Constants, "SortScopeLabel", "Rows:") \
+    TEXT(SortScopeAll, Constants, "SortScopeAll", "The whole list") \
+    TEXT(SortScopeSelection, Constants, "SortScopeSelection", "The selected rows, in the places they hold") \
+    TEXT(SortScopeShown, Constants, "SortScopeShown", "The rows shown, in the places they hold") \
+    TEXT(ButtonSort, Constants, "ButtonSort", "Sort") \
+    MIVORA_COUNTED_TEXT(TEXT, SortedReport, Constants, "SortedReport", "Sorted: %n row changed place", "Sorted: %n rows changed place") \
+    TEXT(SortUnchanged, Constants, "SortUnchanged", "The rows are in this order already") \
+    TEXT(StepSort, Constants, "StepSort", "Sort %1") \
+    TEXT(StepKeepOrder, Constants, "StepKeepOrder", "Keep the sorted order of %1") \
+    TEXT(StepReplaceNames, Constants, "StepReplaceNames", "Replace in %1 names") \
+    TEXT(ReplaceTitle, Constants, "ReplaceTitle", "Replace in names") \
+    TEXT(ReplaceFindLabel, Constants, "ReplaceFindLabel", "Find:") \
+    TEXT(ReplaceWithLabel, Constants, "ReplaceWithLabel", "Replace with:") \
+    TEXT(ReplaceRegex, Constants, "ReplaceRegex", "Regular expression (\\1 for a group)") \
+    TEXT(ReplaceWholeWord, Constants, "ReplaceWholeWord", "Whole words") \
+    TEXT(ReplaceMatchCase, Constants, "ReplaceMatchCase", "Match case") \
+    TEXT(ReplacePresetLabel, Constants, "ReplacePresetLabel", "Preset:") \
+    TEXT(PresetReplace, Constants, "PresetReplace", "Find and replace") \
+    TEXT(PresetRemovePrefix, Constants, "PresetRemovePrefix", "Remove a prefix") \
+    TEXT(PresetRemoveSuffix, Constants, "PresetRemoveSuffix", "Remove a suffix") \
+    TEXT(PresetMoveWord, Constants, "PresetMoveWord", "Move a word from the front to the back") \
+    TEXT(PresetAddPrefix, Constants, "PresetAddPrefix", "Add a prefix") \
+    TEXT(PresetTrim, Constants, "PresetTrim", "Trim and collapse blanks") \
+    TEXT(PresetUpper, Constants, "PresetUpper", "UPPER CASE") \
+    TEXT(PresetTitle, Constants, "PresetTitle", "Title Case") \
+    TEXT(ReplaceNamesLabel, Constants, "ReplaceNamesLabel", "Names of:") \
+    TEXT(ReplaceScopeSelection, Constants, "ReplaceScopeSelection", "the selected channels") \
+    TEXT(ReplaceScopeShown, Constants, "ReplaceScopeShown", "the channels shown") \
+    TEXT(ReplaceScopeTv, Constants, "ReplaceScopeTv", "all TV channels") \
+    TEXT(ReplaceScopeRadio, Constants, "ReplaceScopeRadio", "all radio channels") \
+    TEXT(ReplaceScopeAll, Constants, "ReplaceScopeAll", "all channels") \
+    TEXT(ReplaceScopeSatellites, Constants, "ReplaceScopeSatellites", "the satellites") \
+    TEXT(ReplaceScopeNetworks, Constants, "ReplaceScopeNetworks", "the networks") \
+    TEXT(ReplaceScopeGroups, Constants, "ReplaceScopeGroups", "the favourite groups") \
+    TEXT(ReplaceNoteColumn, Constants, "ReplaceNoteColumn", "Note") \
+    TEXT(NoteTooLong, Constants, "NoteTooLong", "longer than %1 bytes: cut") \
+    TEXT(NoteUnstorable, Constants, "NoteUnstorable", "%1 becomes %2") \
+    TEXT(NoteEmpty, Constants, "NoteEmpty", "empty: left as it is") \
+    TEXT(NoteSharedName, Constants, "NoteSharedName", "another channel of the transponder has this name") \
+    MIVORA_COUNTED_TEXT(TEXT, ReplaceCount, Constants, "ReplaceCount", "%n name changes", "%n names change") \
+    TEXT(ButtonReplace, Constants, "ButtonReplace", "Replace") \
+    MIVORA_COUNTED_TEXT(TEXT, ReplacedReport, Constants, "ReplacedReport", "Replaced %n name", "Replaced %n names") \
+    TEXT(ReplaceBadPattern, Constants, "ReplaceBadPattern", "The regular expression is not valid: %1") \
     TEXT(DropRefusedSorted,     Constants, "DropRefusedSorted", "Rows cannot be moved while the list is sorted: click the marked column titles until their markers are gone") \
     TEXT(PositionPrompt,        Constants, "PositionPrompt",  "Move the selected channels to position:") \
     TEXT(AboutText,             Constants, "AboutText",       "Mivora v%1 [The Mivora developers]") \
@@ -276,6 +347,9 @@ namespace mivora {
     TEXT(NoticeDeleted,                 Constants, "NoticeDeleted",                 "Deleted %1. Ctrl+Z brings them back.") \
     TEXT(NoticeDeletedWith,             Constants, "NoticeDeletedWith",             "Deleted %1 with %2. Ctrl+Z brings them back.") \
     TEXT(NoticeAnd,                     Constants, "NoticeAnd",                     "and") \
+    TEXT(NoticeWith,                    Constants, "NoticeWith",                    "%1 with %2") \
+    TEXT(NoticeDeletedLeaving,          Constants, "NoticeDeletedLeaving",          "Deleted %1, and %2. Ctrl+Z brings them back.") \
+    MIVORA_COUNTED_TEXT(TEXT, TimersWithoutChannel, Constants, "TimersWithoutChannel", "%n timer now has no channel", "%n timers now have no channel") \
     TEXT(KindSatellite,                 Constants, "KindSatellite",                 "satellite %1") \
     TEXT(KindTransponder,               Constants, "KindTransponder",               "transponder %1") \
     TEXT(KindChannel,                   Constants, "KindChannel",                   "channel %1") \

@@ -2,6 +2,7 @@
 #include "ToolSupport.h"
 #include "database/Cp1251.h"
 #include "editor/MainEditor.h"
+#include "exchange/ShownText.h"
 #include "exchange/TransponderImport.h"
 
 #include <QString>
@@ -36,9 +37,10 @@ const char* polarLetter(int polar) {
 
 void printPlan(const TransponderImportPlan& plan) {
     for (const SatelliteImport& sat : plan.satellites) {
-        std::cout << utf8FromCp1251(sat.name) << " " << positionText(sat.position) << ": ";
+        std::cout << printableText(utf8FromCp1251(sat.name)) << " " << positionText(sat.position)
+                  << ": ";
         if (sat.code)
-            std::cout << "matches \"" << utf8FromCp1251(sat.currentName) << "\"";
+            std::cout << "matches \"" << printableText(utf8FromCp1251(sat.currentName)) << "\"";
         else
             std::cout << "new satellite";
         std::cout << "; " << sat.count(TransponderChange::New) << " new, "
@@ -107,7 +109,7 @@ int importTranspondersCommand(const std::vector<std::string>& args) {
     for (const MappingNote& note : mapped.notes)
         if (chosen.empty() ||
             std::find(chosen.begin(), chosen.end(), note.satellite) != chosen.end())
-            std::cout << mappingNoteText(mapped, note) << "\n";
+            std::cout << printableText(mappingNoteText(mapped, note)) << "\n";
     printPlan(plan);
 
     TransponderImportOptions options;

@@ -2,6 +2,7 @@
 #include "ToolSupport.h"
 #include "editor/MainEditor.h"
 #include "exchange/ChannelMerge.h"
+#include "exchange/ShownText.h"
 
 namespace mivora {
 
@@ -31,8 +32,8 @@ int mergeCommand(const std::vector<std::string>& args) {
 
     const MergeTree tree = mergeTree(db.dm, other.dm);
     for (const std::string& name : tree.ambiguousNames)
-        std::cout << "Not matched by name, several channels are called \"" << utf8FromCp1251(name)
-                  << "\"\n";
+        std::cout << "Not matched by name, several channels are called \""
+                  << printableText(utf8FromCp1251(name)) << "\"\n";
     MainEditor editor(db.dm);
     editor.setFavCount(FavouriteCounters(db.fdu.FavCount));
     const MergeResult result = mergeChannels(editor, other.dm, options);

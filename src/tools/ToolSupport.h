@@ -32,11 +32,11 @@ struct OpenedDatabase {
         if (failure.empty() && result.tablesEmptied)
             failure = "the file's top chunk could not be read; nothing was loaded";
         if (!failure.empty()) {
-            std::cerr << "mivora-fdu: " << path << ": " << failure << "\n";
+            printError(path + ": " + failure);
             return false;
         }
         for (const std::string& line : result.findings())
-            std::cerr << "mivora-fdu: " << path << ": " << line << "\n";
+            printError(path + ": " + line);
         return true;
     }
 };
@@ -120,8 +120,7 @@ inline std::optional<std::int64_t> groupCodeNamed(const TDM_V2x& dm, const std::
 inline bool saveOutput(TDM_V2x& dm, CFdu& fdu, const std::string& path) {
     const FduSaveResult saved = saveFduFile(dm, fdu, path);
     if (!saved.saved()) {
-        std::cerr << "mivora-fdu: " << saved.error
-                  << (saved.errorDetail.empty() ? "" : ": " + saved.errorDetail) << "\n";
+        printError(saved.error + (saved.errorDetail.empty() ? "" : ": " + saved.errorDetail));
         return false;
     }
     return true;

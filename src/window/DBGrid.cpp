@@ -266,6 +266,15 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (!editing && tableModel_ && rowSteps_ && mods == Qt::ControlModifier) {
+        static constexpr int kStepKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End};
+        for (int step = 0; step < 4; ++step)
+            if (event->key() == kStepKeys[step]) {
+                emit rowStepRequested(step);
+                event->accept();
+                return;
+            }
+    }
     if (!editing && tableModel_) {
         switch (event->key()) {
             case Qt::Key_Escape:
@@ -283,7 +292,7 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
                 }
                 break;
             case Qt::Key_Delete:
-                if (mods == Qt::ControlModifier) {
+                if (mods == Qt::ControlModifier || mods == Qt::NoModifier) {
                     emit deleteRequested();
                     event->accept();
                     return;

@@ -67,6 +67,14 @@ public:
     bool isBlockDragging() const { return blockDrag_.active; }
     // The visible row the block would land next to, -1 while there is none.
     int blockDropRow() const { return blockDrag_.active ? blockDrag_.dropRow : -1; }
+    // Ctrl+Up, Ctrl+Down, Ctrl+Home and Ctrl+End ask to move the selected rows
+    // (rowStepRequested with 0 up, 1 down, 2 top, 3 bottom) instead of moving the cursor.
+    void setRowSteps(bool enabled) { rowSteps_ = enabled; }
+    // A row or block drag whose pointer reaches a place this says yes to leaves the grid:
+    // the rows go out as dragged channels (to a favourite group).
+    std::function<bool(const QPoint& globalPos)> dragsOutAt;
+    // Dragged channels may be dropped here: on a row (onRows) or between rows.
+    void setChannelDrops(bool enabled, bool onRows);
     // A press on one row and a release on another: a single-row drag.
     bool draggedToAnotherRow() const { return pressRow_ >= 0 && currentIndex().row() != pressRow_; }
 
@@ -78,8 +86,11 @@ signals:
     void insertRequested();
     // Down on the last row.
     void appendRequested();
-    // Ctrl+Del where no menu item takes it.
+    // Del or Ctrl+Del where no menu item takes it.
     void deleteRequested();
+    void rowStepRequested(int step);
+    // Dragged channels were let go over this model row (-1: below the last row).
+    void channelsDropped(const std::vector<mivora::RowId>& services, int row);
     // A dragged selection was let go over this row (its identity).
     void blockDropped(mivora::RowId target);
     // A drag was let go where drops are refused, with the reason.
@@ -96,6 +107,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
 
@@ -114,6 +129,8 @@ private:
     void finishBlockDrag(bool dropped);
     void cancelDrag();
     int rowNearPointer(const QPoint& at) const;
+    void dragOut();
+    void showChannelDrop(int row);
 
     TableModel* tableModel_ = nullptr;
     SortMarkerHeader* titles_ = nullptr;
@@ -128,6 +145,10 @@ private:
     bool restoringSelection_ = false;
     bool followingUser_ = false;
     bool blockDragEnabled_ = false;
+    bool rowSteps_ = false;
+    bool channelDrops_ = false;
+    bool channelDropsOnRows_ = false;
+    int channelDropRow_ = -2;  // -2: no drop shown; -1: below the last row
     struct BlockDrag {
         bool active = false;
         bool moved = false;

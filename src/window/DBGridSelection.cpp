@@ -1,9 +1,11 @@
 // The grid's many-row side: the selection kept by row identity, and the drag of a
 // selected block with its insertion line and edge scrolling.
+#include "window/ChannelDrag.h"
 #include "window/DBGrid.h"
 #include "window/TableModel.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -138,6 +140,10 @@ int DBGrid::rowNearPointer(const QPoint& at) const {
 
 void DBGrid::followPointer(const QPoint& at) {
     pointer_ = at;
+    const bool dragging =
+        (blockDrag_.active && blockDrag_.moved) || (pressRow_ >= 0 && !dragCancelled_);
+    if (dragging && dragsOutAt && dragsOutAt(viewport()->mapToGlobal(at)))
+        return dragOut();
     const bool nearEdge = at.y() < kScrollMargin || at.y() >= viewport()->height() - kScrollMargin;
     if (blockDrag_.active || (pressRow_ >= 0 && !dragCancelled_)) {
         if (nearEdge && !autoScroll_->isActive())
@@ -246,8 +252,81 @@ void DBGrid::cancelDrag() {
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void DBGrid::dragOut() {
+    cancelDrag();  // one row goes back where it was pressed
+    const std::vector<RowId> rows = selectedRowIds();
+    pressRow_ = -1;
+    dragCancelled_ = false;
+    if (rows.empty())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(channelDragData(rows));
+    drag->exec(Qt::CopyAction);
+}
+
+void DBGrid::setChannelDrops(bool enabled, bool onRows) {
+    channelDrops_ = enabled;
+    channelDropsOnRows_ = onRows;
+    setAcceptDrops(enabled);
+    viewport()->setAcceptDrops(enabled);
+}
+
+void DBGrid::showChannelDrop(int row) {
+    if (row != channelDropRow_) {
+        channelDropRow_ = row;
+        viewport()->update();
+    }
+}
+
+void DBGrid::dragEnterEvent(QDragEnterEvent* event) {
+    if (!channelDrops_ || !draggedChannels(event->mimeData()))
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void DBGrid::dragMoveEvent(QDragMoveEvent* event) {
+    if (!channelDrops_ || !draggedChannels(event->mimeData()))
+        return event->ignore();
+    const int row = rowAt(event->position().toPoint().y());
+    if (channelDropsOnRows_ && row < 0) {
+        showChannelDrop(-2);
+        return event->ignore();
+    }
+    showChannelDrop(row);
+    event->acceptProposedAction();
+}
+
+void DBGrid::dragLeaveEvent(QDragLeaveEvent*) {
+    showChannelDrop(-2);
+}
+
+void DBGrid::dropEvent(QDropEvent* event) {
+    showChannelDrop(-2);
+    const std::optional<std::vector<RowId>> rows = draggedChannels(event->mimeData());
+    const int row = rowAt(event->position().toPoint().y());
+    if (!channelDrops_ || !rows || (channelDropsOnRows_ && row < 0))
+        return event->ignore();
+    event->acceptProposedAction();
+    emit channelsDropped(*rows, row);
+}
+
 void DBGrid::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
+    if (channelDropRow_ > -2 && model()) {
+        QPainter painter(viewport());
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        if (channelDropsOnRows_ && channelDropRow_ >= 0) {
+            painter.drawRect(0, rowViewportPosition(channelDropRow_), viewport()->width() - 1,
+                             rowHeight(channelDropRow_) - 1);
+        } else {
+            // The channels go before the row under the pointer, or after the last one.
+            const int last = model()->rowCount() - 1;
+            const int y = channelDropRow_ >= 0 ? rowViewportPosition(channelDropRow_)
+                          : last >= 0          ? rowViewportPosition(last) + rowHeight(last) - 1
+                                               : 1;
+            painter.drawLine(0, y, viewport()->width(), y);
+        }
+    }
     if (!blockDrag_.active || blockDrag_.dropRow < 0)
         return;
     // The line is drawn where the block will land: below a row under the block, above

@@ -1,5 +1,6 @@
 #include "window/GridDelegate.h"
 
+#include "editor/StoredNames.h"
 #include "settings/Language.h"
 #include "window/LookupComboBox.h"
 #include "window/TableModel.h"
@@ -40,6 +41,10 @@ QString refusalHint(const QLineEdit& edit) {
         return parseGridTime(text) ? QString() : uiText(UiText::TimeHint);
     return parseGridDate(text) ? QString() : uiText(UiText::DateHint);
 }
+
+// The editor of a name cell, and the characters of its text that the file cannot store.
+constexpr const char* kStoredText = "mivoraStoredText";
+constexpr const char* kUnstorable = "mivoraUnstorable";
 
 bool isCommitKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
@@ -93,8 +98,27 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             edit->setProperty(kTypedValueType, static_cast<int>(FieldType::Date));
             break;
         case FieldType::Text:
-            if (field.size() > 0)
-                edit->setMaxLength(field.size());
+            if (field.size() > 0) {
+                const TableModel* model = tableModelOf(index);
+                edit->setMaxLength(model && model->textLimit
+                                       ? std::max(1, model->textLimit(*model, index.row(), field))
+                                       : field.size());
+                edit->setProperty(kStoredText, true);
+                // A letter the code page lacks is named as it is typed, with what it becomes.
+                connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+                    const QStringList before = edit->property(kUnstorable).toStringList();
+                    QStringList now;
+                    for (const QString& c : unstorableCharacters(text))
+                        now << c;
+                    edit->setProperty(kUnstorable, now);
+                    for (const QString& c : now)
+                        if (!before.contains(c)) {
+                            emit inputRefused(
+                                uiText(UiText::UnstorableHint).arg(c, QStringLiteral("?")));
+                            break;
+                        }
+                });
+            }
             break;
         default:
             break;
@@ -112,6 +136,12 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(index.data(Qt::EditRole).toString());
+        if (edit->property(kStoredText).isValid()) {
+            QStringList held;
+            for (const QString& c : unstorableCharacters(edit->text()))
+                held << c;
+            edit->setProperty(kUnstorable, held);
+        }
         // An unchanged cell is left as it is, whatever it holds.
         edit->setProperty("mivoraShownText", edit->text());
         return;
@@ -147,6 +177,13 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(object);
+    if (edit && edit->property(kStoredText).isValid() && event->type() == QEvent::KeyPress) {
+        // A letter typed into a full name is refused by the editor: say why.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() && !edit->hasSelectedText() &&
+            edit->text().size() >= edit->maxLength())
+            emit inputRefused(uiText(UiText::NameLengthHint).arg(edit->maxLength()));
+    }
     if (!edit || !edit->property(kTypedValueType).isValid())
         return QStyledItemDelegate::eventFilter(object, event);
     bool leaving = false;

@@ -35,6 +35,8 @@ public:
 
     // Bold rows: asked per drawn row with the row's values readable through value().
     std::function<bool(const TableModel&, int row)> boldRule;
+    // The bytes a text cell of the row keeps in the file; without it, the field's size.
+    std::function<int(const TableModel&, int row, const Field&)> textLimit;
     // Where a refused edit is reported; without it the refusal is silent.
     std::function<void(const QString&)> errorHandler;
 

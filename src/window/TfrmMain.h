@@ -275,6 +275,22 @@ private:
     QMenu* removeGroupSubmenu_ = nullptr;  // RemoveGroupSubmenu
     // --- end of many rows block
 
+    // --- shaping a list: adding channels to groups, keep order, sort, replace in names
+    // (TfrmMainShaping.cpp)
+public slots:
+    void AddChannelsItemClick();  // the channels the shown group lacks, picked from a list
+
+private:
+    void buildShapingCommands();
+    // Channels dropped on the group grid (row: the group) or into a favourites list.
+    void dropChannelsOnGroup(const std::vector<RowId>& services, int row);
+    void dropChannelsIntoFavourites(Grid id, const std::vector<RowId>& services, int row);
+    // Dragged channels switch the pages of a tab bar they pass over.
+    bool followDraggedChannels(QObject* watched, QEvent* event);
+
+    QAction* addChannelsItem_ = nullptr;  // AddChannelsItem
+    // --- end of shaping block
+
     // --- settings, window layout, languages, removable drives (TfrmMainSettings.cpp)
 public:
     void ApplyLanguage();
@@ -365,6 +381,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct GridEntry {
@@ -393,6 +410,8 @@ private:
     // --- wiring (TfrmMainViews.cpp)
     void connectGrid(const GridEntry& entry);
     void gridKey(Grid grid, GridKey key);
+    // Ctrl+Up, Ctrl+Down, Ctrl+Home, Ctrl+End in a grid whose rows can move.
+    void stepSelectedRows(Grid grid, int step);
     void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
     // Says in the status bar what form a refused input takes, for a while.

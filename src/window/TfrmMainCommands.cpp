@@ -107,6 +107,7 @@ void TfrmMain::buildContextMenus() {
                      addToGroup,        addChannel,
                      deleteChannel,     deleteFavourite};
     buildSelectionCommands();
+    buildShapingCommands();
     setEditCommandsEnabled(fileOpen_);
 }
 
@@ -117,9 +118,10 @@ void TfrmMain::attachContextMenu(Grid id, QMenu* menu, QAction* deleteItem) {
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
             [g, menu](const QPoint& at) { menu->popup(g->viewport()->mapToGlobal(at)); });
-    // Ctrl+Del belongs to the grid that has focus, so that one key serves four menus and
-    // an open cell editor keeps the key for itself.
-    deleteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    // Del and Ctrl+Del belong to the grid that has focus, so that one key serves four menus
+    // and an open cell editor keeps the key for itself.
+    deleteItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::Key_Delete)});
     deleteItem->setShortcutContext(Qt::WidgetShortcut);
     deleteItem->setShortcutVisibleInContextMenu(true);
     g->addAction(deleteItem);

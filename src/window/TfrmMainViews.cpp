@@ -3,6 +3,7 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
+#include "editor/StoredNames.h"
 #include "window/DBGrid.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
@@ -30,6 +31,11 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
         const int visible = model.visibleRowOf(row);
         return visible >= 0 && editor_->isRowBold(id, visible);
     };
+    entry.model->textLimit = [this](const TableModel& model, int row, const Field& field) {
+        const int visible = model.visibleRowOf(row);
+        const RowId id = visible >= 0 ? model.table().rowIdAt(visible) : kNoRow;
+        return storedNameLimit(*dm_, model.table(), id, field);
+    };
     connect(g, &DBGrid::pressed, this,
             [this, id] { runGuarded([&] { editor_->gridMouseDown(id); }); });
     connect(g, &DBGrid::released, this,
@@ -42,7 +48,12 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
     connect(g, &DBGrid::inputRefused, this, &TfrmMain::showInputHint);
     connect(g, &DBGrid::insertRequested, this, [this, id] { gridKey(id, GridKey::Insert); });
     connect(g, &DBGrid::appendRequested, this, [this, id] { gridKey(id, GridKey::DownOnLastRow); });
-    // Elsewhere Ctrl+Del is the delete item of the grid's context menu, or nothing.
+    if (MainEditor::canStepRows(id)) {
+        g->setRowSteps(true);
+        connect(g, &DBGrid::rowStepRequested, this,
+                [this, id](int step) { stepSelectedRows(id, step); });
+    }
+    // Elsewhere Del and Ctrl+Del are the delete item of the grid's context menu, or nothing.
     if (id == Grid::DBGridEh1)
         connect(g, &DBGrid::deleteRequested, this,
                 [this, id] { gridKey(id, GridKey::CtrlDelete); });
@@ -51,12 +62,34 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
 void TfrmMain::gridKey(Grid id, GridKey key) {
     if (!editor_)
         return;
+    // Ins in a favourites list picks channels to add instead of adding the current one.
+    if (key == GridKey::Insert && (id == Grid::DBGridEh9 || id == Grid::DBGridEh7))
+        return AddChannelsItemClick();
     if (const auto question = editor_->questionBeforeKey(id, key))
         if (dialogs_->confirm(this, fromCp1251(*question)) != UserDialogs::Answer::Yes)
             return;
     runGuarded([&] { editor_->gridKeyPressed(id, key); });
     if (DBGrid* g = grid(id))
         g->setFocus();
+}
+
+void TfrmMain::stepSelectedRows(Grid id, int step) {
+    DBGrid* g = grid(id);
+    if (!editor_ || !g || step < 0 || step > 3)
+        return;
+    const std::vector<RowId> rows =
+        g->isMultiSelection() ? g->selectedRowIds() : std::vector<RowId>();
+    bool sorted = false;
+    runGuarded([&] {
+        const Table& ordered = id == Grid::DBGridEh9 || id == Grid::DBGridEh7
+                                   ? dm_->ServiceTable
+                                   : editor_->tableOf(id);
+        sorted = ordered.isSorted();
+        editor_->stepRows(id, rows, static_cast<MainEditor::RowStep>(step));
+    });
+    if (sorted)
+        showInputHint(uiText(UiText::DropRefusedSorted));
+    g->revealCurrentRow();
 }
 
 // ---------------------------------------------------------------- views and filters

@@ -1,6 +1,7 @@
 #include "window/UserDialogs.h"
 
 #include "settings/Language.h"
+#include "window/ChannelPickerDialog.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -226,6 +227,17 @@ std::optional<int> StandardDialogs::askNumber(QWidget* parent, const QString& pr
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.intValue();
+}
+
+}  // namespace mivora
+
+namespace mivora {
+
+std::vector<int> StandardDialogs::chooseChannels(QWidget* parent, const ChannelChoice& choice) {
+    ChannelPickerDialog dialog(choice, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.chosen();
 }
 
 }  // namespace mivora

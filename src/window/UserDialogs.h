@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,13 @@ public:
         std::vector<BackupRow> others;
     };
 
+    // The channels "Add channels..." offers: one line each, and the lines a search shows.
+    struct ChannelChoice {
+        QString title;
+        QStringList lines;
+        std::function<std::vector<int>(const QString& search)> shownFor;  // indexes, in order
+    };
+
     virtual ~UserDialogs() = default;
     // Empty: cancelled. The dialogs start in startFolder; Save As proposes proposedPath.
     virtual QString openFileName(QWidget* parent, const QString& startFolder) = 0;
@@ -60,6 +69,8 @@ public:
     // A whole number from minimum to maximum, proposing value; none: cancelled.
     virtual std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value,
                                          int minimum, int maximum) = 0;
+    // The lines chosen, as indexes into choice.lines; empty: cancelled.
+    virtual std::vector<int> chooseChannels(QWidget* parent, const ChannelChoice& choice) = 0;
 };
 
 // The title of the program's message boxes: the program's name, whatever the platform
@@ -82,6 +93,7 @@ public:
     int chooseBackup(QWidget* parent, const BackupList& list) override;
     std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value, int minimum,
                                  int maximum) override;
+    std::vector<int> chooseChannels(QWidget* parent, const ChannelChoice& choice) override;
 };
 
 }  // namespace mivora

@@ -62,6 +62,25 @@ public:
         backupList = list;
         return backupChoice;
     }
+    // "Add channels...": what the user searches for, then which of the lines shown they pick
+    // (places among those shown); the choice offered is kept.
+    QString channelSearch;
+    std::vector<int> channelPicks;
+    std::optional<ChannelChoice> channelChoice;
+    std::vector<int> chooseChannels(QWidget*, const ChannelChoice& choice) override {
+        channelChoice = choice;
+        std::vector<int> shown;
+        if (channelSearch.isEmpty())
+            for (int i = 0; i < choice.lines.size(); ++i)
+                shown.push_back(i);
+        else
+            shown = choice.shownFor(channelSearch);
+        std::vector<int> picked;
+        for (int pick : channelPicks)
+            if (pick >= 0 && pick < static_cast<int>(shown.size()))
+                picked.push_back(shown[static_cast<std::size_t>(pick)]);
+        return picked;
+    }
     std::deque<std::optional<int>> numbers;  // taken in turn by askNumber; none: cancelled
     QStringList numberPrompts;
     std::optional<int> askNumber(QWidget*, const QString& prompt, int, int, int) override {

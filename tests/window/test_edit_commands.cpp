@@ -115,7 +115,8 @@ private slots:
                                   "FlagsSubmenu|Skip, Lock, CAS|",
                                   "-",
                                   "MergeItem|Import from another file...|"};
-        const QStringList favourite{"TBXItem6|Delete favourite|Ctrl+Del"};
+        const QStringList favourite{"AddChannelsItem|Add channels...|Ins",
+                                    "TBXItem6|Delete favourite|Ctrl+Del"};
         QTest::newRow("satellites") << 0 << 0 << "SatDBGrid"
                                     << "SatPopupMenu" << satellite;
         QTest::newRow("transponders") << 0 << 0 << "TpDBGrid"
