@@ -408,6 +408,9 @@ private:
     void scheduleHistoryRefresh();
     // After an undo or redo: the pages the editor chose are shown and the row the step
     // acted on is scrolled into view.
+    // Runs an undo, redo or history jump and shows what it did in the status bar.
+    void replayInWindow(const std::function<const ChangeJournal::Command*()>& replay);
+    void showReplayNotice(std::size_t from, const ChangeJournal::Command* last);
     void showReplayedStep(Table* table);
     void showDeleteNotice();
 
