@@ -345,6 +345,8 @@ namespace mivora {
     TEXT(StepRenumberFavourites,        Constants, "StepRenumberFavourites",        "Renumber favourites") \
     TEXT(StepRebuildFavourites,         Constants, "StepRebuildFavourites",         "Rebuild favourite groups") \
     TEXT(StepApplyOrder,        Constants, "StepApplyOrder",  "Apply the order of a reference file") \
+    TEXT(StepResolveDuplicates, Constants, "StepResolveDuplicates", "Resolve duplicates") \
+    TEXT(StepCleanUp,           Constants, "StepCleanUp",     "Clean up the list") \
     TEXT(StepAddTimer,                  Constants, "StepAddTimer",                  "Add timer %1") \
     TEXT(StepSwitchTimerOff,            Constants, "StepSwitchTimerOff",            "Switch timer %1 off") \
     TEXT(StepSetWeekday,                Constants, "StepSetWeekday",                "Set weekdays of timer %1") \

@@ -473,7 +473,7 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
 
     if (firstStart_) {
         firstStart_ = false;
-        fitLeftPanelsToContents();
+        applyStartLayout();
     }
     if (!result.findingMessages.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');

@@ -307,7 +307,9 @@ private:
     void applyPanelFloats();
     void restoreConstantStore();
     void placeForFirstStart();
-    void fitLeftPanelsToContents();
+    // The left panels at their designed widths, narrower where the window needs it, and
+    // the channel names whole: the first start's layout, and "Default layout".
+    void applyStartLayout();
     void restoreSettingsOnShow();
     void saveSettingsOnClose();
     void restoreGridLayout(Grid id, std::string_view section);
