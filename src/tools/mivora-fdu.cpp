@@ -1,4 +1,5 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
+#include "CleanUpCommands.h"
 #include "DataImportCommands.h"
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
@@ -41,7 +42,7 @@ const char* const kUsage =
 
 // Every command's usage: the commands of other files add theirs here.
 std::string fullUsage() {
-    return std::string(kUsage) + kExchangeUsage + kDataImportUsage;
+    return std::string(kUsage) + kExchangeUsage + kDataImportUsage + kCleanUpUsage;
 }
 
 int usage() {
@@ -255,6 +256,10 @@ int runCommand(const std::vector<std::string>& args) {
             exchanged = applyOrderCommand(rest);
         else if (command == "import-transponders")
             exchanged = importTranspondersCommand(rest);
+        else if (command == "duplicates")
+            exchanged = duplicatesCommand(rest);
+        else if (command == "prune")
+            exchanged = pruneCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {
