@@ -220,6 +220,15 @@ namespace mivora {
     MIVORA_COUNTED_TEXT(TEXT, DeletedFavourites, Constants, "DeletedFavourites", "Deleted %n favourite", "Deleted %n favourites") \
     MIVORA_COUNTED_TEXT(TEXT, FlagSet,         Constants, "FlagSet", "%1 set on %n channel", "%1 set on %n channels") \
     MIVORA_COUNTED_TEXT(TEXT, FlagCleared,     Constants, "FlagCleared", "%1 cleared on %n channel", "%1 cleared on %n channels") \
+    /* what a save, an export, an undo or a redo did, in the status bar */ \
+    TEXT(SavedFile,             Constants, "SavedFile",       "Saved %1") \
+    MIVORA_COUNTED_TEXT(TEXT, ExportedChannels, Constants, "ExportedChannels", "Exported %n channel to %1", "Exported %n channels to %1") \
+    MIVORA_COUNTED_TEXT(TEXT, ExportedFavourites, Constants, "ExportedFavourites", "Exported %n favourite to %1", "Exported %n favourites to %1") \
+    MIVORA_COUNTED_TEXT(TEXT, ExportedTimers, Constants, "ExportedTimers", "Exported %n timer to %1", "Exported %n timers to %1") \
+    TEXT(UndidStep,             Constants, "UndidStep",       "Undid %1") \
+    TEXT(RedidStep,             Constants, "RedidStep",       "Redid %1") \
+    MIVORA_COUNTED_TEXT(TEXT, UndidSteps, Constants, "UndidSteps", "Undid %n step", "Undid %n steps") \
+    MIVORA_COUNTED_TEXT(TEXT, RedidSteps, Constants, "RedidSteps", "Redid %n step", "Redid %n steps") \
     /* shaping a list: sort, keep order, replace in names, keyboard moves, adding to groups */ \
     TEXT(KeepOrderItem, TfrmMain, "KeepOrderItem_Caption", "Keep this order") \
     TEXT(SortChannelsItem, TfrmMain, "SortChannelsItem_Caption", "Sort channels...") \
@@ -492,6 +501,8 @@ namespace mivora {
     TEXT(BackupUnreadable,      Constants, "BackupUnreadable", "cannot be read") \
     TEXT(NoBackups,             Constants, "NoBackups",       "No backups of %1 are kept.") \
     TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed for the file they were taken from.") \
+    TEXT(SettingsTooLarge,      Constants, "SettingsTooLarge", "The settings file %1 is larger than 1 MiB, far more than Mivora writes; it was not read, the default settings are used, and the file is left as it is.") \
+    TEXT(LanguageTooLarge,      Constants, "LanguageTooLarge", "The language file %1 is larger than 1 MiB, far more than a language file holds; it was not read.") \
     TEXT(BackupSource,          Constants, "BackupSource",    "Taken from") \
     TEXT(OtherBackupsHeading,   Constants, "OtherBackupsHeading", "Backups of other files named %1") \
     TEXT(BackupNoSource,        Constants, "BackupNoSource",  "a file whose path was not recorded") \

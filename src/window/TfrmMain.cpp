@@ -528,6 +528,7 @@ bool TfrmMain::SaveItemClick() {
     if (autoRecovery_ && !savingCopy_)
         autoRecovery_->discard();
     refreshHistory();
+    showInputHint(uiText(UiText::SavedFile, QDir::toNativeSeparators(target)));
     return true;
 }
 

@@ -377,6 +377,7 @@ private:
     // Start-up offers every recovery file once; later opens offer those of their file.
     bool recoveriesOffered_ = false;
     bool recoveryFailureShown_ = false;
+    bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
     // --- end of backups block
 
 protected:
@@ -429,6 +430,9 @@ private:
     void scheduleHistoryRefresh();
     // After an undo or redo: the pages the editor chose are shown and the row the step
     // acted on is scrolled into view.
+    // Runs an undo, redo or history jump and shows what it did in the status bar.
+    void replayInWindow(const std::function<const ChangeJournal::Command*()>& replay);
+    void showReplayNotice(std::size_t from, const ChangeJournal::Command* last);
     void showReplayedStep(Table* table);
     void showDeleteNotice();
 
