@@ -128,6 +128,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildFavouritesPage();
     buildTimerPage();
     buildContextMenus();
+    buildImportItems();
     editor_->setActivePage(pageControl1_->currentIndex());
     setFileState(false);
     showLanguage();
@@ -562,6 +563,7 @@ bool TfrmMain::SaveItemClick() {
     if (autoRecovery_ && !savingCopy_)
         autoRecovery_->discard();
     refreshHistory();
+    showInputHint(uiText(UiText::SavedFile, QDir::toNativeSeparators(target)));
     return true;
 }
 

@@ -44,6 +44,8 @@ class AutoRecovery;
 class BackupSession;
 class DBGrid;
 class MainEditor;
+class MergePanel;
+struct OtherFile;
 class RecoveryStore;
 class SearchBox;
 class SpinEditItem;
@@ -178,6 +180,23 @@ private:
     QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
     QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
     // --- end of export block
+
+    // --- imports: transponder lists and channels of another file (TfrmMainImports.cpp)
+public slots:
+    void ImportTranspondersItemClick();
+    void MergeItemClick();
+
+private:
+    void buildImportItems();
+    // Shows the other file in the import panel again, as the matcher finds it now.
+    void refreshMergePanel();
+
+    QAction* importTranspondersItem_ = nullptr;  // ImportTranspondersItem
+    QAction* mergeItem_ = nullptr;               // MergeItem
+    QDockWidget* mergeDock_ = nullptr;           // MergePanel
+    MergePanel* mergeView_ = nullptr;
+    std::shared_ptr<OtherFile> mergeOther_;
+    // --- end of imports block
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
@@ -359,6 +378,7 @@ private:
     // Start-up offers every recovery file once; later opens offer those of their file.
     bool recoveriesOffered_ = false;
     bool recoveryFailureShown_ = false;
+    bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
     // --- end of backups block
 
 protected:
@@ -411,6 +431,9 @@ private:
     void scheduleHistoryRefresh();
     // After an undo or redo: the pages the editor chose are shown and the row the step
     // acted on is scrolled into view.
+    // Runs an undo, redo or history jump and shows what it did in the status bar.
+    void replayInWindow(const std::function<const ChangeJournal::Command*()>& replay);
+    void showReplayNotice(std::size_t from, const ChangeJournal::Command* last);
     void showReplayedStep(Table* table);
     void showDeleteNotice();
 
