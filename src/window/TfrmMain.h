@@ -157,6 +157,8 @@ public slots:
     void CompareItemClick();
     void CompareSavedItemClick();
     void ApplyOrderItemClick();
+    void FindDuplicatesItemClick();
+    void CleanUpItemClick();
 
 public:
     // Shows the page of the service's type and makes the service current; false when
@@ -165,6 +167,7 @@ public:
 
 private:
     void buildExchangeItems();
+    void buildCleanUpItems(QMenu* menu);
     // The grid of the page shown: the channels, the favourites of the shown group and
     // type, or the timers.
     DBGrid* shownPageGrid() const;
@@ -176,6 +179,8 @@ private:
     QAction* compareItem_ = nullptr;       // CompareItem
     QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
     QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
+    QAction* findDuplicatesItem_ = nullptr;  // FindDuplicatesItem
+    QAction* cleanUpItem_ = nullptr;         // CleanUpItem
     // --- end of export block
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
