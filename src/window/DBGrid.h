@@ -30,10 +30,15 @@ public:
     TableModel* tableModel() const { return tableModel_; }
     SortMarkerHeader* titles() const { return titles_; }
 
-    // Column widths in pixels as designed; the grid scales them to fill its width.
+    // Column widths in pixels as designed. A wider grid widens them in proportion to fill
+    // its width; a narrower one keeps them and scrolls. No column is narrower than its
+    // title.
     void setDesignWidths(std::vector<int> widths);
     const std::vector<int>& designWidths() const { return designWidths_; }
     void setTitlesCentred(bool centred);
+    // Drawn in the middle of the grid while it has no rows (empty: nothing).
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return emptyText_; }
     void setRowSizing(bool allowed);
 
     // An open cell editor writes its text into the record (Save does this first).
@@ -44,6 +49,7 @@ public:
     // Pixels each column needs to show the widest text it holds now (bold, as rows in use
     // are).
     std::vector<int> contentWidths() const;
+    int contentWidth(int column) const;
     // Selects the table's current row and scrolls it into view, also while a mouse
     // button is held (after a drag).
     void revealCurrentRow();
@@ -107,6 +113,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A cell whose text is cut shows it whole as its tooltip.
+    bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -136,6 +144,7 @@ private:
     SortMarkerHeader* titles_ = nullptr;
     RowIndicatorHeader* indicator_ = nullptr;
     std::vector<int> designWidths_;
+    QString emptyText_;
     bool syncing_ = false;
     bool fitting_ = false;
     QString searchText_;

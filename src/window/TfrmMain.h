@@ -8,6 +8,7 @@
 #include "settings/DriveLister.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
+#include "settings/RecentFiles.h"
 #include "settings/SettingsPaths.h"
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
@@ -43,6 +44,8 @@ class AutoRecovery;
 class BackupSession;
 class DBGrid;
 class MainEditor;
+class MergePanel;
+struct OtherFile;
 class RecoveryStore;
 class SearchBox;
 class SpinEditItem;
@@ -183,6 +186,23 @@ private:
     QAction* cleanUpItem_ = nullptr;         // CleanUpItem
     // --- end of export block
 
+    // --- imports: transponder lists and channels of another file (TfrmMainImports.cpp)
+public slots:
+    void ImportTranspondersItemClick();
+    void MergeItemClick();
+
+private:
+    void buildImportItems();
+    // Shows the other file in the import panel again, as the matcher finds it now.
+    void refreshMergePanel();
+
+    QAction* importTranspondersItem_ = nullptr;  // ImportTranspondersItem
+    QAction* mergeItem_ = nullptr;               // MergeItem
+    QDockWidget* mergeDock_ = nullptr;           // MergePanel
+    MergePanel* mergeView_ = nullptr;
+    std::shared_ptr<OtherFile> mergeOther_;
+    // --- end of imports block
+
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
     void TBXItem16Click();  // add satellite
@@ -312,7 +332,9 @@ private:
     void applyPanelFloats();
     void restoreConstantStore();
     void placeForFirstStart();
-    void fitLeftPanelsToContents();
+    // The left panels at their designed widths, narrower where the window needs it, and
+    // the channel names whole: the first start's layout, and "Default layout".
+    void applyStartLayout();
     void restoreSettingsOnShow();
     void saveSettingsOnClose();
     void restoreGridLayout(Grid id, std::string_view section);
@@ -361,6 +383,7 @@ private:
     // Start-up offers every recovery file once; later opens offer those of their file.
     bool recoveriesOffered_ = false;
     bool recoveryFailureShown_ = false;
+    bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
     // --- end of backups block
 
 protected:
@@ -413,6 +436,9 @@ private:
     void scheduleHistoryRefresh();
     // After an undo or redo: the pages the editor chose are shown and the row the step
     // acted on is scrolled into view.
+    // Runs an undo, redo or history jump and shows what it did in the status bar.
+    void replayInWindow(const std::function<const ChangeJournal::Command*()>& replay);
+    void showReplayNotice(std::size_t from, const ChangeJournal::Command* last);
     void showReplayedStep(Table* table);
     void showDeleteNotice();
 
@@ -446,6 +472,11 @@ private:
     // No placement was stored: the window is laid out for the screen and the first file.
     bool firstStart_ = false;
     QString lastFolder_;  // of the last file chosen in a file dialog; kept in the settings file
+    RecentFiles recentFiles_;  // in the Open button's menu; kept in the settings file
+    QAction* quitItem_ = nullptr;
+    // The Open button's menu: the recent files, "Restore backup...", Quit.
+    void rebuildOpenMenu();
+    void openRecentFile(const QString& path);
 
     // --- controls
     QToolBar* mainToolbar_ = nullptr;
