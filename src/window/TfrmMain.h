@@ -44,6 +44,7 @@ class BackupSession;
 class DBGrid;
 class MainEditor;
 class RecoveryStore;
+struct RecoveryEntry;
 class SearchBox;
 class SpinEditItem;
 class TableModel;
@@ -344,6 +345,8 @@ public:
 
 private:
     void createRecovery();
+    void offerUndescribedRecovery(const RecoveryEntry& entry);
+    void showRecoveryMovedAside(const RecoveryEntry& entry);
     void startAutoRecovery();
 
     std::unique_ptr<BackupSession> backups_;
