@@ -546,6 +546,10 @@ namespace mivora {
     TEXT(ReferenceUnreadable,   Constants, "ReferenceUnreadable",    "The reference cannot be read: %1") \
     /* backups and recovery */ \
     TEXT(RecoverQuestion,       Constants, "RecoverQuestion", "Recover unsaved changes to %1 from %2?") \
+    TEXT(RecoverOlderCopies,    Constants, "RecoverOlderCopies", "Earlier runs also left %1 older copies of unsaved changes to this file; Recover and Discard remove them too.") \
+    TEXT(RecoverUndescribed,    Constants, "RecoverUndescribed", "Unsaved changes from %1 were found without the name of the file they belong to (%2). They are kept in %3, which you can open. Delete them?") \
+    TEXT(RecoveryContents,      Constants, "RecoveryContents", "%1 satellites, %2 transponders, %3 channels") \
+    TEXT(RecoveryMovedAside,    Constants, "RecoveryMovedAside", "The unsaved changes in %1 cannot be read. They were moved to %2 and will not be offered again.") \
     TEXT(ButtonRecover,         Constants, "ButtonRecover",   "Recover") \
     TEXT(ButtonDiscardRecovery, Constants, "ButtonDiscardRecovery", "Discard") \
     TEXT(ButtonLater,           Constants, "ButtonLater",     "Later") \

@@ -47,6 +47,7 @@ class MainEditor;
 class MergePanel;
 struct OtherFile;
 class RecoveryStore;
+struct RecoveryEntry;
 class SearchBox;
 class SpinEditItem;
 class TableModel;
@@ -369,6 +370,8 @@ public:
 
 private:
     void createRecovery();
+    void offerUndescribedRecovery(const RecoveryEntry& entry);
+    void showRecoveryMovedAside(const RecoveryEntry& entry);
     void startAutoRecovery();
 
     std::unique_ptr<BackupSession> backups_;
