@@ -182,21 +182,22 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of medians (full / half at most 2):\n");
+    const std::string seven = "/repeats:7";
     MedianReporter::printRatio("list of 3,500: read and preview / Qt's XML reader alone",
-                               reporter.median("BM_ReadAndPreviewList/3500"),
-                               reporter.median("BM_XmlReaderAlone/3500"));
+                               reporter.median("BM_ReadAndPreviewList/3500" + seven),
+                               reporter.median("BM_XmlReaderAlone/3500" + seven));
     MedianReporter::printRatio("list: 3,500 / 1,750 transponders",
-                               reporter.median("BM_ReadAndPreviewList/3500"),
-                               reporter.median("BM_ReadAndPreviewList/1750"));
-    const std::string few = "/iterations:3";
+                               reporter.median("BM_ReadAndPreviewList/3500" + seven),
+                               reporter.median("BM_ReadAndPreviewList/1750" + seven));
+    const std::string few = "/iterations:3/repeats:5";
     MedianReporter::printRatio("merge of 5,000 channels / comparing the two files",
                                reporter.median("BM_MergeChannels/5000" + few),
-                               reporter.median("BM_CompareBaseline/5000"));
+                               reporter.median("BM_CompareBaseline/5000/repeats:5"));
     MedianReporter::printRatio("merge: 5,000 / 2,500 channels",
                                reporter.median("BM_MergeChannels/5000" + few),
                                reporter.median("BM_MergeChannels/2500" + few));
     std::printf("Medians: list of 3,500 %.1f ms, merge of 5,000 %.1f ms\n",
-                reporter.median("BM_ReadAndPreviewList/3500") * 1000,
+                reporter.median("BM_ReadAndPreviewList/3500" + seven) * 1000,
                 reporter.median("BM_MergeChannels/5000" + few) * 1000);
     benchmark::Shutdown();
     return 0;
