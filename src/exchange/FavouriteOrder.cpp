@@ -64,8 +64,7 @@ void orderFavouritesAsLoaded(MainEditor& editor) {
         rows.push_back(
             {{std::get<0>(key->second), std::get<1>(key->second), n, place}, code, group});
     });
-    std::sort(rows.begin(), rows.end(),
-              [](const Row& a, const Row& b) { return a.key < b.key; });
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
     std::vector<std::int64_t> target;
     target.reserve(rows.size());
     for (const Row& row : rows)
