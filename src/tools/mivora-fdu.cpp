@@ -3,6 +3,7 @@
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
 #include "OutputFiles.h"
+#include "ShapingCommands.h"
 #include "ToolHelp.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
@@ -40,7 +41,7 @@ const char* const kUsage =
 
 // Every command's usage: the commands of other files add theirs here.
 std::string fullUsage() {
-    return std::string(kUsage) + kExchangeUsage + kDataImportUsage;
+    return std::string(kUsage) + kExchangeUsage + kDataImportUsage + kSortUsage + kRenameUsage;
 }
 
 int usage() {
@@ -252,6 +253,10 @@ int runCommand(const std::vector<std::string>& args) {
             exchanged = applyOrderCommand(rest);
         else if (command == "import-transponders")
             exchanged = importTranspondersCommand(rest);
+        else if (command == "sort")
+            exchanged = sortCommand(rest);
+        else if (command == "rename")
+            exchanged = renameCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {
