@@ -260,6 +260,12 @@ private:
     // (TfrmMainShaping.cpp)
 public slots:
     void AddChannelsItemClick();  // the channels the shown group lacks, picked from a list
+    void SortChannelsItemClick();
+    void SortFavouritesItemClick();
+    // "Keep this order" of a grid sorted by its column titles.
+    void keepSortedOrder(mivora::Grid grid);
+    // "Replace in names...", opened on the names of satellites or of channels.
+    void ReplaceNamesItemClick(bool satellites = false);
 
 private:
     void buildShapingCommands();
@@ -270,6 +276,7 @@ private:
     bool followDraggedChannels(QObject* watched, QEvent* event);
 
     QAction* addChannelsItem_ = nullptr;  // AddChannelsItem
+    std::vector<std::pair<QAction*, Grid>> keepOrderItems_;
     // --- end of shaping block
 
     // --- settings, window layout, languages, removable drives (TfrmMainSettings.cpp)

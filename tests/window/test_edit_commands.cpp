@@ -94,10 +94,13 @@ private slots:
         QTest::addColumn<QStringList>("items");
         const QStringList satellite{"TBXItem16|Add satellite|", "TBXItem11|Add transponder|", "-",
                                     "TBXItem17|Delete satellite|Ctrl+Del",
-                                    "TBXItem4|Delete channels|"};
+                                    "TBXItem4|Delete channels|", "-",
+                                    "ReplaceSatNamesItem|Replace in names...|",
+                                    "KeepSatOrderItem|Keep this order|"};
         const QStringList transponder{"TBXItem7|Add transponder|", "TBXItem12|Add channel|", "-",
                                       "TBXItem5|Delete transponder|Ctrl+Del",
-                                      "TBXItem19|Delete channels|"};
+                                      "TBXItem19|Delete channels|", "-",
+                                      "KeepTpOrderItem|Keep this order|"};
         const QStringList channel{"TBXSubmenuItem2|Add to favourite group|",
                                   "RemoveGroupSubmenu|Remove from favourite group|",
                                   "-",
@@ -108,9 +111,14 @@ private slots:
                                   "MoveBottomItem|Move to bottom|",
                                   "MovePositionItem|Move to position...|",
                                   "-",
-                                  "FlagsSubmenu|Skip, Lock, CAS|"};
+                                  "FlagsSubmenu|Skip, Lock, CAS|",
+                                  "-",
+                                  "SortChannelsItem|Sort channels...|",
+                                  "ReplaceNamesItem|Replace in names...|",
+                                  "KeepOrderItem|Keep this order|"};
         const QStringList favourite{"AddChannelsItem|Add channels...|Ins",
-                                    "TBXItem6|Delete favourite|Ctrl+Del"};
+                                    "TBXItem6|Delete favourite|Ctrl+Del", "-",
+                                    "SortFavouritesItem|Sort favourites...|"};
         QTest::newRow("satellites") << 0 << 0 << "SatDBGrid"
                                     << "SatPopupMenu" << satellite;
         QTest::newRow("transponders") << 0 << 0 << "TpDBGrid"
@@ -138,8 +146,10 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->objectName(), menu);
         QCOMPARE(describe(shown), items);
+        // "Keep this order" waits for a sort by column titles.
         for (QAction* item : shown->actions())
-            QVERIFY(item->isSeparator() || item->isEnabled());
+            QVERIFY(item->isSeparator() || item->isEnabled() ||
+                    item->objectName().startsWith(QLatin1String("Keep")));
         shown->close();
         // The group grid and the LNB grid have no menu.
         QVERIFY(!openContextMenu(s->grid("LNBDBGrid"), 0));
