@@ -31,7 +31,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() || !preview_ ? 0 : static_cast<int>(preview_->changes.size());
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 3;
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
@@ -164,7 +166,8 @@ void ReplaceNamesDialog::showPreview() {
     const NameRule current = rule();
     const bool replacing = current.preset == NamePreset::Replace;
     const bool needsText = current.preset != NamePreset::TrimBlanks &&
-                           current.preset != NamePreset::Upper && current.preset != NamePreset::Title;
+                           current.preset != NamePreset::Upper &&
+                           current.preset != NamePreset::Title;
     find_->setEnabled(needsText);
     replace_->setEnabled(replacing);
     regex_->setEnabled(replacing && !wholeWord_->isChecked());

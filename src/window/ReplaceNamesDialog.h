@@ -31,7 +31,8 @@ public:
         std::function<std::vector<RowId>()> rows;
     };
     // preview: what the rule makes of the rows of a target.
-    using Preview = std::function<NamePreview(NameTarget, const std::vector<RowId>&, const NameRule&)>;
+    using Preview =
+        std::function<NamePreview(NameTarget, const std::vector<RowId>&, const NameRule&)>;
     ReplaceNamesDialog(std::vector<Scope> scopes, Preview preview, QWidget* parent = nullptr);
     ~ReplaceNamesDialog() override;
 

@@ -39,7 +39,8 @@ SortDialog::SortDialog(const Options& options, QWidget* parent) : QDialog(parent
         {SortKeyKind::Network, UiText::SortKeyNetwork},
     };
     for (std::size_t k = 0; k < keys_.size(); ++k) {
-        auto* label = new QLabel(uiText(k == 0 ? UiText::SortByLabel : UiText::SortThenByLabel), this);
+        auto* label =
+            new QLabel(uiText(k == 0 ? UiText::SortByLabel : UiText::SortThenByLabel), this);
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("SortKey%1").arg(k + 1));
         if (k > 0)
@@ -47,8 +48,10 @@ SortDialog::SortDialog(const Options& options, QWidget* parent) : QDialog(parent
         for (const auto& [kind, text] : kinds)
             combo->addItem(uiText(text), static_cast<int>(kind));
         for (const auto& [code, name] : options.groups) {
-            combo->addItem(uiText(UiText::SortKeyGroup).arg(name), static_cast<int>(SortKeyKind::Group));
-            combo->setItemData(combo->count() - 1, QVariant::fromValue<qlonglong>(code), kGroupRole);
+            combo->addItem(uiText(UiText::SortKeyGroup).arg(name),
+                           static_cast<int>(SortKeyKind::Group));
+            combo->setItemData(combo->count() - 1, QVariant::fromValue<qlonglong>(code),
+                               kGroupRole);
         }
         auto* descending = new QCheckBox(uiText(UiText::SortDescending), this);
         descending->setObjectName(QStringLiteral("SortDescending%1").arg(k + 1));
@@ -76,7 +79,8 @@ SortDialog::SortDialog(const Options& options, QWidget* parent) : QDialog(parent
     layout->addWidget(rows);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* sort = buttons->addButton(uiText(UiText::ButtonSort), QDialogButtonBox::AcceptRole);
+    QPushButton* sort =
+        buttons->addButton(uiText(UiText::ButtonSort), QDialogButtonBox::AcceptRole);
     sort->setObjectName(QStringLiteral("SortButton"));
     sort->setDefault(true);
     buttons->addButton(uiText(UiText::ButtonCancel), QDialogButtonBox::RejectRole);

@@ -25,8 +25,8 @@ public:
     struct Options {
         QString title;
         std::vector<std::pair<std::int64_t, QString>> groups;  // Code, name
-        bool selection = false;  // several rows are selected
-        bool hidden = false;     // a filter or search hides rows
+        bool selection = false;                                // several rows are selected
+        bool hidden = false;                                   // a filter or search hides rows
     };
     explicit SortDialog(const Options& options, QWidget* parent = nullptr);
 

@@ -270,11 +270,10 @@ void TfrmMain::SortChannelsItemClick() {
     SortDialog dialog(options, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const std::vector<RowId> rows = dialog.scope() == SortDialog::Scope::Selection
-                                        ? g->selectedRowIds()
-                                    : dialog.scope() == SortDialog::Scope::Shown
-                                        ? visibleRowsOf(services)
-                                        : whole;
+    const std::vector<RowId> rows =
+        dialog.scope() == SortDialog::Scope::Selection ? g->selectedRowIds()
+        : dialog.scope() == SortDialog::Scope::Shown   ? visibleRowsOf(services)
+                                                       : whole;
     const std::vector<ChannelSortKey> keys = dialog.keys();
     runBulkCommand([&] {
         const int changed = sortChannels(*editor_, rows, keys);
@@ -309,11 +308,10 @@ void TfrmMain::SortFavouritesItemClick() {
     SortDialog dialog(options, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const std::vector<RowId> rows = dialog.scope() == SortDialog::Scope::Selection
-                                        ? g->selectedRowIds()
-                                    : dialog.scope() == SortDialog::Scope::Shown
-                                        ? visibleRowsOf(dm_->FavTable)
-                                        : whole;
+    const std::vector<RowId> rows =
+        dialog.scope() == SortDialog::Scope::Selection ? g->selectedRowIds()
+        : dialog.scope() == SortDialog::Scope::Shown   ? visibleRowsOf(dm_->FavTable)
+                                                       : whole;
     const std::vector<ChannelSortKey> keys = dialog.keys();
     runBulkCommand([&] {
         const int changed = sortFavourites(*editor_, rows, keys);
@@ -331,15 +329,19 @@ void TfrmMain::ReplaceNamesItemClick(bool satellites) {
                              editor_->activePage() == MainEditor::kRadioPage;
     if (channelPage) {
         if (DBGrid* g = grid(shownChannelGrid()); g && !multiSelection(shownChannelGrid()).empty())
-            scopes.push_back({uiText(UiText::ReplaceScopeSelection), NameTarget::Channels,
-                              [g] { return g->selectedRowIds(); }});
-        scopes.push_back({uiText(UiText::ReplaceScopeShown), NameTarget::Channels,
-                          [this] { return visibleRowsOf(dm_->ServiceTable); }});
+            scopes.push_back({uiText(UiText::ReplaceScopeSelection), NameTarget::Channels, [g] {
+                                  return g->selectedRowIds();
+                              }});
+        scopes.push_back({uiText(UiText::ReplaceScopeShown), NameTarget::Channels, [this] {
+                              return visibleRowsOf(dm_->ServiceTable);
+                          }});
     }
-    scopes.push_back({uiText(UiText::ReplaceScopeTv), NameTarget::Channels,
-                      [this] { return channelsOfType(*dm_, 1); }});
-    scopes.push_back({uiText(UiText::ReplaceScopeRadio), NameTarget::Channels,
-                      [this] { return channelsOfType(*dm_, 0); }});
+    scopes.push_back({uiText(UiText::ReplaceScopeTv), NameTarget::Channels, [this] {
+                          return channelsOfType(*dm_, 1);
+                      }});
+    scopes.push_back({uiText(UiText::ReplaceScopeRadio), NameTarget::Channels, [this] {
+                          return channelsOfType(*dm_, 0);
+                      }});
     scopes.push_back({uiText(UiText::ReplaceScopeAll), NameTarget::Channels, [this] {
                           std::vector<RowId> rows = channelsOfType(*dm_, 1);
                           const std::vector<RowId> radio = channelsOfType(*dm_, 0);

@@ -92,14 +92,20 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        const QStringList satellite{"TBXItem16|Add satellite|", "TBXItem11|Add transponder|", "-",
+        const QStringList satellite{"TBXItem16|Add satellite|",
+                                    "TBXItem11|Add transponder|",
+                                    "-",
                                     "TBXItem17|Delete satellite|Ctrl+Del",
-                                    "TBXItem4|Delete channels|", "-",
+                                    "TBXItem4|Delete channels|",
+                                    "-",
                                     "ReplaceSatNamesItem|Replace in names...|",
                                     "KeepSatOrderItem|Keep this order|"};
-        const QStringList transponder{"TBXItem7|Add transponder|", "TBXItem12|Add channel|", "-",
+        const QStringList transponder{"TBXItem7|Add transponder|",
+                                      "TBXItem12|Add channel|",
+                                      "-",
                                       "TBXItem5|Delete transponder|Ctrl+Del",
-                                      "TBXItem19|Delete channels|", "-",
+                                      "TBXItem19|Delete channels|",
+                                      "-",
                                       "KeepTpOrderItem|Keep this order|"};
         const QStringList channel{"TBXSubmenuItem2|Add to favourite group|",
                                   "RemoveGroupSubmenu|Remove from favourite group|",

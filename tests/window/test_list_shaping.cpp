@@ -13,16 +13,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QTableView>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace mivora;
 
@@ -324,14 +324,18 @@ private slots:
 
         // Replace in names: the preview lists every change as it is typed.
         whenOpened<ReplaceNamesDialog>([](ReplaceNamesDialog& dialog) {
-            chooseItem(dialog.findChild<QComboBox*>("ReplaceScope"), QStringLiteral("all TV channels"));
-            QTest::keyClicks(dialog.findChild<QLineEdit*>("ReplaceFind"), QStringLiteral("^TV (\\d)$"));
+            chooseItem(dialog.findChild<QComboBox*>("ReplaceScope"),
+                       QStringLiteral("all TV channels"));
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("ReplaceFind"),
+                             QStringLiteral("^TV (\\d)$"));
             dialog.findChild<QCheckBox*>("ReplaceRegex")->setChecked(true);
-            QTest::keyClicks(dialog.findChild<QLineEdit*>("ReplaceWith"), QStringLiteral("Kanal 0\\1"));
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("ReplaceWith"),
+                             QStringLiteral("Kanal 0\\1"));
             auto* preview = dialog.findChild<QTableView*>("ReplacePreview");
             QCOMPARE(preview->model()->rowCount(), 9);
             QCOMPARE(preview->model()->index(0, 1).data().toString(), QStringLiteral("Kanal 01"));
-            QCOMPARE(dialog.findChild<QLabel*>("ReplaceCount")->text(), QStringLiteral("9 names change"));
+            QCOMPARE(dialog.findChild<QLabel*>("ReplaceCount")->text(),
+                     QStringLiteral("9 names change"));
             dialog.findChild<QPushButton*>("ReplaceButton")->click();
         });
         s->find<QAction>("ReplaceNamesItem")->trigger();
