@@ -56,22 +56,26 @@ void MainEditor::TBXItem2Click() {
     if (!hasStoredCurrent(dm_.ServiceTable))
         return;
     CommandScope command(dm_.journal(), "Delete channel");
+    const std::vector<RowId> timers = timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.FavTable};
     dm_.ServiceTable.deleteRecord();
     renumberChannels();
     renumberFavouriteNumbers();
+    switchOffTimersWithoutChannel(timers);
 }
 
 void MainEditor::TBXItem5Click() {
     if (!hasStoredCurrent(dm_.TrTable))
         return;
     CommandScope command(dm_.journal(), "Delete transponder");
+    const std::vector<RowId> timers = timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("TpIdx=" + codeText(dm_.TrTable));
     dm_.TrTable.deleteRecord();
+    switchOffTimersWithoutChannel(timers);
     if (filterChecked_)
         ApplyTransponderFilter();
     else
@@ -82,6 +86,7 @@ void MainEditor::TBXItem17Click() {
     if (!hasStoredCurrent(dm_.SatelliteTable))
         return;
     CommandScope command(dm_.journal(), "Delete satellite");
+    const std::vector<RowId> timers = timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
@@ -90,6 +95,7 @@ void MainEditor::TBXItem17Click() {
     dm_.DeleteTranspondersWhere("SatIdx=" + code);
     deleteServicesWhere("SatIdx=" + code);
     dm_.SatelliteTable.deleteRecord();
+    switchOffTimersWithoutChannel(timers);
     if (filterChecked_) {
         ApplySatelliteFilter();
     } else {
@@ -102,10 +108,12 @@ void MainEditor::TBXItem4Click() {
     if (!dm_.SatelliteTable.hasCurrent())
         return;
     CommandScope command(dm_.journal(), "Delete channels of satellite");
+    const std::vector<RowId> timers = timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("SatIdx=" + codeText(dm_.SatelliteTable));
+    switchOffTimersWithoutChannel(timers);
     if (!filterChecked_)
         PageControl1Change();
 }
@@ -114,10 +122,12 @@ void MainEditor::TBXItem19Click() {
     if (!dm_.TrTable.hasCurrent())
         return;
     CommandScope command(dm_.journal(), "Delete channels of transponder");
+    const std::vector<RowId> timers = timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("TpIdx=" + codeText(dm_.TrTable));
+    switchOffTimersWithoutChannel(timers);
     if (!filterChecked_)
         PageControl1Change();
 }

@@ -24,7 +24,8 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
     relay_.setTarget(windowFields);
     dm_.journal().setCommandDescriber([this](ChangeJournal::Command& command) {
         stepNames_.describe(command);
-        deleteNotice_ = stepNames_.deleteNotice(command);
+        deleteNotice_ =
+            stepNames_.deleteNotice(command, std::exchange(timersLeftWithoutChannel_, 0));
     });
     dm_.setWindowFields(&relay_);
     // A channel that changed between TV and radio renumbers both lists in the same step.

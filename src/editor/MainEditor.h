@@ -259,6 +259,10 @@ private:
     std::vector<RowId> inPlaceOrder(const Table& table, const std::vector<RowId>& rows) const;
     // Moves the block (in place order) next to the anchor, keeping its order.
     bool moveBlock(Table& table, const std::vector<RowId>& block, RowId anchor, bool after);
+    // The timers whose channel exists; after a delete, those of them whose channel is gone
+    // are switched off and counted for the delete's notice.
+    std::vector<RowId> timersWithChannel() const;
+    void switchOffTimersWithoutChannel(const std::vector<RowId>& timers);
     int stepTableRows(Table& table, const std::vector<RowId>& rows, RowStep step);
     // Names the step in the current language: the text with %1 the row, or a count of rows.
     void describeRowsStep(CommandScope& command, Table& table, const std::vector<RowId>& rows,
@@ -274,6 +278,7 @@ private:
     WindowFieldsRelay relay_;
     StepNames stepNames_;
     std::string deleteNotice_;
+    std::size_t timersLeftWithoutChannel_ = 0;  // by the command being recorded
     std::array<int, 16> ownFavCount_{};
     FavouriteCounters favCount_{ownFavCount_};
     int favCountHook_ = 0;

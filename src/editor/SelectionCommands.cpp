@@ -100,6 +100,7 @@ int MainEditor::deleteServices(const std::vector<RowId>& ids) {
     if (rows.empty())
         return 0;
     CommandScope command(dm_.journal(), "Delete channels");
+    const std::vector<RowId> timers = timersWithChannel();
     command.describe("Delete " + countText(rows.size(), "channels"));
     // The favourite rule deletes by a filter of FavTable: it must see every favourite.
     LiftedRowPredicates lifted{&dm_.FavTable};
@@ -118,6 +119,7 @@ int MainEditor::deleteServices(const std::vector<RowId>& ids) {
         dm_.FavTable.setFilter(favouriteFilter);
         renumberChannels();
         renumberFavouriteNumbers();
+        switchOffTimersWithoutChannel(timers);
     }
     return deleted;
 }
@@ -130,6 +132,7 @@ int MainEditor::deleteTransponders(const std::vector<RowId>& ids) {
     if (rows.empty())
         return 0;
     CommandScope command(dm_.journal(), "Delete transponders");
+    const std::vector<RowId> timers = timersWithChannel();
     command.describe("Delete " + countText(rows.size(), "transponders"));
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     int deleted = 0;
@@ -145,6 +148,7 @@ int MainEditor::deleteTransponders(const std::vector<RowId>& ids) {
             transponders.deleteRecord();
             ++deleted;
         }
+        switchOffTimersWithoutChannel(timers);
         if (filterChecked_)
             ApplyTransponderFilter();
         else

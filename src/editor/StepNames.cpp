@@ -62,6 +62,9 @@ const std::array kStepRules{
     StepRule{"Rebuild favourite bits", UiText::StepRebuildFavourites, nullptr, std::nullopt,
              LabelSource::None},
     StepRule{"Apply order", UiText::StepApplyOrder, nullptr, std::nullopt, LabelSource::None},
+    StepRule{"Resolve duplicates", UiText::StepResolveDuplicates, nullptr, std::nullopt,
+             LabelSource::None},
+    StepRule{"Clean up", UiText::StepCleanUp, nullptr, std::nullopt, LabelSource::None},
     StepRule{"Add timer", UiText::StepAddTimer, &TDM_V2x::AlarmTable, Change::Inserted},
     StepRule{"Switch timer off", UiText::StepSwitchTimerOff, &TDM_V2x::AlarmTable, Change::Updated},
     StepRule{"Set weekday", UiText::StepSetWeekday, &TDM_V2x::AlarmTable, Change::Updated},
@@ -300,7 +303,8 @@ std::string StepNames::countText(const Table& table, std::size_t count) const {
     return currentLanguageTexts().number(n);
 }
 
-std::string StepNames::deleteNotice(const Command& command) const {
+std::string StepNames::deleteNotice(const Command& command,
+                                    std::size_t timersWithoutChannel) const {
     const std::array<Table*, 5> order{&dm_.SatelliteTable, &dm_.TrTable, &dm_.ServiceTable,
                                       &dm_.FavTable, &dm_.AlarmTable};
     std::array<std::size_t, order.size()> removed{};
@@ -320,7 +324,7 @@ std::string StepNames::deleteNotice(const Command& command) const {
         if (entry.table == command.table && entry.row == command.row && namesItsRow)
             pointedAt = &entry;
     }
-    if (total <= 1)
+    if (total == 0 || (total == 1 && timersWithoutChannel == 0))
         return {};
 
     std::string main;
@@ -347,6 +351,15 @@ std::string StepNames::deleteNotice(const Command& command) const {
         if (i > 0)
             list += i + 1 == parts.size() ? " " + text(UiText::NoticeAnd) + " " : std::string(", ");
         list += parts[i];
+    }
+    if (timersWithoutChannel > 0) {
+        const std::string what = main.empty()   ? list
+                                 : list.empty() ? main
+                                                : filled(text(UiText::NoticeWith), main, list);
+        return filled(
+            text(UiText::NoticeDeletedLeaving), what,
+            currentLanguageTexts().counted(UiText::TimersWithoutChannel,
+                                           static_cast<std::int64_t>(timersWithoutChannel)));
     }
     if (main.empty())
         return filled(text(UiText::NoticeDeleted), list);

@@ -30,7 +30,9 @@ public:
 
     // What a delete removed when that is more than one row ("Deleted satellite ... with
     // 32 transponders and 64 channels. ..."); empty for anything else.
-    std::string deleteNotice(const ChangeJournal::Command& command) const;
+    // A delete that left timers without their channel says so, also for a single row.
+    std::string deleteNotice(const ChangeJournal::Command& command,
+                             std::size_t timersWithoutChannel = 0) const;
 
     // How the row shows in a step name: a satellite's or channel's name, a
     // transponder's frequency, polarisation and symbol rate, and so on.

@@ -6,6 +6,7 @@
 #include "exchange/FavouriteOrder.h"
 #include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
+#include "exchange/ShownText.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 
@@ -194,10 +195,10 @@ void appendServices(std::string& out, const ApplyOrderTexts& texts, const std::s
     const std::size_t shown = std::min(listed, services.size());
     for (const UnmatchedService& s : std::span(services).first(shown)) {
         out += "  " + (s.list.empty() ? std::string() : s.list + " ") + std::to_string(s.place) +
-               " \"" + s.name + "\"";
-        std::string context = s.satellite;
+               " \"" + printableText(s.name) + "\"";
+        std::string context = printableText(s.satellite);
         if (!s.transponder.empty())
-            context += (context.empty() ? "" : ", ") + s.transponder;
+            context += (context.empty() ? "" : ", ") + printableText(s.transponder);
         if (!context.empty())
             out += " (" + context + ")";
         out += "\n";

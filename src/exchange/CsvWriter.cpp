@@ -4,7 +4,22 @@ namespace mivora {
 
 namespace {
 
-void appendField(std::string& out, const std::string& field) {
+bool plainNumber(const std::string& field) {
+    std::size_t i = field[0] == '-' ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < field.size(); ++i) {
+        if (field[i] >= '0' && field[i] <= '9')
+            digits = true;
+        else if (field[i] == '.' && digits && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits && field.back() != '.';
+}
+
+void appendField(std::string& out, const std::string& text, bool guardFormulas) {
+    const std::string field = guardFormulas && looksLikeFormula(text) ? "'" + text : text;
     if (field.find_first_of(",\"\r\n") == std::string::npos) {
         out += field;
         return;
@@ -18,7 +33,7 @@ void appendField(std::string& out, const std::string& field) {
     out += '"';
 }
 
-void appendRecord(std::string& out, const std::vector<std::string>& fields) {
+void appendRecord(std::string& out, const std::vector<std::string>& fields, bool guardFormulas) {
     // A lone empty field would read as an empty line.
     if (fields.size() == 1 && fields[0].empty()) {
         out += "\"\"\r\n";
@@ -27,18 +42,24 @@ void appendRecord(std::string& out, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += ',';
-        appendField(out, fields[i]);
+        appendField(out, fields[i], guardFormulas);
     }
     out += "\r\n";
 }
 
 }  // namespace
 
-std::string csvText(const TextTable& table) {
+bool looksLikeFormula(const std::string& field) {
+    return !field.empty() &&
+           std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos &&
+           !plainNumber(field);
+}
+
+std::string csvText(const TextTable& table, bool guardFormulas) {
     std::string out;
-    appendRecord(out, table.titles);
+    appendRecord(out, table.titles, guardFormulas);
     for (const auto& row : table.rows)
-        appendRecord(out, row);
+        appendRecord(out, row, guardFormulas);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/CellText.h"
 #include "exchange/LongestRun.h"
 #include "exchange/Matcher.h"
+#include "exchange/ShownText.h"
 #include "fdu/FduFormat.h"
 
 #include <algorithm>
@@ -270,7 +271,7 @@ private:
 };
 
 std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + printableText(text) + "\"";
 }
 
 std::string describe(const DiffEntry& e) {
@@ -280,16 +281,16 @@ std::string describe(const DiffEntry& e) {
             text = quoted(e.name);
             break;
         case DiffSubject::Transponder:
-            text = quoted(e.satellite) + " " + e.transponder;
+            text = quoted(e.satellite) + " " + printableText(e.transponder);
             break;
         case DiffSubject::Service: {
             if (!e.list.empty())
                 text = e.list + " ";
             const int place = e.kind == DiffKind::Removed ? e.oldPlace : e.newPlace;
             text += std::to_string(place) + " " + quoted(e.name);
-            std::string context = e.satellite;
+            std::string context = printableText(e.satellite);
             if (!e.transponder.empty())
-                context += (context.empty() ? "" : ", ") + e.transponder;
+                context += (context.empty() ? "" : ", ") + printableText(e.transponder);
             if (!context.empty())
                 text += " (" + context + ")";
             break;
@@ -341,7 +342,8 @@ std::string diffText(const DatabaseDiff& diff) {
         for (std::size_t i = 0; i < e.fields.size(); ++i) {
             const DiffEntry::Field& f = e.fields[i];
             out += i == 0 ? ": " : "; ";
-            out += f.name + " " + f.before + (f.before.empty() ? "" : " ") + "-> " + f.after;
+            out += f.name + " " + printableText(f.before) + (f.before.empty() ? "" : " ") + "-> " +
+                   printableText(f.after);
         }
         out += "\n";
     }

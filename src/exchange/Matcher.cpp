@@ -1,6 +1,7 @@
 #include "exchange/Matcher.h"
 
 #include "database/Cp1251.h"
+#include "exchange/ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -370,8 +371,8 @@ DatabaseClasses classifyDatabase(const DatabaseSnapshot& db) {
 
 std::string ambiguousNameText(const AmbiguousName& name) {
     const char* list = name.typCh == 1 ? "TV " : name.typCh == 0 ? "Radio " : "";
-    return list + ("\"" + utf8FromCp1251(name.name) + "\" (") + std::to_string(name.inOld) + " / " +
-           std::to_string(name.inNew) + ")";
+    return list + ("\"" + printableText(utf8FromCp1251(name.name)) + "\" (") +
+           std::to_string(name.inOld) + " / " + std::to_string(name.inNew) + ")";
 }
 
 std::size_t DatabaseMatching::matchedServices() const {

@@ -220,6 +220,15 @@ namespace mivora {
     MIVORA_COUNTED_TEXT(TEXT, DeletedFavourites, Constants, "DeletedFavourites", "Deleted %n favourite", "Deleted %n favourites") \
     MIVORA_COUNTED_TEXT(TEXT, FlagSet,         Constants, "FlagSet", "%1 set on %n channel", "%1 set on %n channels") \
     MIVORA_COUNTED_TEXT(TEXT, FlagCleared,     Constants, "FlagCleared", "%1 cleared on %n channel", "%1 cleared on %n channels") \
+    /* what a save, an export, an undo or a redo did, in the status bar */ \
+    TEXT(SavedFile,             Constants, "SavedFile",       "Saved %1") \
+    MIVORA_COUNTED_TEXT(TEXT, ExportedChannels, Constants, "ExportedChannels", "Exported %n channel to %1", "Exported %n channels to %1") \
+    MIVORA_COUNTED_TEXT(TEXT, ExportedFavourites, Constants, "ExportedFavourites", "Exported %n favourite to %1", "Exported %n favourites to %1") \
+    MIVORA_COUNTED_TEXT(TEXT, ExportedTimers, Constants, "ExportedTimers", "Exported %n timer to %1", "Exported %n timers to %1") \
+    TEXT(UndidStep,             Constants, "UndidStep",       "Undid %1") \
+    TEXT(RedidStep,             Constants, "RedidStep",       "Redid %1") \
+    MIVORA_COUNTED_TEXT(TEXT, UndidSteps, Constants, "UndidSteps", "Undid %n step", "Undid %n steps") \
+    MIVORA_COUNTED_TEXT(TEXT, RedidSteps, Constants, "RedidSteps", "Redid %n step", "Redid %n steps") \
     /* shaping a list: sort, keep order, replace in names, keyboard moves, adding to groups */ \
     TEXT(KeepOrderItem, TfrmMain, "KeepOrderItem_Caption", "Keep this order") \
     TEXT(SortChannelsItem, TfrmMain, "SortChannelsItem_Caption", "Sort channels...") \
@@ -336,6 +345,8 @@ namespace mivora {
     TEXT(StepRenumberFavourites,        Constants, "StepRenumberFavourites",        "Renumber favourites") \
     TEXT(StepRebuildFavourites,         Constants, "StepRebuildFavourites",         "Rebuild favourite groups") \
     TEXT(StepApplyOrder,        Constants, "StepApplyOrder",  "Apply the order of a reference file") \
+    TEXT(StepResolveDuplicates, Constants, "StepResolveDuplicates", "Resolve duplicates") \
+    TEXT(StepCleanUp,           Constants, "StepCleanUp",     "Clean up the list") \
     TEXT(StepAddTimer,                  Constants, "StepAddTimer",                  "Add timer %1") \
     TEXT(StepSwitchTimerOff,            Constants, "StepSwitchTimerOff",            "Switch timer %1 off") \
     TEXT(StepSetWeekday,                Constants, "StepSetWeekday",                "Set weekdays of timer %1") \
@@ -347,6 +358,9 @@ namespace mivora {
     TEXT(NoticeDeleted,                 Constants, "NoticeDeleted",                 "Deleted %1. Ctrl+Z brings them back.") \
     TEXT(NoticeDeletedWith,             Constants, "NoticeDeletedWith",             "Deleted %1 with %2. Ctrl+Z brings them back.") \
     TEXT(NoticeAnd,                     Constants, "NoticeAnd",                     "and") \
+    TEXT(NoticeWith,                    Constants, "NoticeWith",                    "%1 with %2") \
+    TEXT(NoticeDeletedLeaving,          Constants, "NoticeDeletedLeaving",          "Deleted %1, and %2. Ctrl+Z brings them back.") \
+    MIVORA_COUNTED_TEXT(TEXT, TimersWithoutChannel, Constants, "TimersWithoutChannel", "%n timer now has no channel", "%n timers now have no channel") \
     TEXT(KindSatellite,                 Constants, "KindSatellite",                 "satellite %1") \
     TEXT(KindTransponder,               Constants, "KindTransponder",               "transponder %1") \
     TEXT(KindChannel,                   Constants, "KindChannel",                   "channel %1") \

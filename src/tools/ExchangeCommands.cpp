@@ -18,7 +18,7 @@
 namespace mivora {
 
 const char* const kExchangeUsage =
-    "       mivora-fdu export FILE [--table NAME] [--format csv|json] [--output OUT]\n"
+    "       mivora-fdu export FILE [--table NAME] [--format csv|json] [--output OUT] [--raw]\n"
     "                                     one table as CSV (English titles) or JSON\n"
     "       mivora-fdu diff OLD NEW [--json]  what changed from OLD to NEW\n"
     "       mivora-fdu apply-order REFERENCE FILE --output OUT [--favourites] [--names]\n"
@@ -33,7 +33,8 @@ constexpr int kUsage = -1;
 
 int exportCommand(const std::vector<std::string>& args) {
     const Arguments a(args, {"--table", "--format", "--output"});
-    if (!a.valid || a.positional.size() != 1 || !a.onlyKnown({"--table", "--format", "--output"}))
+    if (!a.valid || a.positional.size() != 1 ||
+        !a.onlyKnown({"--table", "--format", "--output", "--raw"}))
         return kUsage;
     const std::string format = a.value("--format").value_or("csv");
     if (format != "csv" && format != "json") {
@@ -57,7 +58,7 @@ int exportCommand(const std::vector<std::string>& args) {
         return 1;
     const ExportRows rows = exportRows(db.dm, *page, texts.titleOf);
     const std::string text =
-        format == "csv" ? csvText(exportTextTable(rows))
+        format == "csv" ? csvText(exportTextTable(rows), !a.has("--raw"))
                         : exportJson(rows).dump(2, ' ', false,
                                                 nlohmann::ordered_json::error_handler_t::replace) +
                               "\n";

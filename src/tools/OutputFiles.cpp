@@ -1,5 +1,6 @@
 #include "OutputFiles.h"
 
+#include "exchange/ShownText.h"
 #include "fdu/ReplaceFile.h"
 
 #include <unistd.h>
@@ -13,6 +14,10 @@
 
 namespace mivora {
 
+void printError(std::string_view message) {
+    std::cerr << "mivora-fdu: " << printableText(message) << "\n";
+}
+
 bool writeOutputText(const std::optional<std::string>& path, std::string_view text) {
     if (!path) {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -23,14 +28,14 @@ bool writeOutputText(const std::optional<std::string>& path, std::string_view te
     options.streamsInPlace = true;
     const ReplaceResult written = replaceFile(*path, text, options);
     if (!written.written)
-        std::cerr << "mivora-fdu: " << englishText(replaceFailure(*path, written)) << "\n";
+        printError(englishText(replaceFailure(*path, written)));
     return written.written;
 }
 
 bool outputIsAnInput(const std::string& output, std::initializer_list<std::string> inputs) {
     for (const std::string& input : inputs)
         if (isSameFile(output, input)) {
-            std::cerr << "mivora-fdu: " << englishText(outputIsInputMessage(output, input)) << "\n";
+            printError(englishText(outputIsInputMessage(output, input)));
             return true;
         }
     return false;

@@ -19,6 +19,10 @@ bool writeOutputText(const std::optional<std::string>& path, std::string_view te
 // (through symbolic and hard links). A command then writes nothing and fails.
 bool outputIsAnInput(const std::string& output, std::initializer_list<std::string> inputs);
 
+// "mivora-fdu: MESSAGE" on stderr, one line whatever the message holds: control
+// characters and terminal escapes shown escaped (printableText).
+void printError(std::string_view message);
+
 // Sends std::cout through a buffer of its own that keeps the first write error, and makes
 // a broken pipe a write error rather than a silent end by signal. Called once at start.
 void checkStandardOutput();

@@ -29,11 +29,11 @@ struct OpenedDatabase {
         if (failure.empty() && result.tablesEmptied)
             failure = "the file's top chunk could not be read; nothing was loaded";
         if (!failure.empty()) {
-            std::cerr << "mivora-fdu: " << path << ": " << failure << "\n";
+            printError(path + ": " + failure);
             return false;
         }
         for (const std::string& line : result.findings())
-            std::cerr << "mivora-fdu: " << path << ": " << line << "\n";
+            printError(path + ": " + line);
         return true;
     }
 };
@@ -97,8 +97,7 @@ inline bool writeOutput(const std::optional<std::string>& path, const std::strin
 inline bool saveOutput(TDM_V2x& dm, CFdu& fdu, const std::string& path) {
     const FduSaveResult saved = saveFduFile(dm, fdu, path);
     if (!saved.saved()) {
-        std::cerr << "mivora-fdu: " << saved.error
-                  << (saved.errorDetail.empty() ? "" : ": " + saved.errorDetail) << "\n";
+        printError(saved.error + (saved.errorDetail.empty() ? "" : ": " + saved.errorDetail));
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 // mivora-fdu: scriptable access to the FDU code the editor runs.
+#include "CleanUpCommands.h"
 #include "DataImportCommands.h"
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
@@ -6,6 +7,7 @@
 #include "ShapingCommands.h"
 #include "ToolHelp.h"
 #include "database/TDM_V2x.h"
+#include "exchange/ShownText.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 #include "fdu/FduJson.h"
@@ -41,7 +43,8 @@ const char* const kUsage =
 
 // Every command's usage: the commands of other files add theirs here.
 std::string fullUsage() {
-    return std::string(kUsage) + kExchangeUsage + kDataImportUsage + kSortUsage + kRenameUsage;
+    return std::string(kUsage) + kExchangeUsage + kDataImportUsage + kCleanUpUsage + kSortUsage +
+           kRenameUsage;
 }
 
 int usage() {
@@ -92,7 +95,7 @@ std::string loadFailure(const FduLoadResult& result) {
 
 void printWarnings(const std::string& file, const FduLoadResult& result) {
     for (const std::string& line : result.findings())
-        std::cerr << "mivora-fdu: " << file << ": " << line << "\n";
+        printError(file + ": " + line);
 }
 
 int dump(const std::string& file) {
@@ -101,7 +104,7 @@ int dump(const std::string& file) {
     CFdu fdu;
     const FduLoadResult result = loadFduFile(dm, fdu, file);
     if (const std::string failure = loadFailure(result); !failure.empty()) {
-        std::cerr << "mivora-fdu: " << file << ": " << failure << "\n";
+        printError(file + ": " + failure);
         return kExitFailed;
     }
     printWarnings(file, result);
@@ -118,13 +121,13 @@ int resave(const std::string& in, const std::string& out) {
     CFdu fdu;
     const FduLoadResult loaded = loadFduFile(dm, fdu, in);
     if (const std::string failure = loadFailure(loaded); !failure.empty()) {
-        std::cerr << "mivora-fdu: " << in << ": " << failure << "\n";
+        printError(in + ": " + failure);
         return kExitFailed;
     }
     printWarnings(in, loaded);
     const FduSaveResult saved = saveFduFile(dm, fdu, out);
     if (!saved.saved()) {
-        std::cerr << "mivora-fdu: " << withDetail(saved.error, saved.errorDetail) << "\n";
+        printError(withDetail(saved.error, saved.errorDetail));
         return kExitFailed;
     }
     return kExitOk;
@@ -136,9 +139,9 @@ int check(const std::string& file) {
     CFdu fdu;
     const FduLoadResult result = loadFduFile(dm, fdu, file);
     if (!result.error.empty())
-        std::cout << withDetail(result.error, result.errorDetail) << "\n";
+        std::cout << printableText(withDetail(result.error, result.errorDetail)) << "\n";
     for (const std::string& line : result.findings())
-        std::cout << line << "\n";
+        std::cout << printableText(line) << "\n";
     if (!result.clean())
         return kExitFailed;
     std::cout << "No problems found.\n";
@@ -155,7 +158,7 @@ int demo(const std::string& out, bool large) {
         buildDemoDatabase(dm, fdu);
     const FduSaveResult saved = saveFduFile(dm, fdu, out);
     if (!saved.saved()) {
-        std::cerr << "mivora-fdu: " << withDetail(saved.error, saved.errorDetail) << "\n";
+        printError(withDetail(saved.error, saved.errorDetail));
         return kExitFailed;
     }
     return kExitOk;
@@ -169,7 +172,7 @@ void printBackup(const BackupEntry& entry) {
                   << " transponders, " << entry.contents->channels << " channels";
     else
         std::cout << "contents not described";
-    std::cout << "  " << entry.path.toStdString() << "\n";
+    std::cout << "  " << printableText(entry.path.toStdString()) << "\n";
 }
 
 int backups(const std::string& file) {
@@ -178,17 +181,19 @@ int backups(const std::string& file) {
     const QString name = QFileInfo(path).fileName();
     const BackupListing listing = listBackupsOf(folder, path);
     if (listing.own.empty())
-        std::cout << "No backups of " << path.toStdString() << " in " << folder.toStdString()
-                  << ".\n";
+        std::cout << "No backups of " << printableText(path.toStdString()) << " in "
+                  << printableText(folder.toStdString()) << ".\n";
     for (const BackupEntry& entry : listing.own)
         printBackup(entry);
     if (!listing.others.empty()) {
         // Never this file's own: another folder's file of that name, or a copy naming no path.
-        std::cout << "\nBackups of other files named " << name.toStdString() << ":\n";
+        std::cout << "\nBackups of other files named " << printableText(name.toStdString())
+                  << ":\n";
         for (const BackupEntry& entry : listing.others) {
             std::cout << "  from "
-                      << (entry.sourcePath.isEmpty() ? std::string("an unrecorded path")
-                                                     : entry.sourcePath.toStdString())
+                      << (entry.sourcePath.isEmpty()
+                              ? std::string("an unrecorded path")
+                              : printableText(entry.sourcePath.toStdString()))
                       << ": ";
             printBackup(entry);
         }
@@ -253,6 +258,10 @@ int runCommand(const std::vector<std::string>& args) {
             exchanged = applyOrderCommand(rest);
         else if (command == "import-transponders")
             exchanged = importTranspondersCommand(rest);
+        else if (command == "duplicates")
+            exchanged = duplicatesCommand(rest);
+        else if (command == "prune")
+            exchanged = pruneCommand(rest);
         else if (command == "sort")
             exchanged = sortCommand(rest);
         else if (command == "rename")
@@ -260,7 +269,7 @@ int runCommand(const std::vector<std::string>& args) {
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {
-        std::cerr << "mivora-fdu: " << e.what() << "\n";
+        printError(e.what());
         return kExitFailed;
     }
     return wrongUsage(command);

@@ -6,12 +6,15 @@
 #include "window/TextWidths.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 
+#include <algorithm>
 #include <numeric>
 
 namespace mivora {
@@ -34,7 +37,7 @@ DBGrid::DBGrid(const QString& objectName, QWidget* parent) : QTableView(parent) 
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWordWrap(false);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
@@ -45,6 +48,8 @@ DBGrid::DBGrid(const QString& objectName, QWidget* parent) : QTableView(parent) 
     connect(autoScroll_, &QTimer::timeout, this, &DBGrid::autoScrollStep);
     connect(titles_, &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
     connect(titles_, &QHeaderView::sectionResized, this, &DBGrid::userResizedColumn);
+    // A title that changes (a language, a sort marker) may need a wider column.
+    connect(titles_, &SortMarkerHeader::markersChanged, this, &DBGrid::fitColumns);
 }
 
 void DBGrid::setTableModel(TableModel* model) {
@@ -52,6 +57,7 @@ void DBGrid::setTableModel(TableModel* model) {
     setModel(model);
     indicator_->setTableModel(model);
     connect(model, &TableModel::currentRowChanged, this, &DBGrid::showCurrentRow);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &DBGrid::fitColumns);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         restoreSelection();
         fitColumns();
@@ -103,64 +109,84 @@ void DBGrid::fitColumns() {
         return;
     QScopedValueRollback guard(fitting_, true);
     const int count = static_cast<int>(designWidths_.size());
+    // Each column's floor: its design width, its title, its own minimum.
+    std::vector<int> widths(designWidths_.size(), 0);
     int fixed = 0;
     int scalable = 0;
     for (int c = 0; c < count; ++c) {
         if (isColumnHidden(c))
             continue;
-        if (tableModel_->columns()[static_cast<std::size_t>(c)].fixedWidth)
-            fixed += designWidths_[static_cast<std::size_t>(c)];
-        else
-            scalable += designWidths_[static_cast<std::size_t>(c)];
+        const auto i = static_cast<std::size_t>(c);
+        const DBGridColumn& column = tableModel_->columns()[i];
+        widths[i] = std::max({designWidths_[i], column.minimumWidth, titles_->titleWidth(c), 8});
+        (column.fixedWidth ? fixed : scalable) += widths[i];
     }
-    const int available = std::max(viewport()->width(), 40) - fixed;
-    int used = 0;
+    // Room left over widens the scalable columns in proportion; the rounding rest goes to
+    // the last of them, so the columns end at the edge.
+    const int available = std::max(viewport()->width(), 40);
+    const int extra = available - fixed - scalable;
+    int given = 0;
     int last = -1;
     for (int c = 0; c < count; ++c) {
         if (isColumnHidden(c))
             continue;
-        const DBGridColumn& column = tableModel_->columns()[static_cast<std::size_t>(c)];
-        const int design = designWidths_[static_cast<std::size_t>(c)];
-        int width = design;
-        if (!column.fixedWidth && scalable > 0) {
-            width = std::max(8, design * available / scalable);
+        const auto i = static_cast<std::size_t>(c);
+        if (extra > 0 && scalable > 0 && !tableModel_->columns()[i].fixedWidth) {
+            const int more = static_cast<int>(static_cast<long long>(extra) * widths[i] / scalable);
+            widths[i] += more;
+            given += more;
             last = c;
         }
-        width = std::max(width, column.minimumWidth);
-        if (!column.fixedWidth && scalable > 0)
-            used += width;
-        setColumnWidth(c, width);
     }
-    // The rounding rest goes to the last scaled column, so the columns end at the edge.
-    if (last >= 0 && used < available)
-        setColumnWidth(last, columnWidth(last) + available - used);
+    if (last >= 0)
+        widths[static_cast<std::size_t>(last)] += extra - given;
+    for (int c = 0; c < count; ++c)
+        if (!isColumnHidden(c))
+            setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+bool DBGrid::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+    QFont bold = font();
+    bold.setBold(true);
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (!text.isEmpty() &&
+        QFontMetrics(bold).horizontalAdvance(text) + margins > visualRect(index).width()) {
+        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }
 
 std::vector<int> DBGrid::contentWidths() const {
-    if (!tableModel_)
-        return {};
-    QFont bold = font();
-    bold.setBold(true);
-    TextWidths widths(bold);
+    std::vector<int> result;
+    if (tableModel_)
+        for (int c = 0; c < static_cast<int>(tableModel_->columns().size()); ++c)
+            result.push_back(contentWidth(c));
+    return result;
+}
+
+int DBGrid::contentWidth(int column) const {
+    if (!tableModel_ || column < 0 || column >= static_cast<int>(tableModel_->columns().size()))
+        return 0;
     // The delegate's text margins on both sides, and a little air.
     const int margins =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
-    const int rows = tableModel_->rowCount();
-    std::vector<int> result;
-    for (const DBGridColumn& shown : tableModel_->columns()) {
-        if (shown.field->type() == FieldType::Boolean || !shown.images.empty()) {
-            result.push_back(style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) +
-                             margins);
-            continue;
-        }
-        const int column = static_cast<int>(result.size());
-        int widest = 0;
-        for (int row = 0; row < rows; ++row)
-            widest =
-                std::max(widest, widths.width(tableModel_->index(row, column).data().toString()));
-        result.push_back(widest + margins);
-    }
-    return result;
+    const DBGridColumn& shown = tableModel_->columns()[static_cast<std::size_t>(column)];
+    if (shown.field->type() == FieldType::Boolean || !shown.images.empty())
+        return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margins;
+    QFont bold = font();
+    bold.setBold(true);
+    TextWidths widths(bold);
+    int widest = 0;
+    for (int row = 0, rows = tableModel_->rowCount(); row < rows; ++row)
+        widest = std::max(widest, widths.width(tableModel_->index(row, column).data().toString()));
+    return widest + margins;
 }
 
 void DBGrid::userResizedColumn(int column, int, int newSize) {

@@ -30,7 +30,9 @@ public:
     TableModel* tableModel() const { return tableModel_; }
     SortMarkerHeader* titles() const { return titles_; }
 
-    // Column widths in pixels as designed; the grid scales them to fill its width.
+    // Column widths in pixels as designed. A wider grid widens them in proportion to fill
+    // its width; a narrower one keeps them and scrolls. No column is narrower than its
+    // title.
     void setDesignWidths(std::vector<int> widths);
     const std::vector<int>& designWidths() const { return designWidths_; }
     void setTitlesCentred(bool centred);
@@ -44,6 +46,7 @@ public:
     // Pixels each column needs to show the widest text it holds now (bold, as rows in use
     // are).
     std::vector<int> contentWidths() const;
+    int contentWidth(int column) const;
     // Selects the table's current row and scrolls it into view, also while a mouse
     // button is held (after a drag).
     void revealCurrentRow();
@@ -107,6 +110,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A cell whose text is cut shows it whole as its tooltip.
+    bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
+
 namespace mivora {
 
 SortMarkerHeader::SortMarkerHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -13,8 +15,11 @@ SortMarkerHeader::SortMarkerHeader(QWidget* parent) : QHeaderView(Qt::Horizontal
 }
 
 void SortMarkerHeader::setMarkers(std::vector<ColumnSortMarker> markers) {
+    if (markers == markers_)
+        return;
     markers_ = std::move(markers);
     viewport()->update();
+    emit markersChanged();
 }
 
 ColumnSortMarker SortMarkerHeader::marker(int logicalIndex) const {
@@ -26,6 +31,24 @@ ColumnSortMarker SortMarkerHeader::marker(int logicalIndex) const {
 void SortMarkerHeader::setMultiLine(bool multiLine) {
     multiLine_ = multiLine;
     updateGeometry();
+}
+
+int SortMarkerHeader::titleWidth(int logicalIndex) const {
+    if (!model())
+        return 0;
+    const QString title =
+        model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const QFontMetrics metrics = fontMetrics();
+    int text = 0;
+    if (multiLine_) {
+        for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            text = std::max(text, metrics.horizontalAdvance(word));
+    } else {
+        text = metrics.horizontalAdvance(title);
+    }
+    // paintSection's margins, a pixel of air, and the marker's room.
+    const int markerSpace = marker(logicalIndex) == ColumnSortMarker::None ? 0 : 12;
+    return text + 2 * 3 + 2 + markerSpace;
 }
 
 QSize SortMarkerHeader::sizeHint() const {

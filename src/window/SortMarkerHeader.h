@@ -21,6 +21,12 @@ public:
     const std::vector<ColumnSortMarker>& markers() const { return markers_; }
     // Titles wrap at blanks into as many lines as they need.
     void setMultiLine(bool multiLine);
+    // Pixels a column needs to show its title whole: the whole text, or the longest word
+    // of a title that wraps, the margins and the sort marker of a marked column.
+    int titleWidth(int logicalIndex) const;
+
+signals:
+    void markersChanged();
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

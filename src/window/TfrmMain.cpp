@@ -473,7 +473,7 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
 
     if (firstStart_) {
         firstStart_ = false;
-        fitLeftPanelsToContents();
+        applyStartLayout();
     }
     if (!result.findingMessages.empty()) {
         QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
@@ -527,6 +527,7 @@ bool TfrmMain::SaveItemClick() {
     if (autoRecovery_ && !savingCopy_)
         autoRecovery_->discard();
     refreshHistory();
+    showInputHint(uiText(UiText::SavedFile, QDir::toNativeSeparators(target)));
     return true;
 }
 

@@ -314,7 +314,9 @@ private:
     void applyPanelFloats();
     void restoreConstantStore();
     void placeForFirstStart();
-    void fitLeftPanelsToContents();
+    // The left panels at their designed widths, narrower where the window needs it, and
+    // the channel names whole: the first start's layout, and "Default layout".
+    void applyStartLayout();
     void restoreSettingsOnShow();
     void saveSettingsOnClose();
     void restoreGridLayout(Grid id, std::string_view section);
@@ -415,6 +417,9 @@ private:
     void scheduleHistoryRefresh();
     // After an undo or redo: the pages the editor chose are shown and the row the step
     // acted on is scrolled into view.
+    // Runs an undo, redo or history jump and shows what it did in the status bar.
+    void replayInWindow(const std::function<const ChangeJournal::Command*()>& replay);
+    void showReplayNotice(std::size_t from, const ChangeJournal::Command* last);
     void showReplayedStep(Table* table);
     void showDeleteNotice();
 

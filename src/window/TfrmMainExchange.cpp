@@ -129,10 +129,18 @@ void TfrmMain::ExportItemClick() {
         reportError(fduText(outputIsInputMessage(target, fdu_.FileName)));
         return;
     }
-    const std::string csv = csvText(gridTextTable(*dm_, *shown));
-    const ReplaceResult written = replaceFile(target, csv);
-    if (!written.written)
+    const TextTable table = gridTextTable(*dm_, *shown);
+    const ReplaceResult written = replaceFile(target, csvText(table));
+    if (!written.written) {
         reportError(fduText(replaceFailure(target, written)));
+        return;
+    }
+    const UiText done = shown == grid(Grid::DBGridEh1) ? UiText::ExportedTimers
+                        : pageControl1_->currentIndex() == MainEditor::kFavouritesPage
+                            ? UiText::ExportedFavourites
+                            : UiText::ExportedChannels;
+    showInputHint(countedText(done, static_cast<std::int64_t>(table.rows.size()))
+                      .arg(QDir::toNativeSeparators(fileName)));
 }
 
 void TfrmMain::PrintItemClick() {

@@ -213,31 +213,46 @@ void TfrmMain::showReplayedStep(Table* table) {
         autoRecovery_->bulkChange();
 }
 
-void TfrmMain::UndoItemClick() {
+void TfrmMain::showReplayNotice(std::size_t from, const ChangeJournal::Command* last) {
+    const std::size_t to = dm_->journal().position();
+    if (!last || from == to)
+        return;
+    const bool undone = to < from;
+    const std::size_t steps = undone ? from - to : to - from;
+    if (steps == 1)
+        showInputHint(withArgument(uiText(undone ? UiText::UndidStep : UiText::RedidStep),
+                                   fromCp1251(last->shownName())));
+    else
+        showInputHint(countedText(undone ? UiText::UndidSteps : UiText::RedidSteps,
+                                  static_cast<std::int64_t>(steps)));
+}
+
+void TfrmMain::replayInWindow(const std::function<const ChangeJournal::Command*()>& replay) {
     if (!editor_ || !fileOpen_)
         return;
     commitOpenEditors();
     const ChangeJournal::Command* step = nullptr;
-    runGuarded([&] { step = editor_->undoStep(); });
+    // A pending edit counts as a step done: posted, it is the step undone.
+    std::size_t from = dm_->journal().position();
+    if (dm_->tableWithPendingChange())
+        ++from;
+    runGuarded([&] { step = replay(); });
     showReplayedStep(step ? step->table : nullptr);
+    showReplayNotice(from, step);
+}
+
+void TfrmMain::UndoItemClick() {
+    replayInWindow([this] { return editor_->undoStep(); });
 }
 
 void TfrmMain::RedoItemClick() {
-    if (!editor_ || !fileOpen_)
-        return;
-    commitOpenEditors();
-    const ChangeJournal::Command* step = nullptr;
-    runGuarded([&] { step = editor_->redoStep(); });
-    showReplayedStep(step ? step->table : nullptr);
+    replayInWindow([this] { return editor_->redoStep(); });
 }
 
 void TfrmMain::HistoryItemClick(int line) {
-    if (!editor_ || !fileOpen_ || line < 0)
+    if (line < 0)
         return;
-    commitOpenEditors();
-    const ChangeJournal::Command* step = nullptr;
-    runGuarded([&] { step = editor_->goToStep(static_cast<std::size_t>(line)); });
-    showReplayedStep(step ? step->table : nullptr);
+    replayInWindow([this, line] { return editor_->goToStep(static_cast<std::size_t>(line)); });
 }
 
 }  // namespace mivora

@@ -7,6 +7,7 @@
 #include "settings/FlashTarget.h"
 #include "settings/GridLayout.h"
 #include "settings/IniValues.h"
+#include "settings/StartLayout.h"
 #include "window/DBGrid.h"
 #include "window/LookupComboBox.h"
 #include "window/SortMarkerHeader.h"
@@ -380,38 +381,44 @@ void TfrmMain::placeForFirstStart() {
     setGeometry(rect);
 }
 
-void TfrmMain::fitLeftPanelsToContents() {
-    // Each column as wide as its widest value, its panel as wide as its columns.
-    auto fit = [](DBGrid* grid) {
-        std::vector<int> widths = grid->designWidths();
-        const std::vector<int> contents = grid->contentWidths();
-        int total = 0;
-        for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
-            int& width = widths[static_cast<std::size_t>(c)];
-            const std::size_t column = static_cast<std::size_t>(c);
-            width = std::max({width, column < contents.size() ? contents[column] : 0,
-                              grid->tableModel()->columns()[column].minimumWidth});
-            if (!grid->isColumnHidden(c))
-                total += width;
-        }
-        grid->setDesignWidths(std::move(widths));
-        return total + grid->verticalHeader()->width() + 2 * grid->frameWidth() +
-               grid->verticalScrollBar()->sizeHint().width();
+void TfrmMain::applyStartLayout() {
+    const std::array<QDockWidget*, 2> areas{satellitePanel_, transponderPanel_};
+    auto docked = [this](QDockWidget* dock) {
+        return !dock->isFloating() && !dock->isHidden() &&
+               dockWidgetArea(dock) == Qt::LeftDockWidgetArea;
     };
-    const int satellites = fit(grid(Grid::SatDBGrid));
-    const int lnbs = fit(grid(Grid::LNBDBGrid));
-    const int transponders = fit(grid(Grid::TpDBGrid));
+    // What the splitters and frames take, as the window is laid out now.
+    int chrome = width() - pageControl1_->width();
+    for (QDockWidget* dock : areas)
+        if (docked(dock))
+            chrome -= dock->width();
+    const LeftAreaWidths widths = leftAreaWidths(width(), chrome);
     QList<QDockWidget*> docks;
-    QList<int> widths;
-    for (const auto& [dock, width] : {std::pair{satellitePanel_, std::max(satellites, lnbs)},
-                                      std::pair{transponderPanel_, transponders}})
-        if (!dock->isFloating() && !dock->isHidden() &&
-            dockWidgetArea(dock) == Qt::LeftDockWidgetArea) {
+    QList<int> sizes;
+    for (const auto& [dock, size] :
+         {std::pair{areas[0], widths.first}, std::pair{areas[1], widths.second}})
+        if (docked(dock)) {
             docks << dock;
-            widths << width;
+            sizes << size;
         }
     if (!docks.isEmpty())
-        resizeDocks(docks, widths, Qt::Horizontal);
+        resizeDocks(docks, sizes, Qt::Horizontal);
+    // Numbers and the channels' names whole; the left panels' long texts (satellite and
+    // network names) keep their widths and show whole as a tooltip. A grid too narrow
+    // for its columns scrolls.
+    for (const GridEntry& entry : grids_) {
+        DBGrid* g = entry.grid;
+        if (!g || !g->tableModel())
+            continue;
+        const bool channels = entry.id == Grid::SVC_TVGridEh || entry.id == Grid::SVC_Rd_Grid ||
+                              entry.id == Grid::DBGridEh9 || entry.id == Grid::DBGridEh7;
+        std::vector<int> design = g->designWidths();
+        const auto& columns = g->tableModel()->columns();
+        for (std::size_t c = 0; c < columns.size() && c < design.size(); ++c)
+            if (channels || columns[c].field->type() != FieldType::Text)
+                design[c] = std::max(design[c], g->contentWidth(static_cast<int>(c)));
+        g->setDesignWidths(std::move(design));
+    }
 }
 
 // ---------------------------------------------------------------- panels
@@ -662,6 +669,7 @@ void TfrmMain::TBXItem3Click() {
         if (slot.dock->isFloating())
             slot.dock->setFloating(false);
     applyPanelLayout();
+    applyStartLayout();
 }
 
 // ---------------------------------------------------------------- column layouts

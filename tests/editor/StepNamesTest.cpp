@@ -49,8 +49,8 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
              editor.TBXItem17Click();
          },
          "Delete satellite Astra 19.2E",
-         "Deleted satellite Astra 19.2E with 2 transponders, 3 channels and 1 favourite. "
-         "Ctrl+Z brings them back."},
+         "Deleted satellite Astra 19.2E with 2 transponders, 3 channels and 1 favourite, and 1 "
+         "timer now has no channel. Ctrl+Z brings them back."},
         {"delete transponder",
          [this] {
              dm.TrTable.first();
@@ -78,7 +78,15 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
              editor.TBXItem4Click();
          },
          "Delete channels of satellite Astra 19.2E",
-         "Deleted 3 channels and 1 favourite. Ctrl+Z brings them back."},
+         "Deleted 3 channels and 1 favourite, and 1 timer now has no channel. Ctrl+Z brings "
+         "them back."},
+        {"delete the timer's channel alone",
+         [this] {
+             select(dm.ServiceTable, "B");
+             editor.TBXItem2Click();
+         },
+         "Delete channel B",
+         "Deleted channel B, and 1 timer now has no channel. Ctrl+Z brings them back."},
         {"clear LNB",
          [this] {
              dm.SatelliteTable.first();
@@ -150,6 +158,48 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
         EXPECT_EQ(editor.takeDeleteNotice(), "");
         editor.undoStep();
     }
+}
+
+// A delete switches off the timers of the channels it takes, in the same step, and counts
+// them; timers of other channels, and one whose channel was gone before, are left alone.
+TEST_F(StepNamesTest, TimersOfDeletedChannelsAreSwitchedOff) {
+    const auto timer = [this](const std::string& service, std::int64_t mode) {
+        if (service.empty()) {
+            dm.AlarmTable.append();
+            dm.AlarmTableSvcIdx->setValue(999);
+        } else {
+            select(dm.ServiceTable, service);
+            dm.AlarmTable.append();
+            dm.AlarmTableSvcIdx->setValue(TDM_V2x::currentCode(dm.ServiceTable));
+        }
+        dm.AlarmTablealarmMode->setValue(mode);
+        dm.AlarmTable.post();
+        return dm.AlarmTable.currentRowId();
+    };
+    dm.ServiceTable.setFilter("");
+    const RowId ofA = timer("A", 2);
+    const RowId ofR = timer("R", 3);
+    const RowId ofROff = timer("R", 0);
+    const RowId dangling = timer("", 1);
+    dm.journal().clear();
+    const auto modes = [&] {
+        std::vector<std::int64_t> out;
+        for (RowId row : {ofA, ofR, ofROff, dangling})
+            out.push_back(dm.AlarmTable.valueOf(row, *dm.AlarmTablealarmMode).asInteger());
+        return out;
+    };
+
+    select(dm.ServiceTable, "R");
+    const std::vector<RowId> ids{dm.ServiceTable.currentRowId()};
+    EXPECT_EQ(editor.deleteServices(ids), 1);
+    EXPECT_EQ(modes(), (std::vector<std::int64_t>{2, 0, 0, 1}));
+    EXPECT_EQ(editor.takeDeleteNotice(),
+              "Deleted 1 channel, and 2 timers now have no channel. Ctrl+Z brings them back.");
+    EXPECT_EQ(dm.journal().position(), 1u);
+    editor.undoStep();
+    EXPECT_EQ(modes(), (std::vector<std::int64_t>{2, 3, 0, 1}));
+    editor.redoStep();
+    EXPECT_EQ(modes(), (std::vector<std::int64_t>{2, 0, 0, 1}));
 }
 
 // Undo makes the row current on the page that shows it, also where the page's filter

@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,15 @@ TEST_F(ToolOutputs, AStandardOutputThatFailsGivesAMessageAndStatusOne) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
     }
+}
+
+TEST_F(ToolOutputs, MessagesShowControlCharactersEscapedOnOneLine) {
+    const std::string hostile = pathOf("list\x1b[2J\nmivora-fdu: forged.fdu");
+    const ToolRun r = run("dump '" + hostile + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("list\\e[2J\\nmivora-fdu: forged.fdu"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace
