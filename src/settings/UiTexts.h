@@ -433,6 +433,8 @@ namespace mivora {
     TEXT(BackupUnreadable,      Constants, "BackupUnreadable", "cannot be read") \
     TEXT(NoBackups,             Constants, "NoBackups",       "No backups of %1 are kept.") \
     TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed for the file they were taken from.") \
+    TEXT(SettingsTooLarge,      Constants, "SettingsTooLarge", "The settings file %1 is larger than 1 MiB, far more than Mivora writes; it was not read, the default settings are used, and the file is left as it is.") \
+    TEXT(LanguageTooLarge,      Constants, "LanguageTooLarge", "The language file %1 is larger than 1 MiB, far more than a language file holds; it was not read.") \
     TEXT(BackupSource,          Constants, "BackupSource",    "Taken from") \
     TEXT(OtherBackupsHeading,   Constants, "OtherBackupsHeading", "Backups of other files named %1") \
     TEXT(BackupNoSource,        Constants, "BackupNoSource",  "a file whose path was not recorded") \

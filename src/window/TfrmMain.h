@@ -365,6 +365,7 @@ private:
     // Start-up offers every recovery file once; later opens offer those of their file.
     bool recoveriesOffered_ = false;
     bool recoveryFailureShown_ = false;
+    bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
     // --- end of backups block
 
 protected:

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -212,6 +213,7 @@ void TfrmMain::FormCreate() {
         settings_ = designSettings();
         captureWindowPlacement();
         settingsIni_.load(settingsPaths_.settingsFile());
+        settingsTooLarge_ = settingsIni_.tooLarge();
         restoreSettingsStore(settingsIni_, settings_);
         // A path as the file system spells it (UTF-8), so that any folder name survives.
         if (const auto folder = settingsIni_.value(kSettingsSection, kLastFolderKey))
@@ -265,6 +267,10 @@ void TfrmMain::FormShow() {
         OpenFduFile(options_.arguments.constFirst());
     // 5. What an earlier run could not save.
     offerRecoveries();
+    if (settingsTooLarge_)
+        dialogs_->showWarning(
+            this, withArgument(uiText(UiText::SettingsTooLarge),
+                               QDir::toNativeSeparators(settingsPaths_.settingsFile())));
 }
 
 void TfrmMain::saveSettingsOnClose() {
@@ -722,8 +728,13 @@ TimerNames TfrmMain::languageTimerNames() {
 void TfrmMain::ApplyLanguage() {
     IniFile file;
     // A file that cannot be read leaves every text as it is.
-    if (!file.load(languageFilePath(settingsPaths_.languageFolders(), curlng_->text())))
+    const QString path = languageFilePath(settingsPaths_.languageFolders(), curlng_->text());
+    if (!file.load(path)) {
+        if (file.tooLarge())
+            dialogs_->showWarning(this, withArgument(uiText(UiText::LanguageTooLarge),
+                                                     QDir::toNativeSeparators(path)));
         return;
+    }
     currentLanguageTexts().apply(file);
     showLanguage();
 }
