@@ -32,8 +32,8 @@ enum class FindMode { Plain, WholeWord, Regex };
 
 struct NameRule {
     NamePreset preset = NamePreset::Replace;
-    QString find;
-    QString replace;
+    QString find = {};
+    QString replace = {};
     FindMode mode = FindMode::Plain;
     bool matchCase = false;  // otherwise Latin and Cyrillic letters match either case
 };
