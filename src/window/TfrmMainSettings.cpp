@@ -218,6 +218,7 @@ void TfrmMain::FormCreate() {
         // A path as the file system spells it (UTF-8), so that any folder name survives.
         if (const auto folder = settingsIni_.value(kSettingsSection, kLastFolderKey))
             lastFolder_ = QString::fromStdString(*folder);
+        recentFiles_.read(settingsIni_);
         firstStart_ = !settingsIni_.value(kSettingsSection, "NormPos").has_value();
         applyWindowPlacement(settings_.placement);
         if (firstStart_)
@@ -262,9 +263,15 @@ void TfrmMain::FormShow() {
     if (settingsSectionReadable())
         readStoredValues(settingsIni_, settings_);
     applyPanelFloats();
-    // 4. The command line: one argument naming an existing file opens it.
-    if (options_.arguments.size() == 1 && QFileInfo(options_.arguments.constFirst()).isFile())
-        OpenFduFile(options_.arguments.constFirst());
+    // 4. The command line: one argument naming an existing file opens it; a name that
+    // names nothing is told.
+    if (options_.arguments.size() == 1) {
+        const QString& named = options_.arguments.constFirst();
+        if (QFileInfo(named).isFile())
+            OpenFduFile(named);
+        else if (!QFileInfo::exists(named))
+            dialogs_->showError(this, uiText(UiText::FileDoesNotExist, named));
+    }
     // 5. What an earlier run could not save.
     offerRecoveries();
     if (settingsTooLarge_)
@@ -282,6 +289,7 @@ void TfrmMain::saveSettingsOnClose() {
     saveSettingsStore(settingsIni_, settings_);
     if (!lastFolder_.isEmpty())
         settingsIni_.writeString(kSettingsSection, kLastFolderKey, lastFolder_.toStdString());
+    recentFiles_.write(settingsIni_);
     FormClose();
     // A settings file that cannot be written is not worth a message on the way out.
     settingsIni_.save(settingsPaths_.settingsFile());

@@ -99,7 +99,9 @@ private slots:
                                     "TBXItem4|Delete channels|",
                                     "-",
                                     "ReplaceSatNamesItem|Replace in names...|",
-                                    "KeepSatOrderItem|Keep this order|"};
+                                    "KeepSatOrderItem|Keep this order|",
+                                    "-",
+                                    "ImportTranspondersItem|Import transponder list...|"};
         const QStringList transponder{"TBXItem7|Add transponder|",
                                       "TBXItem12|Add channel|",
                                       "-",
@@ -121,7 +123,9 @@ private slots:
                                   "-",
                                   "SortChannelsItem|Sort channels...|",
                                   "ReplaceNamesItem|Replace in names...|",
-                                  "KeepOrderItem|Keep this order|"};
+                                  "KeepOrderItem|Keep this order|",
+                                  "-",
+                                  "MergeItem|Import from another file...|"};
         const QStringList favourite{"AddChannelsItem|Add channels...|Ins",
                                     "TBXItem6|Delete favourite|Ctrl+Del", "-",
                                     "SortFavouritesItem|Sort favourites...|"};
