@@ -229,6 +229,10 @@ namespace mivora {
     TEXT(RedidStep,             Constants, "RedidStep",       "Redid %1") \
     MIVORA_COUNTED_TEXT(TEXT, UndidSteps, Constants, "UndidSteps", "Undid %n step", "Undid %n steps") \
     MIVORA_COUNTED_TEXT(TEXT, RedidSteps, Constants, "RedidSteps", "Redid %n step", "Redid %n steps") \
+    TEXT(StepRestoreBackup,     Constants, "StepRestoreBackup", "Restore backup of %1") \
+    TEXT(BackupShownHint,       Constants, "BackupShownHint", "Showing the backup of %1: Save puts it in place of the file, Ctrl+Z takes it back") \
+    TEXT(BackupShownTitle,      Constants, "BackupShownTitle", "(contents of a backup, not saved yet)") \
+    TEXT(BackupShownMark,       Constants, "BackupShownMark", "Backup, not saved") \
     /* shaping a list: sort, keep order, replace in names, keyboard moves, adding to groups */ \
     TEXT(KeepOrderItem, TfrmMain, "KeepOrderItem_Caption", "Keep this order") \
     TEXT(SortChannelsItem, TfrmMain, "SortChannelsItem_Caption", "Sort channels...") \

@@ -345,6 +345,12 @@ public:
 private:
     void createRecovery();
     void startAutoRecovery();
+    // Shows a backup of the open file as one undo step; any other file's backup opens
+    // as unsaved changes of that file.
+    void restoreBackup(const QString& backupPath, const QDateTime& taken, const QString& original);
+    // A restored backup is shown and not saved yet: the title and the status bar say so.
+    bool showsUnsavedBackup() const;
+    void showBackupState();
 
     std::unique_ptr<BackupSession> backups_;
     std::unique_ptr<RecoveryStore> recoveryStore_;
@@ -358,6 +364,12 @@ private:
     // Start-up offers every recovery file once; later opens offer those of their file.
     bool recoveriesOffered_ = false;
     bool recoveryFailureShown_ = false;
+    // What the file held beside the tables before and after each restored backup; undo
+    // and redo put back the version their step left (a state hook of the journal).
+    std::vector<std::unique_ptr<CFdu>> fileDataVersions_;
+    std::int64_t fileDataVersion_ = -1;
+    int fileDataHook_ = 0;
+    bool backupShownInTitle_ = false;
     // --- end of backups block
 
 protected:
