@@ -342,6 +342,18 @@ public:
     RecoveryStore& recoveryStore() const { return *recoveryStore_; }
     AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
 
+public:
+    // Window settings are written soon after they change, at most once a second, so that
+    // a crash loses no more than the last second of layout changes
+    // (TfrmMainSettingsSaving.cpp).
+    static constexpr int kSettingsSaveMs = 1000;
+    void settingsChanged();
+
+private:
+    void watchSettingsChanges();
+    void saveSettingsNow();
+    QTimer* settingsSaveTimer_ = nullptr;
+
 private:
     void createRecovery();
     void startAutoRecovery();
@@ -376,6 +388,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -265,9 +266,16 @@ void TfrmMain::FormShow() {
         OpenFduFile(options_.arguments.constFirst());
     // 5. What an earlier run could not save.
     offerRecoveries();
+    watchSettingsChanges();
 }
 
 void TfrmMain::saveSettingsOnClose() {
+    if (settingsSaveTimer_)
+        settingsSaveTimer_->stop();
+    saveSettingsNow();
+}
+
+void TfrmMain::saveSettingsNow() {
     // Keys the window does not know stay in the file.
     settingsIni_.load(settingsPaths_.settingsFile());
     captureWindowPlacement();
@@ -844,6 +852,7 @@ void TfrmMain::LanguageMenuPopup() {
 void TfrmMain::LanguageItemClick(const QString& languageName) {
     curlng_->setText(languageName);
     ApplyLanguage();
+    settingsChanged();
 }
 
 // ---------------------------------------------------------------- removable drives
