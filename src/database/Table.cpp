@@ -87,7 +87,10 @@ std::size_t moveInOrder(Rows& order, std::size_t src, int to) {
 }
 
 // Every opening of every table starts a new generation of ids, so an id
-// never names a row of another file or another table.
+// never names a row of another file or another table. Generations fill the high 32 bits
+// of an id and wrap from 2^32 - 1 back to 1 (0 would let an id be kNoRow): an id would
+// have to outlive four thousand million openings to meet its generation again.
+constexpr std::uint64_t kLastGeneration = (std::uint64_t(1) << 32) - 1;
 std::atomic<std::uint64_t> nextGeneration{1};
 
 }  // namespace
@@ -217,7 +220,7 @@ void Table::open() {
     }
     state_ = TableState::Browse;
     nextCode_ = 0;
-    generation_ = nextGeneration.fetch_add(1);
+    generation_ = takeGeneration();
     idRows_.clear();
     eof_ = bof_ = true;
     try {
@@ -360,6 +363,18 @@ bool Table::filterPasses(const Row& row) const {
 }
 
 // ---------------------------------------------------------------- identities
+
+std::uint64_t Table::takeGeneration() {
+    std::uint64_t generation = nextGeneration.load();
+    while (!nextGeneration.compare_exchange_weak(
+        generation, generation >= kLastGeneration ? 1 : generation + 1)) {
+    }
+    return generation;
+}
+
+void Table::setNextGeneration(std::uint64_t generation) {
+    nextGeneration = generation == 0 || generation > kLastGeneration ? 1 : generation;
+}
 
 void Table::refuseMoreRows() const {
     throw DatabaseError(name_ + " cannot hold more rows");

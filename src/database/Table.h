@@ -90,6 +90,9 @@ private:
 // filter text hides records, and views are told of every change.
 class Table {
 public:
+    // Tests only: the generation the next opening of any table takes, so that the wrap of
+    // generations can be reached without 2^32 openings.
+    static void setNextGeneration(std::uint64_t generation);
     explicit Table(std::string name);
     ~Table();
     Table(const Table&) = delete;
@@ -363,6 +366,7 @@ private:
     void applyUpdates(Row* row, std::vector<FieldUpdate> updates);
 
     Row* rowById(RowId id) const;
+    static std::uint64_t takeGeneration();
     RowId newRowId() {
         if (idRows_.size() >= std::numeric_limits<std::uint32_t>::max())
             refuseMoreRows();
@@ -469,9 +473,9 @@ private:
     Row* insertBefore_ = nullptr;  // insert state: null = append
     std::uint64_t editRevision_ = 0;
 
-    // Ids: the high bits name this table's contents since they were opened,
-    // the low bits index idRows_.
-    static constexpr int kIdSlotBits = 40;
+    // Ids: the high 32 bits name this table's contents since they were opened (a
+    // generation, 1 to 2^32 - 1, wrapping back to 1), the low 32 bits index idRows_.
+    static constexpr int kIdSlotBits = 32;
     std::uint64_t generation_ = 0;
     std::vector<Row*> idRows_;
     // Where removed rows stood, while their holes are still in order_.

@@ -5,6 +5,7 @@
 #include "editor/MainEditor.h"
 #include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
+#include "exchange/ReferenceOrder.h"
 #include "exchange/ShownText.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
@@ -44,25 +45,165 @@ std::size_t reorder(Table& table, const Field& codeField, const std::vector<std:
     return static_cast<std::size_t>(table.moveRecords(movePlan(order, target)));
 }
 
+// What a reference says about each service of the database (by snapshot index).
+struct ReferenceMatch {
+    std::vector<std::optional<std::size_t>> rankOf;  // sort key of the matched ones
+    std::vector<std::optional<std::string>> nameOf;
+    std::vector<std::optional<std::uint32_t>> favIdxOf;
+    std::optional<std::array<std::string, kGroupBits>> groupNames;
+    std::vector<UnmatchedService> unmatchedInReference;
+    std::vector<AmbiguousName> ambiguousNames;
+};
+
+bool inScope(OrderScope scope, int typCh) {
+    return scope == OrderScope::Both || (scope == OrderScope::Tv && typCh == 1) ||
+           (scope == OrderScope::Radio && typCh == 0);
+}
+
+ReferenceMatch matchFileReference(const Snapshot& ref, const Snapshot& cur, OrderScope scope) {
+    const DatabaseMatching m = matchDatabases(ref, cur);
+    ReferenceMatch match;
+    match.rankOf.resize(cur.services.size());
+    match.nameOf.resize(cur.services.size());
+    match.favIdxOf.resize(cur.services.size());
+    match.groupNames = ref.groupNames;
+    for (const AmbiguousName& name : m.ambiguousNames)
+        if (inScope(scope, name.typCh))
+            match.ambiguousNames.push_back(name);
+    for (std::size_t o = 0; o < ref.services.size(); ++o)
+        if (!m.serviceOfOld[o] && inScope(scope, ref.services[o].typCh))
+            match.unmatchedInReference.push_back(unmatched(ref, ref.services[o]));
+    for (std::size_t n = 0; n < cur.services.size(); ++n)
+        if (const auto o = m.serviceOfNew[n]) {
+            const Snapshot::Service& svc = ref.services[*o];
+            match.rankOf[n] = static_cast<std::size_t>(svc.place);
+            match.nameOf[n] = svc.name;
+            match.favIdxOf[n] = svc.favIdx;
+        }
+    return match;
+}
+
+// Text entries take services by identity, by satellite, frequency and SID, else
+// by a name no other service has; whatever fits several services stays unmatched.
+ReferenceMatch matchTextReference(const ReferenceList& reference, const Snapshot& cur,
+                                  const TDM_V2x& dm, OrderScope scope) {
+    ReferenceMatch match;
+    match.rankOf.resize(cur.services.size());
+    match.nameOf.resize(cur.services.size());
+    match.favIdxOf.resize(cur.services.size());
+
+    using Identity = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    std::map<Identity, std::vector<std::size_t>> byIdentity;
+    std::map<std::pair<std::string, std::int64_t>, std::vector<std::size_t>> bySatelliteSid;
+    std::map<std::string, std::vector<std::size_t>> byName;
+    const Field& onidField = dm.TrTable.field("OrgNetId");
+    const Field& tsidField = dm.TrTable.field("TsId");
+    for (std::size_t n = 0; n < cur.services.size(); ++n) {
+        const Snapshot::Service& svc = cur.services[n];
+        if (!inScope(scope, svc.typCh))
+            continue;
+        const Snapshot::Satellite* sat = cur.satellite(svc.satCode);
+        bySatelliteSid[{nameKey(sat ? sat->name : std::string()), svc.svcId}].push_back(n);
+        byName[nameKey(svc.name)].push_back(n);
+        const auto onid = dm.TrTable.valueByCode(svc.tpCode, onidField);
+        const auto tsid = dm.TrTable.valueByCode(svc.tpCode, tsidField);
+        if (onid && tsid && !onid->isNull() && !tsid->isNull())
+            byIdentity[{onid->asInteger(), tsid->asInteger(), svc.svcId}].push_back(n);
+    }
+
+    // Entries in the order they give: plain lines by their numbers; the rows of an
+    // export as they stand, since a spreadsheet moves rows and keeps their old numbers.
+    std::vector<const ReferenceEntry*> order;
+    for (const ReferenceEntry& entry : reference.entries)
+        order.push_back(&entry);
+    if (reference.form == ReferenceList::Form::Plain)
+        std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+            return a->number.value_or(0) < b->number.value_or(0);
+        });
+    std::vector<bool> taken(cur.services.size(), false);
+    // The one free candidate, preferring the one of the entry's name; none when
+    // the candidates leave the choice open.
+    auto single = [&](const std::vector<std::size_t>* candidates,
+                      const ReferenceEntry& entry) -> std::optional<std::size_t> {
+        if (!candidates)
+            return std::nullopt;
+        auto onFrequency = [&](std::size_t n) {
+            if (!entry.frequency)
+                return true;
+            const Snapshot::Transponder* tp = cur.transponder(cur.services[n].tpCode);
+            return tp && std::llabs(tp->freq - *entry.frequency) <= matching::kFrequencyTolerance;
+        };
+        std::vector<std::size_t> free;
+        for (std::size_t n : *candidates)
+            if (!taken[n] && onFrequency(n))
+                free.push_back(n);
+        if (free.size() == 1)
+            return free.front();
+        std::optional<std::size_t> named;
+        for (std::size_t n : free)
+            if (nameKey(cur.services[n].name) == nameKey(entry.name)) {
+                if (named)
+                    return std::nullopt;
+                named = n;
+            }
+        return named;
+    };
+    auto find = [](auto& map, const auto& key) {
+        auto it = map.find(key);
+        return it == map.end() ? nullptr : &it->second;
+    };
+    std::size_t rank = 0;
+    for (const ReferenceEntry* entry : order) {
+        ++rank;
+        std::optional<std::size_t> found;
+        if (entry->onid && entry->tsid && entry->svcId)
+            found = single(find(byIdentity, Identity{*entry->onid, *entry->tsid, *entry->svcId}),
+                           *entry);
+        if (!found && entry->svcId && reference.form == ReferenceList::Form::Csv)
+            found = single(
+                find(bySatelliteSid, std::pair{nameKey(entry->satellite), *entry->svcId}), *entry);
+        if (!found && !nameKey(entry->name).empty()) {
+            ReferenceEntry byNameOnly = *entry;
+            byNameOnly.frequency.reset();
+            found = single(find(byName, nameKey(entry->name)), byNameOnly);
+        }
+        if (!found) {
+            std::string transponder;
+            if (entry->frequency)
+                transponder = std::to_string(*entry->frequency);
+            match.unmatchedInReference.push_back(
+                {"", static_cast<int>(entry->number.value_or(entry->line)),
+                 utf8FromCp1251(entry->name), utf8FromCp1251(entry->satellite), transponder});
+            continue;
+        }
+        taken[*found] = true;
+        match.rankOf[*found] = rank;
+        match.nameOf[*found] = entry->name;
+    }
+    return match;
+}
+
 class OrderApplier {
 public:
-    OrderApplier(MainEditor& editor, const TDM_V2x& reference, const ApplyOrderOptions& options)
+    OrderApplier(MainEditor& editor, Snapshot current, ReferenceMatch match,
+                 const ApplyOrderOptions& options)
         : editor_(editor)
         , dm_(editor.dm())
         , options_(options)
-        , ref_(Snapshot::read(reference))
-        , cur_(Snapshot::read(dm_))
-        , m_(matchDatabases(ref_, cur_)) {}
+        , cur_(std::move(current))
+        , match_(std::move(match)) {}
 
     ApplyOrderReport run() {
-        report_.matched = m_.matchedServices();
-        report_.ambiguousNames = m_.ambiguousNames;
-        for (std::size_t o = 0; o < ref_.services.size(); ++o)
-            if (!m_.serviceOfOld[o])
-                report_.unmatchedInReference.push_back(unmatched(ref_, ref_.services[o]));
-        for (std::size_t n = 0; n < cur_.services.size(); ++n)
-            if (!m_.serviceOfNew[n])
+        report_.unmatchedInReference = std::move(match_.unmatchedInReference);
+        report_.ambiguousNames = std::move(match_.ambiguousNames);
+        for (std::size_t n = 0; n < cur_.services.size(); ++n) {
+            if (!inScope(options_.scope, cur_.services[n].typCh))
+                match_.rankOf[n].reset();
+            if (match_.rankOf[n])
+                ++report_.matched;
+            else if (inScope(options_.scope, cur_.services[n].typCh))
                 report_.unmatchedInDatabase.push_back(unmatched(cur_, cur_.services[n]));
+        }
 
         Table& services = dm_.ServiceTable;
         Table& favourites = dm_.FavTable;
@@ -77,12 +218,16 @@ public:
             favourites.setFilter("");
             if (options_.names)
                 takeNames();
-            if (options_.favourites)
-                takeFavourites();
-            report_.moved = reorder(services, *dm_.ServiceTableCode, serviceTarget());
-            orderFavourites();
-            // N as the next save writes it, in the same undo step.
-            editor_.renumberChannels();
+            if (options_.group) {
+                joinGroup(*options_.group);
+            } else {
+                if (options_.favourites && match_.groupNames)
+                    takeFavourites();
+                report_.moved = reorder(services, *dm_.ServiceTableCode, serviceTarget());
+                orderFavourites();
+                // N as the next save writes it, in the same undo step.
+                editor_.renumberChannels();
+            }
             services.setFilter(serviceFilter);
             favourites.setFilter(favouriteFilter);
             services.gotoBookmark(currentService);
@@ -92,10 +237,32 @@ public:
     }
 
 private:
+    // The matched services that are not yet members join the group, in the
+    // reference's order.
+    void joinGroup(std::int64_t groupCode) {
+        const std::optional<Value> number =
+            dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableN);
+        if (!number || number->isNull())
+            return;
+        const std::int64_t bit = number->asInteger() - 1;
+        if (bit < 0 || bit >= static_cast<std::int64_t>(kGroupBits))
+            return;
+        std::vector<std::pair<std::size_t, std::size_t>> joining;  // rank, index
+        for (std::size_t n = 0; n < cur_.services.size(); ++n)
+            if (match_.rankOf[n] && !(cur_.services[n].favIdx & (1u << bit)))
+                joining.emplace_back(*match_.rankOf[n], n);
+        std::sort(joining.begin(), joining.end());
+        for (const auto& [rank, n] : joining)
+            if (dm_.ServiceTable.locate(*dm_.ServiceTableCode, cur_.services[n].code)) {
+                editor_.GrFavItemClick(groupCode);
+                ++report_.joined;
+            }
+    }
+
     void takeNames() {
         for (std::size_t n = 0; n < cur_.services.size(); ++n)
-            if (m_.serviceOfNew[n]) {
-                const std::string& name = ref_.services[*m_.serviceOfNew[n]].name;
+            if (match_.rankOf[n] && match_.nameOf[n]) {
+                const std::string& name = *match_.nameOf[n];
                 if (name != cur_.services[n].name)
                     dm_.ServiceTable.setValueByCode(cur_.services[n].code, *dm_.ServiceTableName,
                                                     name);
@@ -114,7 +281,7 @@ private:
             const std::int64_t code =
                 groups.valueAtPlace(place, *dm_.GroupFavTableCode).asInteger();
             groupCodeOfBit[static_cast<std::size_t>(n - 1)] = code;
-            const std::string& name = ref_.groupNames[static_cast<std::size_t>(n - 1)];
+            const std::string& name = (*match_.groupNames)[static_cast<std::size_t>(n - 1)];
             if (groups.valueAtPlace(place, *dm_.GroupFavTableName).asText() != name)
                 groups.setValueByCode(code, *dm_.GroupFavTableName, name);
         }
@@ -130,10 +297,10 @@ private:
 
         Table& services = dm_.ServiceTable;
         for (std::size_t n = 0; n < cur_.services.size(); ++n) {
-            if (!m_.serviceOfNew[n])
+            if (!match_.rankOf[n] || !match_.favIdxOf[n])
                 continue;
             const Snapshot::Service& svc = cur_.services[n];
-            const std::uint32_t wanted = ref_.services[*m_.serviceOfNew[n]].favIdx & 0xFFFFu;
+            const std::uint32_t wanted = *match_.favIdxOf[n] & 0xFFFFu;
             const std::uint32_t held = svc.favIdx & 0xFFFFu;
             if (wanted == held)
                 continue;
@@ -162,24 +329,31 @@ private:
         for (std::size_t i = 0; i < cur_.services.size(); ++i)
             target[i] = cur_.services[i].code;
         for (int typCh : {1, 0}) {
+            if (!inScope(options_.scope, typCh))
+                continue;
             std::vector<std::size_t> typeSlots;
-            std::vector<std::pair<int, std::size_t>> matched;  // reference place, index
+            std::vector<std::pair<std::size_t, std::size_t>> matched;  // reference rank, index
             std::vector<std::size_t> others;
             for (std::size_t i = 0; i < cur_.services.size(); ++i) {
                 if (cur_.services[i].typCh != typCh)
                     continue;
                 typeSlots.push_back(i);
-                if (m_.serviceOfNew[i])
-                    matched.emplace_back(ref_.services[*m_.serviceOfNew[i]].place, i);
+                if (match_.rankOf[i])
+                    matched.emplace_back(*match_.rankOf[i], i);
                 else
                     others.push_back(i);
             }
             std::sort(matched.begin(), matched.end());
+            // Others fill the numbers before the first matched one.
+            const std::size_t before = static_cast<std::size_t>(std::clamp<std::int64_t>(
+                options_.startAt - 1, 0, static_cast<std::int64_t>(others.size())));
             std::size_t slot = 0;
-            for (const auto& [place, i] : matched)
+            for (std::size_t k = 0; k < before; ++k)
+                target[typeSlots[slot++]] = cur_.services[others[k]].code;
+            for (const auto& [rank, i] : matched)
                 target[typeSlots[slot++]] = cur_.services[i].code;
-            for (std::size_t i : others)
-                target[typeSlots[slot++]] = cur_.services[i].code;
+            for (std::size_t k = before; k < others.size(); ++k)
+                target[typeSlots[slot++]] = cur_.services[others[k]].code;
         }
         return target;
     }
@@ -251,8 +425,8 @@ private:
     MainEditor& editor_;
     TDM_V2x& dm_;
     ApplyOrderOptions options_;
-    Snapshot ref_, cur_;
-    DatabaseMatching m_;
+    Snapshot cur_;
+    ReferenceMatch match_;
     ApplyOrderReport report_;
 };
 
@@ -285,23 +459,50 @@ void appendServices(std::string& out, const ApplyOrderTexts& texts, const std::s
 
 }  // namespace
 
+namespace {
+
+std::optional<ApplyOrderReport> refusal(TDM_V2x& dm, const ApplyOrderOptions& options) {
+    ApplyOrderReport refused;
+    if (dm.ServiceTable.isSorted() && !options.group)
+        refused.error = "The channel list is sorted by a column; switch the sort off first.";
+    else if (options.group && !dm.GroupFavTable.containsCode(*options.group))
+        refused.error = "There is no such favourite group.";
+    else
+        return std::nullopt;
+    return refused;
+}
+
+}  // namespace
+
 ApplyOrderReport applyOrder(MainEditor& editor, const TDM_V2x& reference,
                             const ApplyOrderOptions& options) {
     TDM_V2x& dm = editor.dm();
-    if (dm.ServiceTable.isSorted()) {
-        ApplyOrderReport refused;
-        refused.error = "The channel list is sorted by a column; switch the sort off first.";
-        return refused;
-    }
+    if (auto refused = refusal(dm, options))
+        return *refused;
     postPendingEdits(dm);
-    return OrderApplier(editor, reference, options).run();
+    Snapshot current = Snapshot::read(dm);
+    ReferenceMatch match = matchFileReference(Snapshot::read(reference), current, options.scope);
+    return OrderApplier(editor, std::move(current), std::move(match), options).run();
+}
+
+ApplyOrderReport applyOrder(MainEditor& editor, const ReferenceList& reference,
+                            const ApplyOrderOptions& options) {
+    TDM_V2x& dm = editor.dm();
+    if (auto refused = refusal(dm, options))
+        return *refused;
+    postPendingEdits(dm);
+    Snapshot current = Snapshot::read(dm);
+    ReferenceMatch match = matchTextReference(reference, current, dm, options.scope);
+    return OrderApplier(editor, std::move(current), std::move(match), options).run();
 }
 
 std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts,
                            std::size_t listedPerSide) {
     if (!report.applied())
         return report.error + "\n";
-    std::string out = filled(texts, texts.matched, report.matched, report.moved) + "\n";
+    std::string out = report.moved == 0 && report.joined > 0
+                          ? filled(texts, texts.joined, report.matched, report.joined) + "\n"
+                          : filled(texts, texts.matched, report.matched, report.moved) + "\n";
     appendServices(out, texts, texts.notInReference, report.unmatchedInDatabase, listedPerSide);
     appendServices(out, texts, texts.onlyInReference, report.unmatchedInReference, listedPerSide);
     if (!report.ambiguousNames.empty()) {

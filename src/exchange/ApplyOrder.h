@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,19 @@ namespace mivora {
 
 class MainEditor;
 class TDM_V2x;
+struct ReferenceList;
+
+enum class OrderScope { Both, Tv, Radio };
 
 struct ApplyOrderOptions {
     bool favourites = false;  // group names and the matched services' memberships
     bool names = false;       // the matched services' names
+    OrderScope scope = OrderScope::Both;
+    // The Code of a favourite group: the matched services join it, in the
+    // reference's order, and the list keeps its own order.
+    std::optional<std::int64_t> group;
+    // The first matched service takes this number in its list (TV or radio).
+    std::int64_t startAt = 1;
 };
 
 // A service of one side that the other side lacks. Texts are UTF-8.
@@ -30,7 +40,8 @@ struct UnmatchedService {
 struct ApplyOrderReport {
     std::string error;  // set when nothing was changed
     std::size_t matched = 0;
-    std::size_t moved = 0;  // services that changed place
+    std::size_t moved = 0;   // services that changed place
+    std::size_t joined = 0;  // services that joined the group
     std::vector<UnmatchedService> unmatchedInDatabase;
     std::vector<UnmatchedService> unmatchedInReference;
     // Names left unmatched because several services carry them (inOld: the reference).
@@ -47,10 +58,17 @@ struct ApplyOrderReport {
 // services as a load of the saved file gives them. One command of the journal.
 ApplyOrderReport applyOrder(MainEditor& editor, const TDM_V2x& reference,
                             const ApplyOrderOptions& options);
+// The same with an order given as text: entries find their services by
+// ONID-TSID-SID, or by satellite, frequency and SID, else by a name that only
+// one service has; an entry that fits several services is left unmatched.
+// Favourite groups are not part of a text.
+ApplyOrderReport applyOrder(MainEditor& editor, const ReferenceList& reference,
+                            const ApplyOrderOptions& options);
 
 // The headings of the report; %1 and %2 stand for the numbers.
 struct ApplyOrderTexts {
     std::string matched = "Matched: %1 services, %2 moved";
+    std::string joined = "Matched: %1 services, %2 joined the group";
     std::string notInReference = "Not in the reference: %1";
     std::string onlyInReference = "Only in the reference: %1";
     std::string ambiguous = "Names that several channels share, not matched (reference / here): %1";

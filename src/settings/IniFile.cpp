@@ -103,6 +103,10 @@ bool IniFile::save(const QString& path) const {
     if (!QDir().mkpath(info.absolutePath())) {
         return false;
     }
+    // A file too large to be ours was not read; it is not replaced either.
+    if (info.isFile() && info.size() > kLargestIniFile) {
+        return false;
+    }
     return replaceFile(path.toStdString(), toBytes()).written;
 }
 

@@ -33,7 +33,7 @@ public:
 
     // Writes through the safe write path (replaceFile), so a failed write leaves the
     // previous file as it was and a link to a device or a FIFO is not replaced. Creates
-    // the folder when it is missing.
+    // the folder when it is missing. A file over kLargestIniFileBytes is left as it is.
     bool save(const QString& path) const;
     std::string toBytes() const;
 

@@ -56,6 +56,8 @@ namespace mivora {
     TEXT(MainToolbar,           TfrmMain, "TBXToolbar1_Caption",         "Main toolbar") \
     TEXT(RestoreBackupItem,     TfrmMain, "RestoreBackupItem_Caption",   "Restore backup...") \
     TEXT(RestoreBackupHint,     TfrmMain, "RestoreBackupItem_Hint",      "Open a backup of this file, kept before a save replaced it") \
+    TEXT(QuitItem,              TfrmMain, "QuitItem_Caption",            "Quit") \
+    TEXT(QuitHint,              TfrmMain, "QuitItem_Hint",               "Close the window and end Mivora") \
     TEXT(LnbToggle,             TfrmMain, "TBXVisibilityToggleItem1_Caption", "LNB") \
     TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders:") \
     TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites:") \
@@ -307,6 +309,9 @@ namespace mivora {
     TEXT(DropRefusedSorted,     Constants, "DropRefusedSorted", "Rows cannot be moved while the list is sorted: click the marked column titles until their markers are gone") \
     TEXT(PositionPrompt,        Constants, "PositionPrompt",  "Move the selected channels to position:") \
     TEXT(AboutText,             Constants, "AboutText",       "Mivora v%1 [The Mivora developers]") \
+    TEXT(FileDoesNotExist,      Constants, "FileDoesNotExist", "%1 does not exist.") \
+    TEXT(RecentFileDropped,     Constants, "RecentFileDropped", "It was taken off the list of recent files.") \
+    TEXT(NoFileOpenHint,        Constants, "NoFileOpenHint",  "No channel list is open. Open one with Open (Ctrl+O).") \
     TEXT(FduStatusCanceled,     Constants, "FduStatus2",      "Canceled") \
     TEXT(FduStatusNoMemory,     Constants, "FduStatus5",      "Insufficient memory") \
     TEXT(FduStatusNoFile,       Constants, "FduStatus6",      "No file found") \
@@ -423,6 +428,74 @@ namespace mivora {
     TEXT(OnlyInReference,       Constants, "OnlyInReference", "Only in the reference: %1") \
     TEXT(AmbiguousReport,       Constants, "AmbiguousReport", "Names that several channels share, not matched (reference / here): %1") \
     TEXT(AmbiguousTab,          Constants, "CompareAmbiguous", "Ambiguous names") \
+    /* importing transponder lists, channels of another file and orders from text */ \
+    TEXT(ImportTranspondersItem, TfrmMain, "ImportTranspondersItem_Caption", "Import transponder list...") \
+    TEXT(ImportTranspondersHint, TfrmMain, "ImportTranspondersItem_Hint", "Satellites and transponders from an XML satellite list or a CSV file") \
+    TEXT(MergeItem,             TfrmMain, "MergeItem_Caption",       "Import from another file...") \
+    TEXT(MergeHint,             TfrmMain, "MergeItem_Hint",          "Channels of another channel database") \
+    TEXT(StepImportTransponders, Constants, "StepImportTransponders", "Import a transponder list") \
+    TEXT(StepMerge,             Constants, "StepMerge",              "Import channels from another file") \
+    TEXT(TransponderListFilter, Constants, "TransponderListFilter",  "Transponder lists (*.xml *.csv)") \
+    TEXT(ReferenceFilter,       Constants, "ReferenceFilter",        "Channel orders (*.fdu *.csv *.txt)") \
+    TEXT(ListUnreadable,        Constants, "ListUnreadable",         "The list cannot be read: %1") \
+    TEXT(ImportListTitle,       Constants, "ImportListTitle",        "Import transponder list %1") \
+    TEXT(ImportSatelliteColumn, Constants, "ImportSatelliteColumn",  "Satellite in the list") \
+    TEXT(ImportPositionColumn,  Constants, "ImportPositionColumn",   "Position") \
+    TEXT(ImportMatchColumn,     Constants, "ImportMatchColumn",      "In this file") \
+    TEXT(ImportNewColumn,       Constants, "ImportNewColumn",        "New") \
+    TEXT(ImportRateColumn,      Constants, "ImportRateColumn",       "Symbol rate changed") \
+    TEXT(ImportUnchangedColumn, Constants, "ImportUnchangedColumn",  "Unchanged") \
+    TEXT(ImportMissingColumn,   Constants, "ImportMissingColumn",    "Only in this file") \
+    TEXT(ImportNewSatellite,    Constants, "ImportNewSatellite",     "new satellite") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportChannelsOn, Constants, "ImportChannelsOn", "%n channel", "%n channels") \
+    TEXT(ImportAddSatellites,   Constants, "ImportAddSatellites",    "Add new satellites") \
+    TEXT(ImportAddTransponders, Constants, "ImportAddTransponders",  "Add new transponders") \
+    TEXT(ImportUpdateRates,     Constants, "ImportUpdateRates",      "Update symbol rates") \
+    TEXT(ImportRenameSatellites, Constants, "ImportRenameSatellites", "Rename satellites as the list names them") \
+    TEXT(ImportRemoveMissing,   Constants, "ImportRemoveMissing",    "Remove transponders missing from the list") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportRemoveWithChannels, Constants, "ImportRemoveWithChannels", "Also those that carry channels (%n channel is deleted with them)", "Also those that carry channels (%n channels are deleted with them)") \
+    TEXT(ImportLimits,          Constants, "ImportLimits",           "After the import: %1 of 250 satellites, %2 of 8,000 transponders") \
+    TEXT(ImportPastLimits,      Constants, "ImportPastLimits",       "That is more than a file holds; the import is refused.") \
+    TEXT(ImportNotes,           Constants, "ImportNotes",            "Adapted to this receiver:") \
+    TEXT(NoteRounded,           Constants, "NoteRounded",            "%1: frequencies rounded to whole MHz: %2 (%3)") \
+    TEXT(NoteCircular,          Constants, "NoteCircular",           "%1: circular polarisations taken as H and V: %2 (%3)") \
+    TEXT(NoteFolded,            Constants, "NoteFolded",             "%1: entries of one MHz and polarisation taken as one: %2 (%3)") \
+    TEXT(NoteNameCharacters,    Constants, "NoteNameCharacters",     "%1: characters Windows-1251 lacks became \"?\": %2 (%3)") \
+    TEXT(NoteNameCut,           Constants, "NoteNameCut",            "%1: the name was cut to 32 characters (\"%3\" left out)") \
+    TEXT(ImportNoChanges,       Constants, "ImportNoChanges",        "The list brought no changes") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportSatellitesAdded, Constants, "ImportSatellitesAdded", "%n satellite added", "%n satellites added") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportSatellitesRenamed, Constants, "ImportSatellitesRenamed", "%n satellite renamed", "%n satellites renamed") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportTranspondersAdded, Constants, "ImportTranspondersAdded", "%n transponder added", "%n transponders added") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportRatesUpdated, Constants, "ImportRatesUpdated", "%n symbol rate updated", "%n symbol rates updated") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportTranspondersRemoved, Constants, "ImportTranspondersRemoved", "%n transponder removed", "%n transponders removed") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportChannelsRemoved, Constants, "ImportChannelsRemoved", "%n channel deleted with them", "%n channels deleted with them") \
+    TEXT(MergePanel,            Constants, "MergePanel",             "Import from %1") \
+    TEXT(MergeTreeColumn,       Constants, "MergeTreeColumn",        "Satellite, transponder, channel") \
+    TEXT(MergePresent,          Constants, "MergePresent",           "in this file") \
+    TEXT(MergeTake,             Constants, "MergeTake",              "Channels:") \
+    TEXT(BothTypes,             Constants, "BothTypes",              "TV and radio") \
+    TEXT(TvOnly,                Constants, "TvOnly",                 "TV only") \
+    TEXT(RadioOnly,             Constants, "RadioOnly",              "Radio only") \
+    TEXT(MergeExisting,         Constants, "MergeExisting",          "Channels already present:") \
+    TEXT(MergeSkip,             Constants, "MergeSkip",              "Skip") \
+    TEXT(MergeUpdate,           Constants, "MergeUpdate",            "Update name, PIDs and flags") \
+    TEXT(MergeAddAll,           Constants, "MergeAddAll",            "Add as new") \
+    TEXT(MergeInsert,           Constants, "MergeInsert",            "Insert:") \
+    TEXT(MergeAtEnd,            Constants, "MergeAtEnd",             "At the end of the TV and radio lists") \
+    TEXT(MergeAfterCurrent,     Constants, "MergeAfterCurrent",      "After the current channel") \
+    TEXT(MergeGroups,           Constants, "MergeGroups",            "Take memberships of favourite groups with the same name") \
+    TEXT(MergeAmbiguous,        Constants, "MergeAmbiguous",         "Not matched by name, several channels are called: %1") \
+    MIVORA_COUNTED_TEXT(TEXT, MergeAdded, Constants, "MergeAdded", "%n channel added", "%n channels added") \
+    MIVORA_COUNTED_TEXT(TEXT, MergeUpdated, Constants, "MergeUpdated", "%n channel updated", "%n channels updated") \
+    MIVORA_COUNTED_TEXT(TEXT, MergeSkipped, Constants, "MergeSkipped", "%n channel already present", "%n channels already present") \
+    MIVORA_COUNTED_TEXT(TEXT, MergeSatellitesCreated, Constants, "MergeSatellitesCreated", "%n satellite created", "%n satellites created") \
+    MIVORA_COUNTED_TEXT(TEXT, MergeTranspondersCreated, Constants, "MergeTranspondersCreated", "%n transponder created", "%n transponders created") \
+    MIVORA_COUNTED_TEXT(TEXT, MergeMemberships, Constants, "MergeMemberships", "%n group membership added", "%n group memberships added") \
+    TEXT(OrderTarget,           Constants, "OrderTarget",            "Into:") \
+    TEXT(OrderMainList,         Constants, "OrderMainList",          "The channel list") \
+    TEXT(OrderStartAt,          Constants, "OrderStartAt",           "Start at number:") \
+    TEXT(JoinedReport,          Constants, "JoinedReport",           "Matched: %1 channels, %2 joined the group") \
+    TEXT(ReferenceUnreadable,   Constants, "ReferenceUnreadable",    "The reference cannot be read: %1") \
     /* backups and recovery */ \
     TEXT(RecoverQuestion,       Constants, "RecoverQuestion", "Recover unsaved changes to %1 from %2?") \
     TEXT(ButtonRecover,         Constants, "ButtonRecover",   "Recover") \
@@ -437,6 +510,8 @@ namespace mivora {
     TEXT(BackupUnreadable,      Constants, "BackupUnreadable", "cannot be read") \
     TEXT(NoBackups,             Constants, "NoBackups",       "No backups of %1 are kept.") \
     TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed for the file they were taken from.") \
+    TEXT(SettingsTooLarge,      Constants, "SettingsTooLarge", "The settings file %1 is larger than 1 MiB, far more than Mivora writes; it was not read, the default settings are used, and the file is left as it is.") \
+    TEXT(LanguageTooLarge,      Constants, "LanguageTooLarge", "The language file %1 is larger than 1 MiB, far more than a language file holds; it was not read.") \
     TEXT(BackupSource,          Constants, "BackupSource",    "Taken from") \
     TEXT(OtherBackupsHeading,   Constants, "OtherBackupsHeading", "Backups of other files named %1") \
     TEXT(BackupNoSource,        Constants, "BackupNoSource",  "a file whose path was not recorded") \

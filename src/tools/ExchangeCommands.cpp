@@ -8,6 +8,7 @@
 #include "exchange/DatabaseDiff.h"
 #include "exchange/EnglishTexts.h"
 #include "exchange/ExportPages.h"
+#include "exchange/ReferenceOrder.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 
@@ -22,8 +23,11 @@ const char* const kExchangeUsage =
     "                                     one table as CSV (English titles) or JSON\n"
     "       mivora-fdu diff OLD NEW [--json]  what changed from OLD to NEW\n"
     "       mivora-fdu apply-order REFERENCE FILE --output OUT [--favourites] [--names]\n"
-    "                  [--verbose]        FILE's services in REFERENCE's order; lists at most\n"
-    "                                     20 unmatched services a side, all with --verbose\n";
+    "                 [--tv|--radio] [--group NAME|N] [--start N] [--verbose]\n"
+    "                                     FILE's services in REFERENCE's order (an FDU file,\n"
+    "                                     a CSV export or number;name;ONID-TSID-SID lines);\n"
+    "                                     lists at most 20 unmatched services a side, all\n"
+    "                                     with --verbose\n";
 
 namespace {
 
@@ -84,31 +88,63 @@ int diffCommand(const std::vector<std::string>& args) {
 }
 
 int applyOrderCommand(const std::vector<std::string>& args) {
-    const Arguments a(args, {"--output"});
+    const Arguments a(args, {"--output", "--group", "--start"});
     if (!a.valid || a.positional.size() != 2 || !a.value("--output") ||
-        !a.onlyKnown({"--output", "--favourites", "--favorites", "--names", "--verbose"}))
+        !a.onlyKnown({"--output", "--favourites", "--favorites", "--names", "--tv", "--radio",
+                      "--group", "--start", "--verbose"}) ||
+        (a.has("--tv") && a.has("--radio")))
         return kUsage;
     if (outputIsAnInput(*a.value("--output"), {a.positional[0], a.positional[1]}))
         return 2;
-    OpenedDatabase reference, target;
-    if (!reference.open(a.positional[0]) || !target.open(a.positional[1]))
+    OpenedDatabase target;
+    if (!target.open(a.positional[1]))
         return 2;
-    MainEditor editor(target.dm);
-    editor.setFavCount(FavouriteCounters(target.fdu.FavCount));
     ApplyOrderOptions options;
     options.favourites = a.has("--favourites") || a.has("--favorites");
     options.names = a.has("--names");
-    const ApplyOrderReport report = applyOrder(editor, reference.dm, options);
+    options.scope = a.has("--tv")      ? OrderScope::Tv
+                    : a.has("--radio") ? OrderScope::Radio
+                                       : OrderScope::Both;
+    if (const auto start = a.value("--start")) {
+        const std::optional<std::int64_t> number = wholeNumberArgument(*start);
+        if (!number || *number < 1)
+            return kUsage;
+        options.startAt = *number;
+    }
+    if (const auto group = a.value("--group")) {
+        options.group = groupCodeNamed(target.dm, *group);
+        if (!options.group) {
+            std::cerr << "mivora-fdu: no favourite group is called " << *group << "\n";
+            return 2;
+        }
+    }
+    MainEditor editor(target.dm);
+    editor.setFavCount(FavouriteCounters(target.fdu.FavCount));
+    const QString referencePath = QString::fromStdString(a.positional[0]);
+    ApplyOrderReport report;
+    if (isTextReference(referencePath)) {
+        if (options.favourites) {
+            std::cerr << "mivora-fdu: a text reference holds no favourite groups\n";
+            return 2;
+        }
+        const ReferenceList reference = readReferenceList(referencePath, target.dm);
+        if (!reference.ok()) {
+            std::cerr << "mivora-fdu: " << reference.error << "\n";
+            return 2;
+        }
+        report = applyOrder(editor, reference, options);
+    } else {
+        OpenedDatabase reference;
+        if (!reference.open(a.positional[0]))
+            return 2;
+        report = applyOrder(editor, reference.dm, options);
+    }
     constexpr std::size_t kListedPerSide = 20;
     std::cout << applyOrderText(report, {}, a.has("--verbose") ? kAllUnmatched : kListedPerSide);
     if (!report.applied())
         return 2;
-    const FduSaveResult saved = saveFduFile(target.dm, target.fdu, *a.value("--output"));
-    if (!saved.saved()) {
-        std::cerr << "mivora-fdu: " << saved.error
-                  << (saved.errorDetail.empty() ? "" : ": " + saved.errorDetail) << "\n";
+    if (!saveOutput(target.dm, target.fdu, *a.value("--output")))
         return 2;
-    }
     return report.allMatched() ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 #include "ToolSupport.h"
 #include "database/Cp1251.h"
 #include "editor/MainEditor.h"
+#include "exchange/ShownText.h"
 #include "exchange/TransponderImport.h"
 
 #include <QString>
@@ -13,7 +14,10 @@ namespace mivora {
 const char* const kDataImportUsage =
     "       mivora-fdu import-transponders FILE LIST [--positions P,...] [--add-satellites]\n"
     "                 [--update] [--rename] [--remove-missing [--remove-with-channels]]\n"
-    "                 --output OUT        satellites and transponders from an XML or CSV list\n";
+    "                 --output OUT        satellites and transponders from an XML or CSV list\n"
+    "       mivora-fdu merge FILE OTHER [--tv|--radio] [--satellite NAME]...\n"
+    "                 [--skip-existing|--update-existing|--add-all] [--groups]\n"
+    "                 --output OUT        channels of OTHER added to FILE\n";
 
 namespace {
 
@@ -33,9 +37,10 @@ const char* polarLetter(int polar) {
 
 void printPlan(const TransponderImportPlan& plan) {
     for (const SatelliteImport& sat : plan.satellites) {
-        std::cout << utf8FromCp1251(sat.name) << " " << positionText(sat.position) << ": ";
+        std::cout << printableText(utf8FromCp1251(sat.name)) << " " << positionText(sat.position)
+                  << ": ";
         if (sat.code)
-            std::cout << "matches \"" << utf8FromCp1251(sat.currentName) << "\"";
+            std::cout << "matches \"" << printableText(utf8FromCp1251(sat.currentName)) << "\"";
         else
             std::cout << "new satellite";
         std::cout << "; " << sat.count(TransponderChange::New) << " new, "
@@ -61,6 +66,8 @@ int importTranspondersCommand(const std::vector<std::string>& args) {
     const Arguments a(args, {"--positions", "--output"});
     if (!a.valid || a.positional.size() != 2 || !a.value("--output") || !a.onlyKnown(known))
         return kUsage;
+    if (outputIsAnInput(*a.value("--output"), {a.positional[0], a.positional[1]}))
+        return 2;
     OpenedDatabase db;
     if (!db.open(a.positional[0]))
         return 2;
@@ -102,7 +109,7 @@ int importTranspondersCommand(const std::vector<std::string>& args) {
     for (const MappingNote& note : mapped.notes)
         if (chosen.empty() ||
             std::find(chosen.begin(), chosen.end(), note.satellite) != chosen.end())
-            std::cout << mappingNoteText(mapped, note) << "\n";
+            std::cout << printableText(mappingNoteText(mapped, note)) << "\n";
     printPlan(plan);
 
     TransponderImportOptions options;

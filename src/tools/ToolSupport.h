@@ -1,11 +1,14 @@
 #pragma once
 
 #include "OutputFiles.h"
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -91,6 +94,26 @@ struct Arguments {
 // Text to OUT through the safe write path, or to standard output; see OutputFiles.h.
 inline bool writeOutput(const std::optional<std::string>& path, const std::string& text) {
     return writeOutputText(path, text);
+}
+
+inline std::optional<std::int64_t> wholeNumberArgument(const std::string& text) {
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// A favourite group given by its number (1 to 16) or its name; none when no group is.
+inline std::optional<std::int64_t> groupCodeNamed(const TDM_V2x& dm, const std::string& text) {
+    const Table& groups = dm.GroupFavTable;
+    const std::string name = cp1251FromUtf8(text);
+    const std::optional<std::int64_t> number = wholeNumberArgument(text);
+    for (int place = 1; place <= groups.totalCount(); ++place)
+        if ((number && groups.valueAtPlace(place, *dm.GroupFavTableN) == Value(*number)) ||
+            (!number && groups.valueAtPlace(place, *dm.GroupFavTableName).asText() == name))
+            return groups.valueAtPlace(place, *dm.GroupFavTableCode).asInteger();
+    return std::nullopt;
 }
 
 // Writes the database as Save does; the reason on stderr when it cannot.

@@ -256,6 +256,8 @@ int runCommand(const std::vector<std::string>& args) {
             exchanged = applyOrderCommand(rest);
         else if (command == "import-transponders")
             exchanged = importTranspondersCommand(rest);
+        else if (command == "merge")
+            exchanged = mergeCommand(rest);
         else if (command == "duplicates")
             exchanged = duplicatesCommand(rest);
         else if (command == "prune")

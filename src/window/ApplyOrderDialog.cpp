@@ -3,10 +3,13 @@
 #include "settings/Language.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace mivora {
@@ -14,6 +17,7 @@ namespace mivora {
 QString ApplyOrderDialog::reportText(const ApplyOrderReport& report) {
     ApplyOrderTexts texts;
     texts.matched = uiText(UiText::MatchedReport).toStdString();
+    texts.joined = uiText(UiText::JoinedReport).toStdString();
     texts.notInReference = uiText(UiText::NotInReference).toStdString();
     texts.onlyInReference = uiText(UiText::OnlyInReference).toStdString();
     texts.ambiguous = uiText(UiText::AmbiguousReport).toStdString();
@@ -23,21 +27,44 @@ QString ApplyOrderDialog::reportText(const ApplyOrderReport& report) {
     return QString::fromStdString(applyOrderText(report, texts));
 }
 
-ApplyOrderDialog::ApplyOrderDialog(const QString& referenceFile, Apply apply, QWidget* parent)
-    : QDialog(parent), apply_(std::move(apply)) {
+ApplyOrderDialog::ApplyOrderDialog(const QString& referenceFile, Apply apply,
+                                   const std::vector<std::pair<qint64, QString>>& groups,
+                                   bool textReference, QWidget* parent)
+    : QDialog(parent), apply_(std::move(apply)), textReference_(textReference) {
     setObjectName(QStringLiteral("ApplyOrderDialog"));
     setWindowTitle(uiText(UiText::ApplyOrderTitle).arg(QFileInfo(referenceFile).fileName()));
     auto* layout = new QVBoxLayout(this);
     favourites_ = new QCheckBox(uiText(UiText::TakeFavourites), this);
     favourites_->setObjectName(QStringLiteral("TakeFavouritesBox"));
+    favourites_->setEnabled(!textReference);
     names_ = new QCheckBox(uiText(UiText::TakeNames), this);
     names_->setObjectName(QStringLiteral("TakeNamesBox"));
+
+    auto* form = new QFormLayout;
+    scope_ = new QComboBox(this);
+    scope_->setObjectName(QStringLiteral("OrderScopeBox"));
+    scope_->addItems(
+        {uiText(UiText::BothTypes), uiText(UiText::TvOnly), uiText(UiText::RadioOnly)});
+    target_ = new QComboBox(this);
+    target_->setObjectName(QStringLiteral("OrderTargetBox"));
+    target_->addItem(uiText(UiText::OrderMainList));
+    for (const auto& [code, name] : groups)
+        target_->addItem(name, code);
+    startAt_ = new QSpinBox(this);
+    startAt_->setObjectName(QStringLiteral("OrderStartBox"));
+    startAt_->setRange(1, 65535);
+    form->addRow(uiText(UiText::MergeTake), scope_);
+    form->addRow(uiText(UiText::OrderTarget), target_);
+    form->addRow(uiText(UiText::OrderStartAt), startAt_);
+    connect(target_, &QComboBox::currentIndexChanged, this, &ApplyOrderDialog::targetChanged);
+
     report_ = new QPlainTextEdit(this);
     report_->setObjectName(QStringLiteral("ApplyOrderReport"));
     report_->setReadOnly(true);
     report_->hide();
     layout->addWidget(favourites_);
     layout->addWidget(names_);
+    layout->addLayout(form);
     layout->addWidget(report_, 1);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -49,17 +76,33 @@ ApplyOrderDialog::ApplyOrderDialog(const QString& referenceFile, Apply apply, QW
     connect(applyButton_, &QPushButton::clicked, this, &ApplyOrderDialog::applyOnce);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(560, 220);
+    resize(560, 300);
+}
+
+// Into a group, the list keeps its order: neither groups nor a start number apply.
+void ApplyOrderDialog::targetChanged() {
+    const bool mainList = target_->currentIndex() <= 0;
+    favourites_->setEnabled(mainList && !textReference_);
+    if (!mainList)
+        favourites_->setChecked(false);
+    startAt_->setEnabled(mainList);
 }
 
 void ApplyOrderDialog::applyOnce() {
     ApplyOrderOptions options;
-    options.favourites = favourites_->isChecked();
+    options.favourites = favourites_->isEnabled() && favourites_->isChecked();
     options.names = names_->isChecked();
+    options.scope = scope_->currentIndex() == 1   ? OrderScope::Tv
+                    : scope_->currentIndex() == 2 ? OrderScope::Radio
+                                                  : OrderScope::Both;
+    if (target_->currentIndex() > 0)
+        options.group = target_->currentData().toLongLong();
+    else
+        options.startAt = startAt_->value();
     const ApplyOrderReport report = apply_(options);
-    favourites_->setEnabled(false);
-    names_->setEnabled(false);
-    applyButton_->setEnabled(false);
+    for (QWidget* option : std::initializer_list<QWidget*>{favourites_, names_, scope_, target_,
+                                                           startAt_, applyButton_})
+        option->setEnabled(false);
     report_->setPlainText(reportText(report));
     report_->show();
     resize(width(), std::max(height(), 420));

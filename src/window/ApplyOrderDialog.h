@@ -5,10 +5,14 @@
 #include <QDialog>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace mivora {
 
@@ -19,19 +23,28 @@ class ApplyOrderDialog : public QDialog {
 
 public:
     using Apply = std::function<ApplyOrderReport(const ApplyOrderOptions&)>;
-    ApplyOrderDialog(const QString& referenceFile, Apply apply, QWidget* parent = nullptr);
+    // groups: the favourite groups the order may go into, by Code, with their names.
+    // A text reference holds no favourite groups to take.
+    ApplyOrderDialog(const QString& referenceFile, Apply apply,
+                     const std::vector<std::pair<qint64, QString>>& groups = {},
+                     bool textReference = false, QWidget* parent = nullptr);
 
     // The report as the dialog shows it.
     static QString reportText(const ApplyOrderReport& report);
 
 private:
     void applyOnce();
+    void targetChanged();
 
     Apply apply_;
     QCheckBox* favourites_ = nullptr;
     QCheckBox* names_ = nullptr;
+    QComboBox* scope_ = nullptr;
+    QComboBox* target_ = nullptr;
+    QSpinBox* startAt_ = nullptr;
     QPushButton* applyButton_ = nullptr;
     QPlainTextEdit* report_ = nullptr;
+    bool textReference_ = false;
 };
 
 }  // namespace mivora

@@ -8,6 +8,7 @@
 #include "settings/DriveLister.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
+#include "settings/RecentFiles.h"
 #include "settings/SettingsPaths.h"
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
@@ -43,6 +44,8 @@ class AutoRecovery;
 class BackupSession;
 class DBGrid;
 class MainEditor;
+class MergePanel;
+struct OtherFile;
 class RecoveryStore;
 class SearchBox;
 class SpinEditItem;
@@ -177,6 +180,23 @@ private:
     QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
     QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
     // --- end of export block
+
+    // --- imports: transponder lists and channels of another file (TfrmMainImports.cpp)
+public slots:
+    void ImportTranspondersItemClick();
+    void MergeItemClick();
+
+private:
+    void buildImportItems();
+    // Shows the other file in the import panel again, as the matcher finds it now.
+    void refreshMergePanel();
+
+    QAction* importTranspondersItem_ = nullptr;  // ImportTranspondersItem
+    QAction* mergeItem_ = nullptr;               // MergeItem
+    QDockWidget* mergeDock_ = nullptr;           // MergePanel
+    MergePanel* mergeView_ = nullptr;
+    std::shared_ptr<OtherFile> mergeOther_;
+    // --- end of imports block
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
 public slots:
@@ -382,6 +402,7 @@ private:
     std::int64_t fileDataVersion_ = -1;
     int fileDataHook_ = 0;
     bool backupShownInTitle_ = false;
+    bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
     // --- end of backups block
 
 protected:
@@ -472,6 +493,11 @@ private:
     // No placement was stored: the window is laid out for the screen and the first file.
     bool firstStart_ = false;
     QString lastFolder_;  // of the last file chosen in a file dialog; kept in the settings file
+    RecentFiles recentFiles_;  // in the Open button's menu; kept in the settings file
+    QAction* quitItem_ = nullptr;
+    // The Open button's menu: the recent files, "Restore backup...", Quit.
+    void rebuildOpenMenu();
+    void openRecentFile(const QString& path);
 
     // --- controls
     QToolBar* mainToolbar_ = nullptr;

@@ -1,8 +1,10 @@
 // Export, print, compare with another file and apply the order of a reference file.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/CsvWriter.h"
 #include "exchange/DatabaseDiff.h"
+#include "exchange/ReferenceOrder.h"
 #include "fdu/FduDocument.h"
 #include "fdu/ReplaceFile.h"
 #include "settings/Language.h"
@@ -11,6 +13,7 @@
 #include "window/DBGrid.h"
 #include "window/FduTexts.h"
 #include "window/Icons.h"
+#include "window/OtherFile.h"
 #include "window/PageTextTable.h"
 #include "window/TablePrinter.h"
 #include "window/TfrmMain.h"
@@ -44,26 +47,6 @@ QAction* exchangeAction(QObject* parent, const char* objectName, UiText caption,
         bindUiText(action, *hint, UiTextRole::Hint);
     return action;
 }
-
-// Another file opened read-only, apart from the open list.
-struct OtherFile {
-    TDM_V2x dm;
-    CFdu fdu;
-    FduLoadResult result;
-    explicit OtherFile(const QString& path) {
-        dm.DataModuleCreate();
-        result = loadFduFile(dm, fdu, path.toStdString());
-    }
-    QString failure() const {
-        if (!result.error.empty())
-            return QString::fromStdString(result.errorDetail.empty()
-                                              ? result.error
-                                              : result.error + ": " + result.errorDetail);
-        if (result.tablesEmptied)
-            return QStringLiteral("Invalid FDU format");
-        return {};
-    }
-};
 
 }  // namespace
 
@@ -237,29 +220,54 @@ bool TfrmMain::showService(RowId row) {
 void TfrmMain::ApplyOrderItemClick() {
     if (!dm_ || !fileOpen_ || !editor_)
         return;
-    const QString fileName = dialogs_->openFileName(this, dialogFolder());
+    const QString fileName =
+        dialogs_->importFileName(this, dialogFolder(), UserDialogs::ImportFile::Reference);
     if (fileName.isEmpty())
         return;
     commitOpenEditors();
     if (!runGuarded([this] { postPendingEdits(*dm_); }))
         return;
-    auto reference = std::make_shared<OtherFile>(fileName);
-    if (const QString failure = reference->failure(); !failure.isEmpty()) {
-        reportError(failure);
-        return;
+    // An order given as text, or another channel database.
+    std::shared_ptr<OtherFile> referenceFile;
+    std::shared_ptr<ReferenceList> referenceText;
+    if (isTextReference(fileName)) {
+        referenceText = std::make_shared<ReferenceList>(readReferenceList(fileName, *dm_));
+        if (!referenceText->ok()) {
+            reportError(uiText(UiText::ReferenceUnreadable)
+                            .arg(QString::fromStdString(referenceText->error)));
+            return;
+        }
+    } else {
+        referenceFile = std::make_shared<OtherFile>(fileName);
+        if (const QString failure = referenceFile->failure(); !failure.isEmpty()) {
+            reportError(failure);
+            return;
+        }
+    }
+    std::vector<std::pair<qint64, QString>> groups;
+    const Table& groupTable = dm_->GroupFavTable;
+    for (int place = 1; place <= groupTable.totalCount(); ++place) {
+        const QString name =
+            fromCp1251(groupTable.valueAtPlace(place, *dm_->GroupFavTableName).asText());
+        groups.emplace_back(
+            groupTable.valueAtPlace(place, *dm_->GroupFavTableCode).asInteger(),
+            QStringLiteral("%1 %2")
+                .arg(groupTable.valueAtPlace(place, *dm_->GroupFavTableN).asInteger())
+                .arg(name));
     }
     auto* dialog = new ApplyOrderDialog(
         fileName,
-        [this, reference](const ApplyOrderOptions& options) {
+        [this, referenceFile, referenceText](const ApplyOrderOptions& options) {
             ApplyOrderReport report;
             runGuarded([&] {
-                report = applyOrder(*editor_, reference->dm, options);
+                report = referenceText ? applyOrder(*editor_, *referenceText, options)
+                                       : applyOrder(*editor_, referenceFile->dm, options);
                 editor_->refreshServicePositionFields();
             });
             PageControl1Change();
             return report;
         },
-        this);
+        groups, static_cast<bool>(referenceText), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

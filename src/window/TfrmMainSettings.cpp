@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -213,10 +214,12 @@ void TfrmMain::FormCreate() {
         settings_ = designSettings();
         captureWindowPlacement();
         settingsIni_.load(settingsPaths_.settingsFile());
+        settingsTooLarge_ = settingsIni_.tooLarge();
         restoreSettingsStore(settingsIni_, settings_);
         // A path as the file system spells it (UTF-8), so that any folder name survives.
         if (const auto folder = settingsIni_.value(kSettingsSection, kLastFolderKey))
             lastFolder_ = QString::fromStdString(*folder);
+        recentFiles_.read(settingsIni_);
         firstStart_ = !settingsIni_.value(kSettingsSection, "NormPos").has_value();
         applyWindowPlacement(settings_.placement);
         if (firstStart_)
@@ -261,11 +264,21 @@ void TfrmMain::FormShow() {
     if (settingsSectionReadable())
         readStoredValues(settingsIni_, settings_);
     applyPanelFloats();
-    // 4. The command line: one argument naming an existing file opens it.
-    if (options_.arguments.size() == 1 && QFileInfo(options_.arguments.constFirst()).isFile())
-        OpenFduFile(options_.arguments.constFirst());
+    // 4. The command line: one argument naming an existing file opens it; a name that
+    // names nothing is told.
+    if (options_.arguments.size() == 1) {
+        const QString& named = options_.arguments.constFirst();
+        if (QFileInfo(named).isFile())
+            OpenFduFile(named);
+        else if (!QFileInfo::exists(named))
+            dialogs_->showError(this, uiText(UiText::FileDoesNotExist, named));
+    }
     // 5. What an earlier run could not save.
     offerRecoveries();
+    if (settingsTooLarge_)
+        dialogs_->showWarning(
+            this, withArgument(uiText(UiText::SettingsTooLarge),
+                               QDir::toNativeSeparators(settingsPaths_.settingsFile())));
     watchSettingsChanges();
 }
 
@@ -284,6 +297,7 @@ void TfrmMain::saveSettingsNow() {
     saveSettingsStore(settingsIni_, settings_);
     if (!lastFolder_.isEmpty())
         settingsIni_.writeString(kSettingsSection, kLastFolderKey, lastFolder_.toStdString());
+    recentFiles_.write(settingsIni_);
     FormClose();
     // A settings file that cannot be written is not worth a message on the way out.
     settingsIni_.save(settingsPaths_.settingsFile());
@@ -730,8 +744,13 @@ TimerNames TfrmMain::languageTimerNames() {
 void TfrmMain::ApplyLanguage() {
     IniFile file;
     // A file that cannot be read leaves every text as it is.
-    if (!file.load(languageFilePath(settingsPaths_.languageFolders(), curlng_->text())))
+    const QString path = languageFilePath(settingsPaths_.languageFolders(), curlng_->text());
+    if (!file.load(path)) {
+        if (file.tooLarge())
+            dialogs_->showWarning(this, withArgument(uiText(UiText::LanguageTooLarge),
+                                                     QDir::toNativeSeparators(path)));
         return;
+    }
     currentLanguageTexts().apply(file);
     showLanguage();
 }

@@ -89,6 +89,21 @@ QString StandardDialogs::exportFileName(QWidget* parent, const QString& proposed
     return chosenFile(dialog);
 }
 
+QString StandardDialogs::importFileName(QWidget* parent, const QString& startFolder,
+                                        ImportFile kind) {
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, UiText::OpenDialogTitle, UiText::ButtonOpen);
+    const UiText filter =
+        kind == ImportFile::Reference ? UiText::ReferenceFilter : UiText::TransponderListFilter;
+    dialog.setNameFilters({uiText(filter), uiText(UiText::AllFilesFilter)});
+    dialog.selectNameFilter(uiText(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!startFolder.isEmpty())
+        dialog.setDirectory(startFolder);
+    return chosenFile(dialog);
+}
+
 UserDialogs::Answer StandardDialogs::askToSave(QWidget* parent, const QString& question) {
     const auto button = ask(parent, QMessageBox::Question, question,
                             {{QMessageBox::Save, UiText::ButtonSave},

@@ -50,6 +50,11 @@ public:
     virtual QString exportFileName(QWidget* parent, const QString& proposedPath) {
         return saveFileName(parent, proposedPath);
     }
+    // A file to import: a transponder list or an order of channels.
+    enum class ImportFile { TransponderList, Reference };
+    virtual QString importFileName(QWidget* parent, const QString& startFolder, ImportFile) {
+        return openFileName(parent, startFolder);
+    }
     // Save, Discard or Cancel.
     virtual Answer askToSave(QWidget* parent, const QString& question) = 0;
     // Yes or No.
@@ -78,6 +83,7 @@ public:
     QString openFileName(QWidget* parent, const QString& startFolder) override;
     QString saveFileName(QWidget* parent, const QString& proposedPath) override;
     QString exportFileName(QWidget* parent, const QString& proposedPath) override;
+    QString importFileName(QWidget* parent, const QString& startFolder, ImportFile kind) override;
     Answer askToSave(QWidget* parent, const QString& question) override;
     Answer confirm(QWidget* parent, const QString& question) override;
     void showError(QWidget* parent, const QString& message) override;

@@ -284,3 +284,37 @@ TEST(CalculatedFields, ThePerFieldFormWorksOutOnlyTheFieldRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Generations fill 32 bits and wrap back to 1; the start is set near the wrap so that a
+// test reaches it without four thousand million openings.
+TEST(RowGenerations, IdsStayValidAcrossTheWrapOfGenerations) {
+    for (const std::uint64_t start : {(std::uint64_t(1) << 24) - 1, (std::uint64_t(1) << 32) - 2}) {
+        Table::setNextGeneration(start);
+        Table table{"Small"};
+        defineSmallTable(table);
+        std::set<RowId> seen;
+        for (int opening = 0; opening < 4; ++opening) {
+            table.close();
+            table.open();
+            std::vector<RowId> ids;
+            for (const char* name : {"a", "b", "c"}) {
+                table.append();
+                table.field("Name").setValue(std::string(name));
+                table.post();
+                ids.push_back(table.currentRowId());
+            }
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                EXPECT_NE(ids[i], kNoRow);
+                EXPECT_TRUE(seen.insert(ids[i]).second) << "an id came back at opening " << opening;
+                EXPECT_EQ(table.valueOf(ids[i], table.field("Name")).asText(),
+                          std::string(1, char('a' + i)));
+                EXPECT_EQ(table.rowIdAtPlace(static_cast<int>(i) + 1), ids[i]);
+            }
+        }
+    }
+    Table::setNextGeneration(1);
+}
+
+}  // namespace

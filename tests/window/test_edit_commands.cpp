@@ -92,9 +92,13 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        const QStringList satellite{"TBXItem16|Add satellite|", "TBXItem11|Add transponder|", "-",
+        const QStringList satellite{"TBXItem16|Add satellite|",
+                                    "TBXItem11|Add transponder|",
+                                    "-",
                                     "TBXItem17|Delete satellite|Ctrl+Del",
-                                    "TBXItem4|Delete channels|"};
+                                    "TBXItem4|Delete channels|",
+                                    "-",
+                                    "ImportTranspondersItem|Import transponder list...|"};
         const QStringList transponder{"TBXItem7|Add transponder|", "TBXItem12|Add channel|", "-",
                                       "TBXItem5|Delete transponder|Ctrl+Del",
                                       "TBXItem19|Delete channels|"};
@@ -108,7 +112,9 @@ private slots:
                                   "MoveBottomItem|Move to bottom|",
                                   "MovePositionItem|Move to position...|",
                                   "-",
-                                  "FlagsSubmenu|Skip, Lock, CAS|"};
+                                  "FlagsSubmenu|Skip, Lock, CAS|",
+                                  "-",
+                                  "MergeItem|Import from another file...|"};
         const QStringList favourite{"AddChannelsItem|Add channels...|Ins",
                                     "TBXItem6|Delete favourite|Ctrl+Del"};
         QTest::newRow("satellites") << 0 << 0 << "SatDBGrid"

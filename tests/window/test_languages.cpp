@@ -141,9 +141,9 @@ bool hasCyrillic(const QString& text) {
 // An English word in a Russian text; names and units are not words of either language.
 bool hasEnglishWord(const QString& text) {
     static const std::set<QString> names{
-        "LNB",    "USALS",   "DiSEqC", "AC3", "CAS", "SID",    "PMT",  "PCR",  "PID",  "TSID",
-        "Mivora", "Ornivex", "V2X",    "OCS", "DP",  "Legacy", "Twin", "Quad", "v1",   "https",
-        "mivora", "example", "org",    "FDU", "fdu", "CSV",    "csv",  "PDF",  "SvcId"};
+        "LNB",    "USALS",   "DiSEqC", "AC3", "CAS", "SID",    "PMT",  "PCR",  "PID",   "TSID",
+        "Mivora", "Ornivex", "V2X",    "OCS", "DP",  "Legacy", "Twin", "Quad", "v1",    "https",
+        "mivora", "example", "org",    "FDU", "fdu", "CSV",    "csv",  "PDF",  "SvcId", "XML"};
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
     for (const QRegularExpressionMatch& match : word.globalMatch(text)) {
         const QString token = match.captured();

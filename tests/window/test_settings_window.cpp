@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <map>
 #include <set>
@@ -378,6 +380,39 @@ private slots:
                    "Doc1_X=far\nTBXDockablePanel4_CurrentDock=TBXMultiDock9\n"
                    "TBXDockablePanel4_DockedWidth=wide\n")
             << design << false;
+    }
+
+    void aSettingsFileTooLargeOrNotAFileIsNeitherReadNorReplaced() {
+        // Over 1 MiB: defaults, one warning, and the file exactly as it was after close.
+        {
+            QTemporaryDir exeDir;
+            const QString settings = exeDir.filePath(QStringLiteral("Mivora.ini"));
+            const QByteArray large =
+                "[TfrmMain]\r\nNormPos=40,50,1140,690\r\n" + QByteArray(1024 * 1024, ';');
+            QVERIFY(writeBytes(settings, large));
+            {
+                WindowSession s(in(exeDir));
+                QVERIFY(s.show());
+                QCOMPARE(s.dialogs().warnings.size(), 1);
+                QVERIFY(s.dialogs().warnings[0].contains(QStringLiteral("larger than 1 MiB")));
+                QVERIFY(s.window().close());
+            }
+            QCOMPARE(readBytes(settings), large);
+        }
+        // A link to a FIFO: the window neither waits on it nor puts a file in its place.
+        {
+            QTemporaryDir exeDir;
+            const QString fifo = exeDir.filePath(QStringLiteral("pipe"));
+            QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+            QVERIFY(QFile::link(fifo, exeDir.filePath(QStringLiteral("Mivora.ini"))));
+            {
+                WindowSession s(in(exeDir));
+                QVERIFY(s.show());
+                QVERIFY(s.window().close());
+            }
+            QVERIFY(QFileInfo(exeDir.filePath(QStringLiteral("Mivora.ini"))).isSymLink());
+            QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        }
     }
 
     void placementRules() {
