@@ -47,6 +47,7 @@ class MainEditor;
 class MergePanel;
 struct OtherFile;
 class RecoveryStore;
+struct RecoveryEntry;
 class SearchBox;
 class SpinEditItem;
 class TableModel;
@@ -160,6 +161,8 @@ public slots:
     void CompareItemClick();
     void CompareSavedItemClick();
     void ApplyOrderItemClick();
+    void FindDuplicatesItemClick();
+    void CleanUpItemClick();
 
 public:
     // Shows the page of the service's type and makes the service current; false when
@@ -168,6 +171,7 @@ public:
 
 private:
     void buildExchangeItems();
+    void buildCleanUpItems(QMenu* menu);
     // The grid of the page shown: the channels, the favourites of the shown group and
     // type, or the timers.
     DBGrid* shownPageGrid() const;
@@ -179,6 +183,8 @@ private:
     QAction* compareItem_ = nullptr;       // CompareItem
     QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
     QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
+    QAction* findDuplicatesItem_ = nullptr;  // FindDuplicatesItem
+    QAction* cleanUpItem_ = nullptr;         // CleanUpItem
     // --- end of export block
 
     // --- imports: transponder lists and channels of another file (TfrmMainImports.cpp)
@@ -376,6 +382,8 @@ private:
 
 private:
     void createRecovery();
+    void offerUndescribedRecovery(const RecoveryEntry& entry);
+    void showRecoveryMovedAside(const RecoveryEntry& entry);
     void startAutoRecovery();
     // Shows a backup of the open file as one undo step; any other file's backup opens
     // as unsaved changes of that file.

@@ -78,11 +78,19 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
         return;
     recoveriesOffered_ = true;
     for (const RecoveryEntry& entry : recoveryStore_->pending()) {
+        if (entry.originalPath.isEmpty()) {
+            if (onlyFor.isEmpty())
+                offerUndescribedRecovery(entry);
+            continue;
+        }
         if (!onlyFor.isEmpty() && QFileInfo(entry.originalPath).absoluteFilePath() != onlyFor)
             continue;
-        const QString question =
+        QString question =
             uiText(UiText::RecoverQuestion)
                 .arg(QDir::toNativeSeparators(entry.originalPath), shownTime(entry.saved));
+        if (!entry.older.empty())
+            question += QStringLiteral("\n\n") + withArgument(uiText(UiText::RecoverOlderCopies),
+                                                              QString::number(entry.older.size()));
         switch (dialogs_->askToRecover(this, question)) {
             case UserDialogs::Answer::Recover:
                 if (openDatabase(entry.dataFile, entry.originalPath)) {
@@ -90,6 +98,9 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
                     RecoveryStore::discard(entry);
                     return;
                 }
+                // Asked about once: what cannot be read is not offered again.
+                if (!readBackupContents(entry.dataFile))
+                    showRecoveryMovedAside(entry);
                 break;
             case UserDialogs::Answer::Discard:
                 RecoveryStore::discard(entry);
@@ -98,6 +109,31 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
                 break;
         }
     }
+}
+
+void TfrmMain::showRecoveryMovedAside(const RecoveryEntry& entry) {
+    const QString aside = recoveryStore_->moveAside(entry);
+    dialogs_->showWarning(
+        this, uiText(UiText::RecoveryMovedAside)
+                  .arg(QDir::toNativeSeparators(entry.dataFile), QDir::toNativeSeparators(aside)));
+}
+
+void TfrmMain::offerUndescribedRecovery(const RecoveryEntry& entry) {
+    // Without its description only the contents tell what the file holds.
+    const std::optional<BackupContents> contents = readBackupContents(entry.dataFile);
+    if (!contents) {
+        showRecoveryMovedAside(entry);
+        return;
+    }
+    const QString described =
+        uiText(UiText::RecoveryContents)
+            .arg(QString::number(contents->satellites), QString::number(contents->transponders),
+                 QString::number(contents->channels));
+    const QString question =
+        uiText(UiText::RecoverUndescribed)
+            .arg(shownTime(entry.saved), described, QDir::toNativeSeparators(entry.dataFile));
+    if (dialogs_->confirm(this, question) == UserDialogs::Answer::Yes)
+        RecoveryStore::discard(entry);
 }
 
 void TfrmMain::RestoreBackupItemClick() {
