@@ -47,6 +47,7 @@ class MainEditor;
 class MergePanel;
 struct OtherFile;
 class RecoveryStore;
+struct RecoveryEntry;
 class SearchBox;
 class SpinEditItem;
 class TableModel;
@@ -160,6 +161,8 @@ public slots:
     void CompareItemClick();
     void CompareSavedItemClick();
     void ApplyOrderItemClick();
+    void FindDuplicatesItemClick();
+    void CleanUpItemClick();
 
 public:
     // Shows the page of the service's type and makes the service current; false when
@@ -168,6 +171,7 @@ public:
 
 private:
     void buildExchangeItems();
+    void buildCleanUpItems(QMenu* menu);
     // The grid of the page shown: the channels, the favourites of the shown group and
     // type, or the timers.
     DBGrid* shownPageGrid() const;
@@ -179,6 +183,8 @@ private:
     QAction* compareItem_ = nullptr;       // CompareItem
     QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
     QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
+    QAction* findDuplicatesItem_ = nullptr;  // FindDuplicatesItem
+    QAction* cleanUpItem_ = nullptr;         // CleanUpItem
     // --- end of export block
 
     // --- imports: transponder lists and channels of another file (TfrmMainImports.cpp)
@@ -369,9 +375,29 @@ public:
     RecoveryStore& recoveryStore() const { return *recoveryStore_; }
     AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
 
+public:
+    // Window settings are written soon after they change, at most once a second, so that
+    // a crash loses no more than the last second of layout changes
+    // (TfrmMainSettingsSaving.cpp).
+    static constexpr int kSettingsSaveMs = 1000;
+    void settingsChanged();
+
+private:
+    void watchSettingsChanges();
+    void saveSettingsNow();
+    QTimer* settingsSaveTimer_ = nullptr;
+
 private:
     void createRecovery();
+    void offerUndescribedRecovery(const RecoveryEntry& entry);
+    void showRecoveryMovedAside(const RecoveryEntry& entry);
     void startAutoRecovery();
+    // Shows a backup of the open file as one undo step; any other file's backup opens
+    // as unsaved changes of that file.
+    void restoreBackup(const QString& backupPath, const QDateTime& taken, const QString& original);
+    // A restored backup is shown and not saved yet: the title and the status bar say so.
+    bool showsUnsavedBackup() const;
+    void showBackupState();
 
     std::unique_ptr<BackupSession> backups_;
     std::unique_ptr<RecoveryStore> recoveryStore_;
@@ -385,6 +411,12 @@ private:
     // Start-up offers every recovery file once; later opens offer those of their file.
     bool recoveriesOffered_ = false;
     bool recoveryFailureShown_ = false;
+    // What the file held beside the tables before and after each restored backup; undo
+    // and redo put back the version their step left (a state hook of the journal).
+    std::vector<std::unique_ptr<CFdu>> fileDataVersions_;
+    std::int64_t fileDataVersion_ = -1;
+    int fileDataHook_ = 0;
+    bool backupShownInTitle_ = false;
     bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
     // --- end of backups block
 
@@ -392,6 +424,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
