@@ -17,8 +17,10 @@ namespace mivora {
 struct RecoveryEntry {
     QString dataFile;
     QString infoFile;
-    QString originalPath;
+    QString originalPath;  // empty: the description is missing or cannot be read
     QDateTime saved;
+    // Earlier crashed runs' files of the same original, newest first: offered with this one.
+    std::vector<RecoveryEntry> older;
 };
 
 // The recovery files of one run of the editor in one folder. Each run owns the files
@@ -39,9 +41,16 @@ public:
     // Removes every recovery file this run has written.
     void removeOwn() const;
 
-    // The files of runs that have ended, newest first.
+    // The files of runs that have ended, newest first: one entry per original file (the
+    // newest, with the others in `older`), then those without a usable description. A
+    // run has ended when its lock is free, or is empty or unreadable and older than a few
+    // seconds (a kill while it was written); such a lock is removed.
     std::vector<RecoveryEntry> pending() const;
+    // Removes the entry's files and those of its older ones.
     static void discard(const RecoveryEntry& entry);
+    // Moves the entry's files (not the older ones') into the folder "unreadable", so that
+    // they are not offered again; the folder they are in now.
+    QString moveAside(const RecoveryEntry& entry) const;
 
 private:
     QString fileStem(const QString& originalPath) const;

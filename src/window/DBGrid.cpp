@@ -83,6 +83,11 @@ void DBGrid::setDesignWidths(std::vector<int> widths) {
     fitColumns();
 }
 
+void DBGrid::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    viewport()->update();
+}
+
 void DBGrid::setTitlesCentred(bool centred) {
     titles_->setDefaultAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }

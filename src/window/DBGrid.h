@@ -36,6 +36,9 @@ public:
     void setDesignWidths(std::vector<int> widths);
     const std::vector<int>& designWidths() const { return designWidths_; }
     void setTitlesCentred(bool centred);
+    // Drawn in the middle of the grid while it has no rows (empty: nothing).
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return emptyText_; }
     void setRowSizing(bool allowed);
 
     // An open cell editor writes its text into the record (Save does this first).
@@ -141,6 +144,7 @@ private:
     SortMarkerHeader* titles_ = nullptr;
     RowIndicatorHeader* indicator_ = nullptr;
     std::vector<int> designWidths_;
+    QString emptyText_;
     bool syncing_ = false;
     bool fitting_ = false;
     QString searchText_;

@@ -312,6 +312,12 @@ void DBGrid::dropEvent(QDropEvent* event) {
 
 void DBGrid::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
+    if (!emptyText_.isEmpty() && (!model() || model()->rowCount() == 0)) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Active, QPalette::Text));
+        painter.drawText(viewport()->rect().adjusted(12, 12, -12, -12),
+                         Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
+    }
     if (channelDropRow_ > -2 && model()) {
         QPainter painter(viewport());
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -280,6 +280,8 @@ void TfrmMain::setFileState(bool fileOpen) {
         item->setEnabled(fileOpen);
     filterItem_->setEnabled(fileOpen);
     pageControl1_->setEnabled(fileOpen);
+    if (DBGrid* tv = grid(Grid::SVC_TVGridEh))
+        tv->setEmptyText(fileOpen ? QString() : uiText(UiText::NoFileOpenHint));
     setEditCommandsEnabled(fileOpen);
     if (!fileOpen)
         setWindowTitle(startCaption());
@@ -393,6 +395,37 @@ void TfrmMain::TBXItem1Click() {
     OpenFduFile(fileName);
 }
 
+void TfrmMain::rebuildOpenMenu() {
+    openMenu_->clear();
+    const QStringList& files = recentFiles_.files();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        // "&1 name.fdu": the digit is the item's key; a "&" of the name stays a "&".
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* item = openMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        item->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
+        item->setToolTip(path);
+        item->setStatusTip(path);
+        connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    if (!files.isEmpty())
+        openMenu_->addSeparator();
+    openMenu_->addAction(restoreBackupItem_);
+    openMenu_->addSeparator();
+    openMenu_->addAction(quitItem_);
+}
+
+void TfrmMain::openRecentFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        recentFiles_.remove(path);
+        dialogs_->showWarning(this, uiText(UiText::FileDoesNotExist, path) + QLatin1Char(' ') +
+                                        uiText(UiText::RecentFileDropped));
+        return;
+    }
+    OpenFduFile(path);
+}
+
 // The rules of the module a file is read into write the status panels; the last values
 // are shown once the file is switched in, the rest waits for the window's own module.
 class TfrmMain::LoadingFields : public WindowFields {
@@ -472,6 +505,8 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
             autoRecovery_->bulkChange();
     }
 
+    if (asFileName.isEmpty())
+        recentFiles_.add(fileName);
     if (firstStart_) {
         firstStart_ = false;
         applyStartLayout();
@@ -551,6 +586,7 @@ void TfrmMain::SaveAsItemClick() {
         return;
     }
     setWindowTitle(QLatin1String(kCaptionStart) + fileName + QStringLiteral("]"));
+    recentFiles_.add(fileName);
 }
 
 }  // namespace mivora

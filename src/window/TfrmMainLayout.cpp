@@ -113,7 +113,12 @@ void TfrmMain::buildMainToolbar() {
     restoreBackupItem_ = namedAction(this, "RestoreBackupItem", UiText::RestoreBackupItem,
                                      UiText::RestoreBackupHint);
     connect(restoreBackupItem_, &QAction::triggered, this, &TfrmMain::RestoreBackupItemClick);
-    openMenu_->addAction(restoreBackupItem_);
+    quitItem_ = namedAction(this, "QuitItem", UiText::QuitItem, UiText::QuitHint);
+    quitItem_->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
+    quitItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitItem_, &QAction::triggered, this, &QWidget::close);
+    connect(openMenu_, &QMenu::aboutToShow, this, &TfrmMain::rebuildOpenMenu);
+    rebuildOpenMenu();
     openItem_->setMenu(openMenu_);
 
     saveItem_ = namedAction(this, "SaveItem", UiText::SaveItem, UiText::SaveHint);
@@ -200,7 +205,7 @@ void TfrmMain::buildMainToolbar() {
         if (auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(submenu)))
             button->setPopupMode(QToolButton::InstantPopup);
     // The window's own actions also take their shortcuts when the toolbar is hidden.
-    addActions({openItem_, saveItem_, saveAsItem_});
+    addActions({openItem_, saveItem_, saveAsItem_, quitItem_});
 }
 
 void TfrmMain::buildStatusBar() {

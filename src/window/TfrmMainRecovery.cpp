@@ -1,13 +1,16 @@
 // Backups before a save replaces a file, and recovery files of unsaved changes.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/FduDocument.h"
 #include "recovery/AutoRecovery.h"
 #include "recovery/Backups.h"
+#include "recovery/ContentsReplacement.h"
 #include "recovery/DatabaseCopy.h"
 #include "recovery/RecoveryFiles.h"
 #include "recovery/UserFolders.h"
 #include "settings/IniValues.h"
 #include "settings/Language.h"
+#include "window/FduTexts.h"
 #include "window/TfrmMain.h"
 
 #include <QDir>
@@ -75,11 +78,19 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
         return;
     recoveriesOffered_ = true;
     for (const RecoveryEntry& entry : recoveryStore_->pending()) {
+        if (entry.originalPath.isEmpty()) {
+            if (onlyFor.isEmpty())
+                offerUndescribedRecovery(entry);
+            continue;
+        }
         if (!onlyFor.isEmpty() && QFileInfo(entry.originalPath).absoluteFilePath() != onlyFor)
             continue;
-        const QString question =
+        QString question =
             uiText(UiText::RecoverQuestion)
                 .arg(QDir::toNativeSeparators(entry.originalPath), shownTime(entry.saved));
+        if (!entry.older.empty())
+            question += QStringLiteral("\n\n") + withArgument(uiText(UiText::RecoverOlderCopies),
+                                                              QString::number(entry.older.size()));
         switch (dialogs_->askToRecover(this, question)) {
             case UserDialogs::Answer::Recover:
                 if (openDatabase(entry.dataFile, entry.originalPath)) {
@@ -87,6 +98,9 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
                     RecoveryStore::discard(entry);
                     return;
                 }
+                // Asked about once: what cannot be read is not offered again.
+                if (!readBackupContents(entry.dataFile))
+                    showRecoveryMovedAside(entry);
                 break;
             case UserDialogs::Answer::Discard:
                 RecoveryStore::discard(entry);
@@ -95,6 +109,31 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
                 break;
         }
     }
+}
+
+void TfrmMain::showRecoveryMovedAside(const RecoveryEntry& entry) {
+    const QString aside = recoveryStore_->moveAside(entry);
+    dialogs_->showWarning(
+        this, uiText(UiText::RecoveryMovedAside)
+                  .arg(QDir::toNativeSeparators(entry.dataFile), QDir::toNativeSeparators(aside)));
+}
+
+void TfrmMain::offerUndescribedRecovery(const RecoveryEntry& entry) {
+    // Without its description only the contents tell what the file holds.
+    const std::optional<BackupContents> contents = readBackupContents(entry.dataFile);
+    if (!contents) {
+        showRecoveryMovedAside(entry);
+        return;
+    }
+    const QString described =
+        uiText(UiText::RecoveryContents)
+            .arg(QString::number(contents->satellites), QString::number(contents->transponders),
+                 QString::number(contents->channels));
+    const QString question =
+        uiText(UiText::RecoverUndescribed)
+            .arg(shownTime(entry.saved), described, QDir::toNativeSeparators(entry.dataFile));
+    if (dialogs_->confirm(this, question) == UserDialogs::Answer::Yes)
+        RecoveryStore::discard(entry);
 }
 
 void TfrmMain::RestoreBackupItemClick() {
@@ -141,7 +180,96 @@ void TfrmMain::RestoreBackupItemClick() {
     const int chosen = dialogs_->chooseBackup(this, list);
     if (chosen < 0 || chosen >= static_cast<int>(entries.size()))
         return;
-    openDatabase(entries[static_cast<std::size_t>(chosen)].path, original);
+    const BackupEntry& entry = entries[static_cast<std::size_t>(chosen)];
+    restoreBackup(entry.path, entry.time, original);
+}
+
+void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
+                             const QString& original) {
+    const bool ofOpenFile =
+        fileOpen_ &&
+        QFileInfo(QString::fromStdString(fdu_.FileName)).absoluteFilePath() == original;
+    if (!ofOpenFile || !editor_) {
+        openDatabase(backupPath, original);
+        return;
+    }
+    commitOpenEditors();
+    if (!runGuarded([this] { postPendingEdits(*dm_); }))
+        return;
+    TDM_V2x backup;
+    backup.DataModuleCreate();
+    CFdu backupFile;
+    const FduLoadResult result = loadFduFile(backup, backupFile, backupPath.toStdString());
+    if (!result.loaded() || result.tablesEmptied) {
+        QString message = result.errorMessage.empty() ? uiText(UiText::FileNotRead)
+                                                      : fduText(result.errorMessage);
+        if (result.errorMessage.empty() && !result.error.empty())
+            message += QLatin1Char('\n') + QString::fromStdString(result.error);
+        reportError(message);
+        return;
+    }
+
+    // What the file holds beside the tables follows the step through undo and redo.
+    if (fileDataHook_ == 0)
+        fileDataHook_ = dm_->journal().addStateHook(
+            {[this] { return std::vector<std::int64_t>{fileDataVersion_}; },
+             [this](const std::vector<std::int64_t>& version) {
+                 if (version.empty() || version[0] < 0 ||
+                     version[0] >= static_cast<std::int64_t>(fileDataVersions_.size()))
+                     return;
+                 fileDataVersion_ = version[0];
+                 // The favourite counters are undone with the rows, by a hook of their own.
+                 const auto counters = fdu_.FavCount;
+                 copyKeptFileData(*fileDataVersions_[static_cast<std::size_t>(version[0])], fdu_);
+                 fdu_.FavCount = counters;
+             }});
+    const auto keepVersion = [this](const CFdu& from) {
+        fileDataVersions_.push_back(std::make_unique<CFdu>());
+        copyKeptFileData(from, *fileDataVersions_.back());
+        fileDataVersion_ = static_cast<std::int64_t>(fileDataVersions_.size()) - 1;
+    };
+    keepVersion(fdu_);
+
+    const QString date = shownTime(taken);
+    discardOpenEditors();
+    showPageSilently(0);
+    uncheckFilterSilently();
+    runGuarded([&] {
+        CommandScope command(dm_->journal(), "Restore backup");
+        command.describe(toCp1251(uiText(UiText::StepRestoreBackup, date)));
+        replaceTableContents(*dm_, backup);
+        keepVersion(backupFile);
+        copyKeptFileData(backupFile, fdu_);
+        editor_->reapplySorts();
+        editor_->PageControl1Change();
+    });
+    setWindowTitle(windowCaption());
+    backupShownInTitle_ = false;
+    flushFieldTexts();
+    refreshHistory();
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
+    showInputHint(uiText(UiText::BackupShownHint, date));
+}
+
+bool TfrmMain::showsUnsavedBackup() const {
+    if (!dm_ || !fileOpen_)
+        return false;
+    const ChangeJournal& journal = dm_->journal();
+    const std::size_t from = journal.cleanPosition().value_or(0);
+    for (std::size_t i = from; i < journal.position(); ++i)
+        if (journal.commands()[i].name == "Restore backup")
+            return true;
+    return false;
+}
+
+void TfrmMain::showBackupState() {
+    const bool shown = showsUnsavedBackup();
+    if (shown == backupShownInTitle_)
+        return;
+    backupShownInTitle_ = shown;
+    setWindowTitle(shown ? windowCaption() + QLatin1Char(' ') + uiText(UiText::BackupShownTitle)
+                         : windowCaption());
 }
 
 }  // namespace mivora

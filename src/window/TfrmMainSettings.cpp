@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -218,6 +219,7 @@ void TfrmMain::FormCreate() {
         // A path as the file system spells it (UTF-8), so that any folder name survives.
         if (const auto folder = settingsIni_.value(kSettingsSection, kLastFolderKey))
             lastFolder_ = QString::fromStdString(*folder);
+        recentFiles_.read(settingsIni_);
         firstStart_ = !settingsIni_.value(kSettingsSection, "NormPos").has_value();
         applyWindowPlacement(settings_.placement);
         if (firstStart_)
@@ -262,18 +264,31 @@ void TfrmMain::FormShow() {
     if (settingsSectionReadable())
         readStoredValues(settingsIni_, settings_);
     applyPanelFloats();
-    // 4. The command line: one argument naming an existing file opens it.
-    if (options_.arguments.size() == 1 && QFileInfo(options_.arguments.constFirst()).isFile())
-        OpenFduFile(options_.arguments.constFirst());
+    // 4. The command line: one argument naming an existing file opens it; a name that
+    // names nothing is told.
+    if (options_.arguments.size() == 1) {
+        const QString& named = options_.arguments.constFirst();
+        if (QFileInfo(named).isFile())
+            OpenFduFile(named);
+        else if (!QFileInfo::exists(named))
+            dialogs_->showError(this, uiText(UiText::FileDoesNotExist, named));
+    }
     // 5. What an earlier run could not save.
     offerRecoveries();
     if (settingsTooLarge_)
         dialogs_->showWarning(
             this, withArgument(uiText(UiText::SettingsTooLarge),
                                QDir::toNativeSeparators(settingsPaths_.settingsFile())));
+    watchSettingsChanges();
 }
 
 void TfrmMain::saveSettingsOnClose() {
+    if (settingsSaveTimer_)
+        settingsSaveTimer_->stop();
+    saveSettingsNow();
+}
+
+void TfrmMain::saveSettingsNow() {
     // Keys the window does not know stay in the file.
     settingsIni_.load(settingsPaths_.settingsFile());
     captureWindowPlacement();
@@ -282,6 +297,7 @@ void TfrmMain::saveSettingsOnClose() {
     saveSettingsStore(settingsIni_, settings_);
     if (!lastFolder_.isEmpty())
         settingsIni_.writeString(kSettingsSection, kLastFolderKey, lastFolder_.toStdString());
+    recentFiles_.write(settingsIni_);
     FormClose();
     // A settings file that cannot be written is not worth a message on the way out.
     settingsIni_.save(settingsPaths_.settingsFile());
@@ -855,6 +871,7 @@ void TfrmMain::LanguageMenuPopup() {
 void TfrmMain::LanguageItemClick(const QString& languageName) {
     curlng_->setText(languageName);
     ApplyLanguage();
+    settingsChanged();
 }
 
 // ---------------------------------------------------------------- removable drives

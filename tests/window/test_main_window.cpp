@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 
@@ -136,7 +137,13 @@ private slots:
         for (const char* disabled : {"SaveItem", "SaveAsItem", "TBXSubmenuItem3", "FilterItem"})
             QVERIFY2(!isEnabled(s, disabled), disabled);
         QVERIFY(!s.find<QTabWidget>("PageControl1")->isEnabled());
-        QVERIFY(s.dialogs().errors.isEmpty());
+        // A file named that does not exist is told; the empty window says how to open one.
+        if (arguments.size() == 1)
+            QCOMPARE(s.dialogs().errors, QStringList{arguments.front() + " does not exist."});
+        else
+            QVERIFY(s.dialogs().errors.isEmpty());
+        QCOMPARE(s.grid("SVC_TVGridEh")->emptyText(),
+                 QStringLiteral("No channel list is open. Open one with Open (Ctrl+O)."));
         QCOMPARE(s.dm().ServiceTable.totalCount(), 0);
     }
 
@@ -365,6 +372,49 @@ private slots:
         QVERIFY(!s.window().isHidden());
         s.window().TBXItem8Click();
         QVERIFY(!s.window().isMinimized());
+    }
+
+    // The last files opened or saved, newest first, in the Open button's menu of the next
+    // run; one that is gone is told and taken off. Ctrl+Q ends the program.
+    void quitAndRecentFiles() {
+        QTemporaryDir exeDir;
+        auto options = [&](QStringList arguments) {
+            StartupOptions options;
+            options.exeDir = exeDir.path();
+            options.arguments = std::move(arguments);
+            return options;
+        };
+        const QString first = s_copy(QStringLiteral("recent1.fdu"));
+        const QString second = s_copy(QStringLiteral("recent2.fdu"));
+        {
+            WindowSession s(options({first}));
+            QVERIFY(s.show());
+            QVERIFY(s.window().OpenFduFile(second));
+            QAction* quit = s.find<QAction>("QuitItem");
+            QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+            QVERIFY(s.window().actions().contains(quit));
+            quit->trigger();
+            QVERIFY(!s.window().isVisible());
+        }
+        QVERIFY(QFile::remove(first));
+        WindowSession s(options({}));
+        QVERIFY(s.show());
+        auto recentItems = [&] {
+            emit s.find<QMenu>("TBXItem1Menu")->aboutToShow();
+            QStringList paths;
+            for (QAction* item : s.find<QMenu>("TBXItem1Menu")->actions())
+                if (item->objectName().startsWith(QLatin1String("RecentFile")))
+                    paths << item->toolTip();
+            return paths;
+        };
+        QCOMPARE(recentItems(), (QStringList{second, first}));
+        s.find<QAction>("RecentFile2")->trigger();
+        QCOMPARE(
+            s.dialogs().warnings,
+            QStringList{first + " does not exist. It was taken off the list of recent files."});
+        QCOMPARE(recentItems(), QStringList{second});
+        s.find<QAction>("RecentFile1")->trigger();
+        QVERIFY(s.window().windowTitle().contains(QStringLiteral("recent2.fdu")));
     }
 
     void aboutShowsVersion() {

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <iostream>
+#include <span>
 
 using namespace mivora;
 
@@ -343,6 +344,44 @@ private slots:
                  std::string("Renamed before the crash"));
         // Recovered: not offered again.
         QVERIFY(RecoveryStore(stateHome.path() + QStringLiteral("/mivora")).pending().empty());
+    }
+
+    void crashedRunsOfOneFileAreOneQuestionAndUnreadableChangesAreAskedOnce() {
+        QTemporaryDir stateHome;
+        const QString folder = stateHome.path() + QStringLiteral("/mivora");
+        const QString file = freshCopy(QStringLiteral("crashed.fdu"));
+        const QByteArray contents = readAll(file);
+        const auto bytes = [](const QByteArray& b) {
+            return std::span(reinterpret_cast<const std::uint8_t*>(b.constData()),
+                             static_cast<std::size_t>(b.size()));
+        };
+        QString error;
+        // Another file's changes that cannot be read, then three crashed runs of one file.
+        const QString broken = freshCopy(QStringLiteral("broken.fdu"));
+        QVERIFY(RecoveryStore(folder).write(broken, bytes("not a database"), error));
+        QTest::qWait(1100);  // descriptions keep the time to the second
+        for (int run = 0; run < 3; ++run)
+            QVERIFY(RecoveryStore(folder).write(file, bytes(contents), error));
+        {
+            WindowSession s(StartupOptions{}, stateHome.path());
+            s.dialogs().recoveryAnswers = {UserDialogs::Answer::Later,
+                                           UserDialogs::Answer::Recover};
+            QVERIFY(s.show());
+            QCOMPARE(s.dialogs().questions.size(), 2);
+            QVERIFY(s.dialogs().questions[0].contains(QStringLiteral("crashed.fdu")));
+            QVERIFY(s.dialogs().questions[0].contains(QStringLiteral("also left 2 older copies")));
+            QVERIFY(s.dialogs().questions[1].contains(QStringLiteral("broken.fdu")));
+            QCOMPARE(s.dialogs().warnings.size(), 1);
+            QVERIFY(s.dialogs().warnings[0].contains(QStringLiteral("will not be offered again")));
+        }
+        // The unreadable ones were asked about once; the three runs are still one question.
+        WindowSession next(StartupOptions{}, stateHome.path());
+        next.dialogs().recoveryAnswers = {UserDialogs::Answer::Discard};
+        QVERIFY(next.show());
+        QCOMPARE(next.dialogs().questions.size(), 1);
+        QVERIFY(next.dialogs().questions[0].contains(QStringLiteral("crashed.fdu")));
+        QVERIFY(RecoveryStore(folder).pending().empty());
+        QCOMPARE(QDir(folder + QStringLiteral("/unreadable")).entryList(QDir::Files).size(), 2);
     }
 
     void aHandEditedSettingsFileCannotTakeTheWindowDown() {
