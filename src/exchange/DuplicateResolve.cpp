@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,6 +33,10 @@ public:
     explicit Resolver(MainEditor& editor) : editor_(editor), dm_(editor.dm()) {}
 
     void resolve(const std::vector<DuplicateGroup>& groups) {
+        // Each row is in one group of a kind, so an index read before the merges stays
+        // right for the rows a merge has not touched; it is read again for every kind.
+        codesBy_.clear();
+        favouritesOf_.reset();
         for (DuplicateKind kind :
              {DuplicateKind::Satellites, DuplicateKind::Transponders, DuplicateKind::SameChannel})
             for (const DuplicateGroup& group : groups)
@@ -70,19 +76,30 @@ private:
         }
     }
 
-    // Moves the rows whose field holds one of the codes to the new value.
+    // The Codes of a table's rows by the value of one of their fields, read once.
+    const std::vector<std::int64_t>& codesWith(Table& table, const Field& field,
+                                               std::int64_t value) {
+        auto [index, added] = codesBy_.try_emplace({&table, &field});
+        if (added) {
+            const Field& code = *table.fields().front();
+            forEachStoredRow(table, [&](int, const std::vector<Value>& row) {
+                const Value& v = storedValue(row, field);
+                if (!v.isNull())
+                    index->second[v.asInteger()].push_back(storedValue(row, code).asInteger());
+            });
+        }
+        static const std::vector<std::int64_t> none;
+        auto found = index->second.find(value);
+        return found == index->second.end() ? none : found->second;
+    }
+
+    // Moves the rows whose field holds one of the codes to the new values.
     void repoint(Table& table, const Field& field, const std::unordered_set<std::int64_t>& from,
                  const std::vector<std::pair<const Field*, Value>>& values) {
-        std::vector<std::int64_t> codes;
-        const Field& code = *table.fields().front();
-        forEachStoredRow(table, [&](int, const std::vector<Value>& row) {
-            const Value& v = storedValue(row, field);
-            if (!v.isNull() && from.count(v.asInteger()))
-                codes.push_back(storedValue(row, code).asInteger());
-        });
-        for (std::int64_t c : codes)
-            for (const auto& [f, value] : values)
-                table.setValueByCode(c, *f, value);
+        for (std::int64_t old : from)
+            for (std::int64_t c : codesWith(table, field, old))
+                for (const auto& [f, value] : values)
+                    table.setValueByCode(c, *f, value);
     }
 
     bool deleteByCode(Table& table, std::int64_t code) {
@@ -169,15 +186,11 @@ private:
         mergeFavourites(keeper, copySet);
 
         // Timers of the copies tune to the kept channel.
-        std::vector<std::int64_t> timers;
-        forEachStoredRow(dm_.AlarmTable, [&](int, const std::vector<Value>& row) {
-            const Value& svc = storedValue(row, *dm_.AlarmTableSvcIdx);
-            if (!svc.isNull() && copySet.count(svc.asInteger()))
-                timers.push_back(storedValue(row, *dm_.AlarmTableCode).asInteger());
-        });
-        for (std::int64_t timer : timers)
-            dm_.AlarmTable.setValueByCode(timer, *dm_.AlarmTableSvcIdx, Value(keeper));
-        counts.timersMoved += static_cast<int>(timers.size());
+        for (std::int64_t copy : copies)
+            for (std::int64_t timer : codesWith(dm_.AlarmTable, *dm_.AlarmTableSvcIdx, copy)) {
+                dm_.AlarmTable.setValueByCode(timer, *dm_.AlarmTableSvcIdx, Value(keeper));
+                ++counts.timersMoved;
+            }
 
         if (value(keeper, lock).asBoolean() != anyLock)
             services.setValueByCode(keeper, lock, Value(anyLock));
@@ -238,13 +251,26 @@ private:
         struct Favourite {
             std::int64_t code, service;
         };
+        if (!favouritesOf_) {
+            favouritesOf_.emplace();
+            forEachStoredRow(favourites, [&](int place, const std::vector<Value>& row) {
+                (*favouritesOf_)[storedValue(row, *dm_.FavTableService_Code).asInteger()].push_back(
+                    {place, storedValue(row, *dm_.FavTableGroupFav_Code).asInteger(),
+                     storedValue(row, *dm_.FavTableCode).asInteger()});
+            });
+        }
+        std::vector<std::tuple<int, std::int64_t, std::int64_t, std::int64_t>> rowsOf;
+        for (std::int64_t service : copies)
+            if (auto it = favouritesOf_->find(service); it != favouritesOf_->end())
+                for (const IndexedFavourite& f : it->second)
+                    rowsOf.emplace_back(f.place, f.group, f.code, service);
+        if (auto it = favouritesOf_->find(keeper); it != favouritesOf_->end())
+            for (const IndexedFavourite& f : it->second)
+                rowsOf.emplace_back(f.place, f.group, f.code, keeper);
+        std::sort(rowsOf.begin(), rowsOf.end());
         std::map<std::int64_t, std::vector<Favourite>> byGroup;  // in row order
-        forEachStoredRow(favourites, [&](int, const std::vector<Value>& row) {
-            const std::int64_t service = storedValue(row, *dm_.FavTableService_Code).asInteger();
-            if (service == keeper || copies.count(service))
-                byGroup[storedValue(row, *dm_.FavTableGroupFav_Code).asInteger()].push_back(
-                    {storedValue(row, *dm_.FavTableCode).asInteger(), service});
-        });
+        for (const auto& [place, group, code, service] : rowsOf)
+            byGroup[group].push_back({code, service});
         const Value keeperType =
             dm_.ServiceTable.valueByCode(keeper, *dm_.ServiceTableTypCh).value_or(Value());
         const Value keeperSatellite =
@@ -268,8 +294,17 @@ private:
 
     MainEditor& editor_;
     TDM_V2x& dm_;
+    struct IndexedFavourite {
+        int place;
+        std::int64_t group, code;
+    };
+
     std::unordered_set<std::int64_t> removedChannels_;
     std::unordered_map<std::int64_t, std::int64_t> keeperBefore_;  // kept channel, its copy
+    std::map<std::pair<const Table*, const Field*>,
+             std::unordered_map<std::int64_t, std::vector<std::int64_t>>>
+        codesBy_;
+    std::optional<std::unordered_map<std::int64_t, std::vector<IndexedFavourite>>> favouritesOf_;
 };
 
 // The filters and the search stay as they were; the rules see every row meanwhile.

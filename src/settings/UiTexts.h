@@ -231,6 +231,10 @@ namespace mivora {
     TEXT(RedidStep,             Constants, "RedidStep",       "Redid %1") \
     MIVORA_COUNTED_TEXT(TEXT, UndidSteps, Constants, "UndidSteps", "Undid %n step", "Undid %n steps") \
     MIVORA_COUNTED_TEXT(TEXT, RedidSteps, Constants, "RedidSteps", "Redid %n step", "Redid %n steps") \
+    TEXT(StepRestoreBackup,     Constants, "StepRestoreBackup", "Restore backup of %1") \
+    TEXT(BackupShownHint,       Constants, "BackupShownHint", "Showing the backup of %1: Save puts it in place of the file, Ctrl+Z takes it back") \
+    TEXT(BackupShownTitle,      Constants, "BackupShownTitle", "(contents of a backup, not saved yet)") \
+    TEXT(BackupShownMark,       Constants, "BackupShownMark", "Backup, not saved") \
     /* shaping a list: sort, keep order, replace in names, keyboard moves, adding to groups */ \
     TEXT(KeepOrderItem, TfrmMain, "KeepOrderItem_Caption", "Keep this order") \
     TEXT(SortChannelsItem, TfrmMain, "SortChannelsItem_Caption", "Sort channels...") \
@@ -424,6 +428,58 @@ namespace mivora {
     TEXT(OnlyInReference,       Constants, "OnlyInReference", "Only in the reference: %1") \
     TEXT(AmbiguousReport,       Constants, "AmbiguousReport", "Names that several channels share, not matched (reference / here): %1") \
     TEXT(AmbiguousTab,          Constants, "CompareAmbiguous", "Ambiguous names") \
+    /* duplicates and clean-up */ \
+    TEXT(FindDuplicatesItem, TfrmMain, "FindDuplicatesItem_Caption", "Find duplicates...") \
+    TEXT(CleanUpItem, TfrmMain, "CleanUpItem_Caption", "Clean up...") \
+    TEXT(DuplicatesTitle, Constants, "DuplicatesTitle", "Duplicates in %1") \
+    TEXT(SameChannelTab, Constants, "DuplicatesSameChannel", "Same channel") \
+    TEXT(SameBroadcastTab, Constants, "DuplicatesSameBroadcast", "Same broadcast on another transponder") \
+    TEXT(SameNameTab, Constants, "DuplicatesSameName", "Same name") \
+    TEXT(DuplicateTranspondersTab, Constants, "DuplicatesTransponders", "Duplicate transponders") \
+    TEXT(DuplicateSatellitesTab, Constants, "DuplicatesSatellites", "Duplicate satellites") \
+    TEXT(TvAndRadioTab, Constants, "DuplicatesTvAndRadio", "Same SID as TV and radio on one transponder") \
+    TEXT(FrequencyColumn, Constants, "DuplicatesFrequency", "Frequency") \
+    TEXT(PolarisationColumn, Constants, "DuplicatesPolarisation", "Polarisation") \
+    TEXT(SymbolRateColumn, Constants, "DuplicatesSymbolRate", "Symbol rate") \
+    TEXT(SidColumn, Constants, "DuplicatesSid", "SID") \
+    TEXT(NetworkColumn, Constants, "DuplicatesNetwork", "ONID/TSID") \
+    TEXT(CasColumn, Constants, "DuplicatesCas", "CAS") \
+    TEXT(TypeColumn, Constants, "DuplicatesType", "Type") \
+    TEXT(GroupsColumn, Constants, "DuplicatesGroups", "Groups") \
+    TEXT(TimersColumn, Constants, "DuplicatesTimers", "Timers") \
+    TEXT(ChannelsColumn, Constants, "DuplicatesChannels", "Channels") \
+    TEXT(DuplicateGroupRow, Constants, "DuplicatesGroup", "Group %1: %2 rows") \
+    TEXT(DuplicatesScanned, Constants, "DuplicatesScanned", "%1 channels scanned, %2 of them hidden by the filter or the search.") \
+    TEXT(DuplicatesNoTransponder, Constants, "DuplicatesNoTransponder", "%1 channels name no transponder; they are compared by name only.") \
+    TEXT(DuplicatesHint, Constants, "DuplicatesHint", "Checked groups are merged into the checked row. The tabs for review are never merged.") \
+    TEXT(ResolveGroupButton, Constants, "ButtonResolveGroup", "Resolve group") \
+    TEXT(ResolveCheckedButton, Constants, "ButtonResolveChecked", "Resolve checked groups") \
+    TEXT(ResolveQuestion, Constants, "ResolveQuestion", "Resolve the duplicates? %1") \
+    TEXT(ResolvedSatellites, Constants, "ResolvedSatellites", "satellites merged: %1") \
+    TEXT(ResolvedTransponders, Constants, "ResolvedTransponders", "transponders merged: %1") \
+    TEXT(ResolvedChannels, Constants, "ResolvedChannels", "channels removed: %1") \
+    TEXT(ResolvedMemberships, Constants, "ResolvedMemberships", "memberships moved: %1") \
+    TEXT(ResolvedTimers, Constants, "ResolvedTimers", "timers moved: %1") \
+    TEXT(NothingToResolve, Constants, "NothingToResolve", "Nothing to resolve.") \
+    TEXT(ResolvedReport, Constants, "ResolvedReport", "Duplicates resolved: %1") \
+    TEXT(CleanUpTitle, Constants, "CleanUpTitle", "Clean up the list") \
+    TEXT(KeepFavouritesRule, Constants, "CleanUpKeepFavourites", "Keep only channels in favourite groups") \
+    TEXT(DropCasRule, Constants, "CleanUpDropCas", "Remove scrambled channels") \
+    TEXT(DropRadioRule, Constants, "CleanUpDropRadio", "Remove radio channels") \
+    TEXT(DropTvRule, Constants, "CleanUpDropTv", "Remove TV channels") \
+    TEXT(KeepSatellitesRule, Constants, "CleanUpKeepSatellites", "Keep only channels of the satellites checked:") \
+    TEXT(DropEmptyTranspondersRule, Constants, "CleanUpDropEmptyTransponders", "Remove transponders left without channels") \
+    TEXT(DropEmptySatellitesRule, Constants, "CleanUpDropEmptySatellites", "Remove satellites left without transponders") \
+    TEXT(CleanUpChannels, Constants, "CleanUpChannels", "channels: %1 (TV %2, radio %3)") \
+    TEXT(CleanUpFavourites, Constants, "CleanUpFavourites", "favourites: %1") \
+    TEXT(CleanUpTransponders, Constants, "CleanUpTransponders", "transponders: %1") \
+    TEXT(CleanUpSatellites, Constants, "CleanUpSatellites", "satellites: %1") \
+    TEXT(CleanUpTimers, Constants, "CleanUpTimers", "timers that lose their channel: %1") \
+    TEXT(NothingToRemove, Constants, "NothingToRemove", "Nothing to remove.") \
+    TEXT(CleanUpPreview, Constants, "CleanUpPreview", "To remove: %1") \
+    TEXT(LostTimersLabel, Constants, "CleanUpLostTimers", "Timers that lose their channel; those on are switched off:") \
+    TEXT(CleanUpButton, Constants, "ButtonCleanUp", "Clean up") \
+    TEXT(CleanUpReport, Constants, "CleanUpReport", "Removed: %1") \
     /* importing transponder lists, channels of another file and orders from text */ \
     TEXT(ImportTranspondersItem, TfrmMain, "ImportTranspondersItem_Caption", "Import transponder list...") \
     TEXT(ImportTranspondersHint, TfrmMain, "ImportTranspondersItem_Hint", "Satellites and transponders from an XML satellite list or a CSV file") \

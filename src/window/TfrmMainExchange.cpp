@@ -76,6 +76,7 @@ void TfrmMain::buildExchangeItems() {
     compareMenu->addAction(compareSavedItem_);
     compareMenu->addSeparator();
     compareMenu->addAction(applyOrderItem_);
+    buildCleanUpItems(compareMenu);
 
     mainToolbar_->addAction(exportItem_);
     mainToolbar_->addAction(printItem_);

@@ -68,8 +68,8 @@ TEST(Language, ShippedFilesSpeakOneLanguageEach) {
     ASSERT_TRUE(russian.applyFile(shippedLanguage("Russian.lng")));
     // Names and units read the same in both.
     const std::set<std::string_view> sameInBoth{
-        "?",       "LNB",     "LNB:", "USALS",      "AC3",        "CAS",     "SID",
-        "PMT PID", "PCR PID", "TSID", "DiSEqC 1.0", "DiSEqC 1.1", "%1 (%2)", "%1: %2."};
+        "?",       "LNB",  "LNB:",      "USALS",      "AC3",        "CAS",     "SID",    "PMT PID",
+        "PCR PID", "TSID", "ONID/TSID", "DiSEqC 1.0", "DiSEqC 1.1", "%1 (%2)", "%1: %2."};
     for (const UiTextEntry& entry : kUiTexts) {
         const std::string& text = english.text(entry.id);
         // The English file is the built-in text in plain ASCII.
