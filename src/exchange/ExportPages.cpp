@@ -2,6 +2,7 @@
 
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
+#include "database/TimeValues.h"
 #include "fdu/FduJson.h"
 
 #include <algorithm>
@@ -89,6 +90,37 @@ const Field& textFieldOfColumn(const TDM_V2x& dm, const Field& field) {
     return &field == dm.AlarmTablealarmType ? *dm.AlarmTablealarmTypeName : field;
 }
 
+namespace {
+
+// The name a lookup list gives a code (UTF-8), or the code itself.
+std::string listName(const Table& list, const Value& code) {
+    const Field& codes = list.field("Code");
+    const Field& names = list.field("Name");
+    for (int place = 1; place <= list.totalCount(); ++place)
+        if (list.valueAtPlace(place, codes) == code)
+            return utf8FromCp1251(list.valueAtPlace(place, names).asText());
+    return code.isNull() ? std::string() : std::to_string(code.asInteger());
+}
+
+// Each service row's list and its transponder's polarisation.
+void describeServices(const TDM_V2x& dm, ExportRows& rows) {
+    const Table& services = dm.ServiceTable;
+    const Table& transponders = dm.TrTable;
+    rows.typeColumn = true;
+    rows.transponderField = dm.ServiceTableTpName;
+    for (int place : rows.places) {
+        rows.types.push_back(
+            listName(dm.ChMode, services.valueAtPlace(place, *dm.ServiceTableTypCh)));
+        const Value tp = services.valueAtPlace(place, *dm.ServiceTableTpIdx);
+        const RowId row = tp.isNull() ? kNoRow : transponders.rowIdByCode(tp.asInteger());
+        rows.polarisations.push_back(
+            row == kNoRow ? std::string()
+                          : listName(dm.PolarName, transponders.valueOf(row, *dm.TrTablePolar)));
+    }
+}
+
+}  // namespace
+
 ExportRows exportRows(const TDM_V2x& dm, ExportPage page, const TitleOf& titleOf) {
     ExportRows rows;
     std::vector<const Field*> fields;
@@ -102,6 +134,7 @@ ExportRows exportRows(const TDM_V2x& dm, ExportPage page, const TitleOf& titleOf
                 appendPlacesOfType(dm, 1, rows.places);
             if (page != ExportPage::Tv)
                 appendPlacesOfType(dm, 0, rows.places);
+            describeServices(dm, rows);
             break;
         case ExportPage::Satellites:
             rows.table = &dm.SatelliteTable;
@@ -161,6 +194,24 @@ TextTable exportTextTable(const ExportRows& rows) {
         rows.columns, static_cast<int>(rows.places.size()), [&](int row, const Field& field) {
             return rows.table->valueAtPlace(rows.places[static_cast<std::size_t>(row)], field);
         });
+    for (std::size_t c = 0; c < rows.columns.size(); ++c) {
+        const Field& field = *rows.columns[c].field;
+        if (field.type() == FieldType::Date) {
+            for (std::size_t row = 0; row < table.rows.size(); ++row) {
+                const Value value = rows.table->valueAtPlace(rows.places[row], field);
+                table.rows[row][c] = value.isNull() ? std::string() : formatDate(value.asInteger());
+            }
+        } else if (&field == rows.transponderField) {
+            for (std::size_t row = 0; row < table.rows.size(); ++row)
+                if (!rows.polarisations[row].empty() && !table.rows[row][c].empty())
+                    table.rows[row][c] += " " + rows.polarisations[row];
+        }
+    }
+    if (rows.typeColumn) {
+        table.titles.insert(table.titles.begin(), "Type");
+        for (std::size_t row = 0; row < table.rows.size(); ++row)
+            table.rows[row].insert(table.rows[row].begin(), rows.types[row]);
+    }
     if (rows.groupColumn) {
         table.titles.insert(table.titles.begin(), "Group");
         for (std::size_t row = 0; row < table.rows.size(); ++row)

@@ -45,9 +45,17 @@ struct ExportRows {
     // Favourites: the group of each row, written as a first column "Group".
     bool groupColumn = false;
     std::vector<std::string> groups;
+    // Services: each row's list ("TV", "Radio"), written as a first column "Type", since N
+    // counts within each list; and the polarisation written beside the transponder's
+    // frequency ("11494 H").
+    bool typeColumn = false;
+    std::vector<std::string> types;
+    const Field* transponderField = nullptr;
+    std::vector<std::string> polarisations;
 };
 
 ExportRows exportRows(const TDM_V2x& dm, ExportPage page, const TitleOf& titleOf = labelTitle);
+// Dates as YYYY-MM-DD, whatever the grid shows.
 TextTable exportTextTable(const ExportRows& rows);
 // The same rows as `mivora-fdu dump` lists them: every field of the table.
 nlohmann::ordered_json exportJson(const ExportRows& rows);

@@ -162,7 +162,11 @@ ReferenceList csvReference(const std::vector<CsvRecord>& records, const TDM_V2x&
                           std::optional<std::int64_t>& out) {
             if (!c || trimmed(record.fields[*c]).empty())
                 return true;
-            out = wholeNumber(record.fields[*c]);
+            std::string_view text = trimmed(record.fields[*c]);
+            // The export writes the transponder as its frequency and polarisation ("11494 H").
+            if (c == frequencyColumn)
+                text = text.substr(0, text.find(' '));
+            out = wholeNumber(text);
             if (!out)
                 list.error = lineText(record.line) + ": \"" + record.fields[*c].substr(0, 40) +
                              "\" is not a " + what;

@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace mivora::exchange_test {
 namespace {
@@ -28,13 +30,50 @@ protected:
     std::string demo_;
 };
 
+// TV and radio in one table say which list each row is in, N counting within it; the
+// transponder carries its polarisation, timer dates have four-digit years.
+TEST_F(ExchangeTool, ExportSaysTheListThePolarisationAndWholeDates) {
+    const Records services = parseCsv(run("export '" + demo_ + "'").out);
+    ASSERT_GT(services.size(), 2u);
+    const auto& titles = services[0];
+    const auto column = [&](const std::string& title) {
+        return static_cast<std::size_t>(std::find(titles.begin(), titles.end(), title) -
+                                        titles.begin());
+    };
+    ASSERT_EQ(column("Type"), 0u);
+    const std::size_t n = column("N"), transponder = column("Transponder");
+    ASSERT_LT(transponder, titles.size());
+    std::map<std::string, int> last;
+    for (std::size_t r = 1; r < services.size(); ++r) {
+        const auto& row = services[r];
+        ASSERT_TRUE(row[0] == "TV" || row[0] == "Radio") << row[0];
+        EXPECT_EQ(std::stoi(row[n]), ++last[row[0]]) << r;
+        const std::string& tp = row[transponder];
+        EXPECT_TRUE(tp.ends_with(" H") || tp.ends_with(" V")) << tp;
+    }
+    EXPECT_GT(last["TV"], 0);
+    EXPECT_GT(last["Radio"], 0);
+
+    const Records timers = parseCsv(run("export '" + demo_ + "' --table timers").out);
+    ASSERT_GT(timers.size(), 1u);
+    const std::size_t date = static_cast<std::size_t>(
+        std::find(timers[0].begin(), timers[0].end(), "Start date") - timers[0].begin());
+    ASSERT_LT(date, timers[0].size());
+    for (std::size_t r = 1; r < timers.size(); ++r) {
+        const std::string& text = timers[r][date];
+        ASSERT_EQ(text.size(), 10u) << text;
+        EXPECT_TRUE(text[4] == '-' && text[7] == '-' && text.starts_with("20")) << text;
+    }
+}
+
 TEST_F(ExchangeTool, ExportWritesCsvAndTheDumpsRows) {
     ASSERT_EQ(run("export '" + demo_ + "' --table tv --output '" + path("tv.csv") + "'").exitCode,
               0);
     const Records csv = parseCsv(read(path("tv.csv")));
     ASSERT_GT(csv.size(), 1u);
-    EXPECT_EQ(csv[0][0], "N");
-    EXPECT_EQ(csv[1][1], "Das Erste HD");
+    EXPECT_EQ(csv[0][0], "Type");
+    EXPECT_EQ(csv[0][1], "N");
+    EXPECT_EQ(csv[1][2], "Das Erste HD");
 
     const ToolRun json = run("export '" + demo_ + "' --table tv --format json");
     ASSERT_EQ(json.exitCode, 0);

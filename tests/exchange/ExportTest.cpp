@@ -38,17 +38,25 @@ TEST_F(ExportTest, CsvOfAwkwardNamesReadsBackAsTheGridTexts) {
     const Records records = parseCsv(csvText(exportTextTable(rows)));
 
     ASSERT_EQ(records.size(), rows.places.size() + 1);
-    EXPECT_EQ(records[0].front(), "N");
-    EXPECT_EQ(records[0][1], "Name");
+    EXPECT_EQ(records[0].front(), "Type");
+    EXPECT_EQ(records[0][1], "N");
+    EXPECT_EQ(records[0][2], "Name");
     for (std::size_t r = 0; r < rows.places.size(); ++r)
-        for (std::size_t c = 0; c < rows.columns.size(); ++c)
-            ASSERT_EQ(records[r + 1][c],
-                      cellText(*rows.columns[c].field,
-                               services.valueAtPlace(rows.places[r], *rows.columns[c].field)))
-                << "row " << r << ", column " << rows.columns[c].title;
+        for (std::size_t c = 0; c < rows.columns.size(); ++c) {
+            const Field& field = *rows.columns[c].field;
+            const std::string shown = cellText(field, services.valueAtPlace(rows.places[r], field));
+            // The transponder's frequency is followed by its polarisation.
+            if (&field == db.dm.ServiceTableTpName && !shown.empty())
+                ASSERT_TRUE(records[r + 1][c + 1] == shown + " H" ||
+                            records[r + 1][c + 1] == shown + " V")
+                    << records[r + 1][c + 1];
+            else
+                ASSERT_EQ(records[r + 1][c + 1], shown)
+                    << "row " << r << ", column " << rows.columns[c].title;
+        }
     // The renamed services stand first among the TV services, in their order.
     for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(records[i + 1][1], names[i]);
+        EXPECT_EQ(records[i + 1][2], names[i]);
 }
 
 TEST(CsvText, EveryRecordKeepsItsFieldsWhateverTheyHold) {

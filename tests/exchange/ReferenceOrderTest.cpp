@@ -53,8 +53,11 @@ TEST(ReferenceOrder, ExportReorderedInASpreadsheetComesBackInThatOrder) {
     const ApplyOrderReport report = applyText(db, edited);
     ASSERT_TRUE(report.applied()) << report.error;
     EXPECT_TRUE(report.allMatched()) << applyOrderText(report);
+    const auto nameColumn = static_cast<std::size_t>(
+        std::find(rows[0].begin(), rows[0].end(), "Name") - rows[0].begin());
+    ASSERT_LT(nameColumn, rows[0].size());
     for (const auto& row : body) {
-        const std::string name = cp1251FromUtf8(row[1]);
+        const std::string name = cp1251FromUtf8(row[nameColumn]);
         const auto tv = list(db.dm, 1);
         (std::find(tv.begin(), tv.end(), name) != tv.end() ? tvOrder : radioOrder).push_back(name);
     }
@@ -64,7 +67,7 @@ TEST(ReferenceOrder, ExportReorderedInASpreadsheetComesBackInThatOrder) {
     const Records again = parseCsv(exportCsv(db.dm));
     std::vector<std::string> names;
     for (std::size_t r = 1; r < again.size(); ++r)
-        names.push_back(cp1251FromUtf8(again[r][1]));
+        names.push_back(cp1251FromUtf8(again[r][nameColumn]));
     std::vector<std::string> expected = tvOrder;
     expected.insert(expected.end(), radioOrder.begin(), radioOrder.end());
     EXPECT_EQ(names, expected);

@@ -82,7 +82,7 @@ TEST_F(ToolOutputs, ExportOntoStreamsDevicesAndReadOnlyFiles) {
     // Standard output named as a file is written where it points.
     const ToolRun out = run("export " + q(demo_) + " --output /dev/stdout");
     EXPECT_EQ(out.exitCode, 0) << out.err;
-    EXPECT_TRUE(out.out.starts_with("N,")) << out.out.substr(0, 40);
+    EXPECT_TRUE(out.out.starts_with("Type,N,")) << out.out.substr(0, 40);
 }
 
 TEST_F(ToolOutputs, AnOutputThatIsAnInputIsRefusedAndLeftAlone) {
