@@ -363,6 +363,19 @@ std::vector<std::string> MainEditor::markedColumns(Grid grid) const {
     return it == sortMarkers_.end() ? std::vector<std::string>() : it->second.markedColumns();
 }
 
+void MainEditor::clearSort(Grid grid) {
+    if (!isSortable(grid))
+        return;
+    markersOf(grid).clear();
+    if (grid == Grid::SVC_TVGridEh || grid == Grid::SVC_Rd_Grid) {
+        markersOf(Grid::SVC_TVGridEh).clear();
+        markersOf(Grid::SVC_Rd_Grid).clear();
+    }
+    Table& table = tableOf(grid);
+    table.setSortFields("");
+    table.sortDefault();
+}
+
 void MainEditor::reapplySorts() {
     for (Table* table : {&dm_.SatelliteTable, &dm_.TrTable, &dm_.ServiceTable})
         if (!table->sortFields().empty())

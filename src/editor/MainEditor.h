@@ -102,6 +102,9 @@ public:
     void TpDBGridTitleClick(Grid grid, const std::string& column);
     SortMarker sortMarker(Grid grid, const std::string& column) const;
     std::vector<std::string> markedColumns(Grid grid) const;
+    // The grid's markers go (for a channel grid, the other one's too) and its table shows
+    // its row order again.
+    void clearSort(Grid grid);
     // Sorts again every table whose grid shows markers (after a load has
     // refilled the tables in row order).
     void reapplySorts();

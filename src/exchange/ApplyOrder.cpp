@@ -3,6 +3,7 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
+#include "exchange/FavouriteOrder.h"
 #include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
 #include "exchange/ReferenceOrder.h"
@@ -30,19 +31,6 @@ UnmatchedService unmatched(const Snapshot& db, const Snapshot::Service& svc) {
                              : "",
             svc.listPlace, utf8FromCp1251(svc.name), db.satelliteText(svc),
             db.transponderText(svc.tpCode)};
-}
-
-// Brings the table's rows into the target order (Codes) with the fewest
-// moves of the move rule; returns the rows moved.
-std::size_t reorder(Table& table, const Field& codeField, const std::vector<std::int64_t>& target) {
-    std::vector<std::int64_t> order;
-    order.reserve(target.size());
-    forEachStoredRow(table, [&](int, const std::vector<Value>& row) {
-        order.push_back(storedValue(row, codeField).asInteger());
-    });
-    if (order == target)
-        return 0;
-    return static_cast<std::size_t>(table.moveRecords(movePlan(order, target)));
 }
 
 // What a reference says about each service of the database (by snapshot index).
@@ -223,8 +211,8 @@ public:
             } else {
                 if (options_.favourites && match_.groupNames)
                     takeFavourites();
-                report_.moved = reorder(services, *dm_.ServiceTableCode, serviceTarget());
-                orderFavourites();
+                report_.moved = reorderByCode(services, *dm_.ServiceTableCode, serviceTarget());
+                orderFavouritesAsLoaded(editor_);
                 // N as the next save writes it, in the same undo step.
                 editor_.renumberChannels();
             }
@@ -356,70 +344,6 @@ private:
                 target[typeSlots[slot++]] = cur_.services[others[k]].code;
         }
         return target;
-    }
-
-    // Favourites in the order a load of the saved file gives: by service, TV
-    // before radio, each in list order, then by group; numbered per group.
-    void orderFavourites() {
-        const Table& services = dm_.ServiceTable;
-        std::unordered_map<std::int64_t, std::tuple<int, int>> serviceKey;
-        serviceKey.reserve(static_cast<std::size_t>(services.totalCount()));
-        int tv = 0, radio = 0, other = 0;
-        forEachStoredRow(services, [&](int, const std::vector<Value>& row) {
-            const Value& typCh = storedValue(row, *dm_.ServiceTableTypCh);
-            const std::int64_t code = storedValue(row, *dm_.ServiceTableCode).asInteger();
-            if (typCh == Value(1))
-                serviceKey[code] = {0, ++tv};
-            else if (typCh == Value(0))
-                serviceKey[code] = {1, ++radio};
-            else
-                serviceKey[code] = {2, ++other};
-        });
-        const Table& groups = dm_.GroupFavTable;
-        std::unordered_map<std::int64_t, std::int64_t> groupNumber;
-        for (int place = 1; place <= groups.totalCount(); ++place)
-            groupNumber[groups.valueAtPlace(place, *dm_.GroupFavTableCode).asInteger()] =
-                groups.valueAtPlace(place, *dm_.GroupFavTableN).asInteger();
-
-        Table& favourites = dm_.FavTable;
-        struct Row {
-            std::tuple<int, int, std::int64_t, int> key;  // type, list place, group, place
-            std::int64_t code;
-            std::int64_t group;
-        };
-        std::vector<Row> rows;
-        rows.reserve(static_cast<std::size_t>(favourites.totalCount()));
-        forEachStoredRow(favourites, [&](int place, const std::vector<Value>& row) {
-            const std::int64_t group = storedValue(row, *dm_.FavTableGroupFav_Code).asInteger();
-            const std::int64_t code = storedValue(row, *dm_.FavTableCode).asInteger();
-            auto key = serviceKey.find(storedValue(row, *dm_.FavTableService_Code).asInteger());
-            auto number = groupNumber.find(group);
-            if (key == serviceKey.end()) {
-                // Rows whose service is gone keep their order at the end.
-                rows.push_back({{3, 0, 0, place}, code, group});
-                return;
-            }
-            const std::int64_t n =
-                number == groupNumber.end() ? std::int64_t{kGroupBits} + 1 : number->second;
-            rows.push_back(
-                {{std::get<0>(key->second), std::get<1>(key->second), n, place}, code, group});
-        });
-        std::sort(rows.begin(), rows.end(),
-                  [](const Row& a, const Row& b) { return a.key < b.key; });
-        std::vector<std::int64_t> target;
-        target.reserve(rows.size());
-        for (const Row& row : rows)
-            target.push_back(row.code);
-        reorder(favourites, *dm_.FavTableCode, target);
-
-        std::unordered_map<std::int64_t, int> count;
-        for (const Row& row : rows)
-            favourites.setValueByCode(row.code, *dm_.FavTableN, ++count[row.group]);
-        FavouriteCounters counters = editor_.favCount();
-        for (std::size_t g = 0; g < counters.size(); ++g) {
-            auto it = count.find(static_cast<std::int64_t>(g));
-            counters[g] = it == count.end() ? 0 : it->second;
-        }
     }
 
     MainEditor& editor_;

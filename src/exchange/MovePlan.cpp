@@ -1,6 +1,7 @@
 #include "exchange/MovePlan.h"
 
 #include "exchange/LongestRun.h"
+#include "exchange/StoredRows.h"
 
 #include <algorithm>
 #include <tuple>
@@ -87,6 +88,29 @@ std::vector<std::pair<int, int>> movePlan(const std::vector<std::int64_t>& curre
         present.add(keyOf[i], 1);
     }
     return moves;
+}
+
+std::size_t reorderByCode(Table& table, const Field& codeField,
+                          const std::vector<std::int64_t>& target) {
+    std::vector<std::int64_t> order;
+    order.reserve(target.size());
+    forEachStoredRow(table, [&](int, const std::vector<Value>& row) {
+        order.push_back(storedValue(row, codeField).asInteger());
+    });
+    if (order == target)
+        return 0;
+    return static_cast<std::size_t>(table.moveRecords(movePlan(order, target)));
+}
+
+std::size_t reorderRows(Table& table, const std::vector<RowId>& target) {
+    std::vector<std::int64_t> order;
+    order.reserve(target.size());
+    for (RowId id : table.rows())
+        order.push_back(static_cast<std::int64_t>(id));
+    std::vector<std::int64_t> wanted(target.begin(), target.end());
+    if (order == wanted)
+        return 0;
+    return static_cast<std::size_t>(table.moveRecords(movePlan(order, wanted)));
 }
 
 }  // namespace mivora

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "database/Table.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -13,5 +16,11 @@ namespace mivora {
 // O(n log n).
 std::vector<std::pair<int, int>> movePlan(const std::vector<std::int64_t>& current,
                                           const std::vector<std::int64_t>& target);
+
+// Brings the table's rows into the target order with the fewest moves of the move rule;
+// the rows moved. The target names every row once, by Code or by identity.
+std::size_t reorderByCode(Table& table, const Field& codeField,
+                          const std::vector<std::int64_t>& target);
+std::size_t reorderRows(Table& table, const std::vector<RowId>& target);
 
 }  // namespace mivora

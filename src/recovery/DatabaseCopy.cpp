@@ -69,20 +69,23 @@ DatabaseCopy copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
     // What the rules would have filled as the rows were posted.
     to.SatNameCache = dm.SatNameCache;
     to.TpFreqCache = dm.TpFreqCache;
-    CFdu& kept = *copy.fdu;
-    kept.FileLength = fdu.FileLength;
-    kept.FileName = fdu.FileName;
-    kept.VersionText = fdu.VersionText;
-    kept.GroupNameBlock = fdu.GroupNameBlock;
-    kept.OpaqueBlock = fdu.OpaqueBlock;
-    kept.OpaqueRecords = fdu.OpaqueRecords;
-    kept.SatelliteMap = fdu.SatelliteMap;
-    kept.TransponderMap = fdu.TransponderMap;
-    kept.FavCount = fdu.FavCount;
-    kept.TvCount = fdu.TvCount;
-    kept.RadioCount = fdu.RadioCount;
-    kept.packing = fdu.packing;
+    copyKeptFileData(fdu, *copy.fdu);
+    copy.fdu->FileName = fdu.FileName;
     return copy;
+}
+
+void copyKeptFileData(const CFdu& from, CFdu& to) {
+    to.FileLength = from.FileLength;
+    to.VersionText = from.VersionText;
+    to.GroupNameBlock = from.GroupNameBlock;
+    to.OpaqueBlock = from.OpaqueBlock;
+    to.OpaqueRecords = from.OpaqueRecords;
+    to.SatelliteMap = from.SatelliteMap;
+    to.TransponderMap = from.TransponderMap;
+    to.FavCount = from.FavCount;
+    to.TvCount = from.TvCount;
+    to.RadioCount = from.RadioCount;
+    to.packing = from.packing;
 }
 
 }  // namespace mivora

@@ -231,6 +231,10 @@ namespace mivora {
     TEXT(RedidStep,             Constants, "RedidStep",       "Redid %1") \
     MIVORA_COUNTED_TEXT(TEXT, UndidSteps, Constants, "UndidSteps", "Undid %n step", "Undid %n steps") \
     MIVORA_COUNTED_TEXT(TEXT, RedidSteps, Constants, "RedidSteps", "Redid %n step", "Redid %n steps") \
+    TEXT(StepRestoreBackup,     Constants, "StepRestoreBackup", "Restore backup of %1") \
+    TEXT(BackupShownHint,       Constants, "BackupShownHint", "Showing the backup of %1: Save puts it in place of the file, Ctrl+Z takes it back") \
+    TEXT(BackupShownTitle,      Constants, "BackupShownTitle", "(contents of a backup, not saved yet)") \
+    TEXT(BackupShownMark,       Constants, "BackupShownMark", "Backup, not saved") \
     /* shaping a list: sort, keep order, replace in names, keyboard moves, adding to groups */ \
     TEXT(KeepOrderItem, TfrmMain, "KeepOrderItem_Caption", "Keep this order") \
     TEXT(SortChannelsItem, TfrmMain, "SortChannelsItem_Caption", "Sort channels...") \
@@ -564,6 +568,11 @@ namespace mivora {
     TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed for the file they were taken from.") \
     TEXT(SettingsTooLarge,      Constants, "SettingsTooLarge", "The settings file %1 is larger than 1 MiB, far more than Mivora writes; it was not read, the default settings are used, and the file is left as it is.") \
     TEXT(LanguageTooLarge,      Constants, "LanguageTooLarge", "The language file %1 is larger than 1 MiB, far more than a language file holds; it was not read.") \
+    TEXT(OutsideChangeQuestion, Constants, "OutsideChangeQuestion", "%1 was changed by another program since it was opened or last saved here. Reload it and lose your changes, overwrite it with yours, or save yours under another name?") \
+    TEXT(ButtonReload,          Constants, "ButtonReload",    "Reload") \
+    TEXT(ButtonOverwrite,       Constants, "ButtonOverwrite", "Overwrite") \
+    TEXT(ButtonSaveAsOther,     Constants, "ButtonSaveAsOther", "Save As...") \
+    TEXT(OpenElsewhere,         Constants, "OpenElsewhere",   "%1 is open in another Mivora window as well. Before a save replaces changes saved in the other window, Mivora asks.") \
     TEXT(BackupSource,          Constants, "BackupSource",    "Taken from") \
     TEXT(OtherBackupsHeading,   Constants, "OtherBackupsHeading", "Backups of other files named %1") \
     TEXT(BackupNoSource,        Constants, "BackupNoSource",  "a file whose path was not recorded") \

@@ -4,6 +4,7 @@
 #include "DemoDatabase.h"
 #include "ExchangeCommands.h"
 #include "OutputFiles.h"
+#include "ShapingCommands.h"
 #include "ToolHelp.h"
 #include "database/TDM_V2x.h"
 #include "exchange/ShownText.h"
@@ -42,7 +43,8 @@ const char* const kUsage =
 
 // Every command's usage: the commands of other files add theirs here.
 std::string fullUsage() {
-    return std::string(kUsage) + kExchangeUsage + kDataImportUsage + kCleanUpUsage;
+    return std::string(kUsage) + kExchangeUsage + kDataImportUsage + kCleanUpUsage + kSortUsage +
+           kRenameUsage;
 }
 
 int usage() {
@@ -262,6 +264,10 @@ int runCommand(const std::vector<std::string>& args) {
             exchanged = duplicatesCommand(rest);
         else if (command == "prune")
             exchanged = pruneCommand(rest);
+        else if (command == "sort")
+            exchanged = sortCommand(rest);
+        else if (command == "rename")
+            exchanged = renameCommand(rest);
         if (exchanged >= 0)
             return exchanged;
     } catch (const std::exception& e) {

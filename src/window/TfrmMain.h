@@ -12,6 +12,7 @@
 #include "settings/SettingsPaths.h"
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
+#include "recovery/OutsideChanges.h"
 #include "window/UserDialogs.h"
 
 #include <QDate>
@@ -286,6 +287,12 @@ private:
     // (TfrmMainShaping.cpp)
 public slots:
     void AddChannelsItemClick();  // the channels the shown group lacks, picked from a list
+    void SortChannelsItemClick();
+    void SortFavouritesItemClick();
+    // "Keep this order" of a grid sorted by its column titles.
+    void keepSortedOrder(mivora::Grid grid);
+    // "Replace in names...", opened on the names of satellites or of channels.
+    void ReplaceNamesItemClick(bool satellites = false);
 
 private:
     void buildShapingCommands();
@@ -296,6 +303,7 @@ private:
     bool followDraggedChannels(QObject* watched, QEvent* event);
 
     QAction* addChannelsItem_ = nullptr;  // AddChannelsItem
+    std::vector<std::pair<QAction*, Grid>> keepOrderItems_;
     // --- end of shaping block
 
     // --- settings, window layout, languages, removable drives (TfrmMainSettings.cpp)
@@ -368,11 +376,29 @@ public:
     RecoveryStore& recoveryStore() const { return *recoveryStore_; }
     AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
 
+public:
+    // Window settings are written soon after they change, at most once a second, so that
+    // a crash loses no more than the last second of layout changes
+    // (TfrmMainSettingsSaving.cpp).
+    static constexpr int kSettingsSaveMs = 1000;
+    void settingsChanged();
+
+private:
+    void watchSettingsChanges();
+    void saveSettingsNow();
+    QTimer* settingsSaveTimer_ = nullptr;
+
 private:
     void createRecovery();
     void offerUndescribedRecovery(const RecoveryEntry& entry);
     void showRecoveryMovedAside(const RecoveryEntry& entry);
     void startAutoRecovery();
+    // Shows a backup of the open file as one undo step; any other file's backup opens
+    // as unsaved changes of that file.
+    void restoreBackup(const QString& backupPath, const QDateTime& taken, const QString& original);
+    // A restored backup is shown and not saved yet: the title and the status bar say so.
+    bool showsUnsavedBackup() const;
+    void showBackupState();
 
     std::unique_ptr<BackupSession> backups_;
     std::unique_ptr<RecoveryStore> recoveryStore_;
@@ -386,13 +412,38 @@ private:
     // Start-up offers every recovery file once; later opens offer those of their file.
     bool recoveriesOffered_ = false;
     bool recoveryFailureShown_ = false;
+    // What the file held beside the tables before and after each restored backup; undo
+    // and redo put back the version their step left (a state hook of the journal).
+    std::vector<std::unique_ptr<CFdu>> fileDataVersions_;
+    std::int64_t fileDataVersion_ = -1;
+    int fileDataHook_ = 0;
+    bool backupShownInTitle_ = false;
     bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
+    // --- changes another program made to the open file (TfrmMainOutside.cpp)
+public:
+    // Before a save of target: when the file changed on disk since it was opened or last
+    // saved here, asks whether to reload, overwrite, save under another name or cancel.
+    // True: go on with the save.
+    bool settleOutsideChange(const QString& target);
+    void checkOutsideChangeOnActivation();
+
+private:
+    // The file as it is on disk now is the one the window shows; a newly opened one is also
+    // locked, and another editor holding it is told of.
+    void rememberFileOnDisk(const QString& path, bool opened);
+    QString fileOnDisk_;
+    FileStamp fileStamp_;
+    FileStamp askedStamp_;  // the outside change last asked about on activation
+    bool askingOutside_ = false;
+    std::unique_ptr<OpenFileLock> openLock_;
     // --- end of backups block
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -134,7 +134,10 @@ void TfrmMain::refreshHistory() {
     undoItem_->setStatusTip(undoHint);
     redoItem_->setToolTip(redoHint);
     redoItem_->setStatusTip(redoHint);
-    modifiedPanel_->setText(hasUnsavedChanges() ? uiText(UiText::ModifiedMark) : QString());
+    showBackupState();
+    modifiedPanel_->setText(backupShownInTitle_   ? uiText(UiText::BackupShownMark)
+                            : hasUnsavedChanges() ? uiText(UiText::ModifiedMark)
+                                                  : QString());
     // The list is filled when the panel is shown.
     if (historyPanel_->isHidden())
         return;

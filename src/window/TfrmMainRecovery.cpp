@@ -1,13 +1,16 @@
 // Backups before a save replaces a file, and recovery files of unsaved changes.
+#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/FduDocument.h"
 #include "recovery/AutoRecovery.h"
 #include "recovery/Backups.h"
+#include "recovery/ContentsReplacement.h"
 #include "recovery/DatabaseCopy.h"
 #include "recovery/RecoveryFiles.h"
 #include "recovery/UserFolders.h"
 #include "settings/IniValues.h"
 #include "settings/Language.h"
+#include "window/FduTexts.h"
 #include "window/TfrmMain.h"
 
 #include <QDir>
@@ -177,7 +180,96 @@ void TfrmMain::RestoreBackupItemClick() {
     const int chosen = dialogs_->chooseBackup(this, list);
     if (chosen < 0 || chosen >= static_cast<int>(entries.size()))
         return;
-    openDatabase(entries[static_cast<std::size_t>(chosen)].path, original);
+    const BackupEntry& entry = entries[static_cast<std::size_t>(chosen)];
+    restoreBackup(entry.path, entry.time, original);
+}
+
+void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
+                             const QString& original) {
+    const bool ofOpenFile =
+        fileOpen_ &&
+        QFileInfo(QString::fromStdString(fdu_.FileName)).absoluteFilePath() == original;
+    if (!ofOpenFile || !editor_) {
+        openDatabase(backupPath, original);
+        return;
+    }
+    commitOpenEditors();
+    if (!runGuarded([this] { postPendingEdits(*dm_); }))
+        return;
+    TDM_V2x backup;
+    backup.DataModuleCreate();
+    CFdu backupFile;
+    const FduLoadResult result = loadFduFile(backup, backupFile, backupPath.toStdString());
+    if (!result.loaded() || result.tablesEmptied) {
+        QString message = result.errorMessage.empty() ? uiText(UiText::FileNotRead)
+                                                      : fduText(result.errorMessage);
+        if (result.errorMessage.empty() && !result.error.empty())
+            message += QLatin1Char('\n') + QString::fromStdString(result.error);
+        reportError(message);
+        return;
+    }
+
+    // What the file holds beside the tables follows the step through undo and redo.
+    if (fileDataHook_ == 0)
+        fileDataHook_ = dm_->journal().addStateHook(
+            {[this] { return std::vector<std::int64_t>{fileDataVersion_}; },
+             [this](const std::vector<std::int64_t>& version) {
+                 if (version.empty() || version[0] < 0 ||
+                     version[0] >= static_cast<std::int64_t>(fileDataVersions_.size()))
+                     return;
+                 fileDataVersion_ = version[0];
+                 // The favourite counters are undone with the rows, by a hook of their own.
+                 const auto counters = fdu_.FavCount;
+                 copyKeptFileData(*fileDataVersions_[static_cast<std::size_t>(version[0])], fdu_);
+                 fdu_.FavCount = counters;
+             }});
+    const auto keepVersion = [this](const CFdu& from) {
+        fileDataVersions_.push_back(std::make_unique<CFdu>());
+        copyKeptFileData(from, *fileDataVersions_.back());
+        fileDataVersion_ = static_cast<std::int64_t>(fileDataVersions_.size()) - 1;
+    };
+    keepVersion(fdu_);
+
+    const QString date = shownTime(taken);
+    discardOpenEditors();
+    showPageSilently(0);
+    uncheckFilterSilently();
+    runGuarded([&] {
+        CommandScope command(dm_->journal(), "Restore backup");
+        command.describe(toCp1251(uiText(UiText::StepRestoreBackup, date)));
+        replaceTableContents(*dm_, backup);
+        keepVersion(backupFile);
+        copyKeptFileData(backupFile, fdu_);
+        editor_->reapplySorts();
+        editor_->PageControl1Change();
+    });
+    setWindowTitle(windowCaption());
+    backupShownInTitle_ = false;
+    flushFieldTexts();
+    refreshHistory();
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
+    showInputHint(uiText(UiText::BackupShownHint, date));
+}
+
+bool TfrmMain::showsUnsavedBackup() const {
+    if (!dm_ || !fileOpen_)
+        return false;
+    const ChangeJournal& journal = dm_->journal();
+    const std::size_t from = journal.cleanPosition().value_or(0);
+    for (std::size_t i = from; i < journal.position(); ++i)
+        if (journal.commands()[i].name == "Restore backup")
+            return true;
+    return false;
+}
+
+void TfrmMain::showBackupState() {
+    const bool shown = showsUnsavedBackup();
+    if (shown == backupShownInTitle_)
+        return;
+    backupShownInTitle_ = shown;
+    setWindowTitle(shown ? windowCaption() + QLatin1Char(' ') + uiText(UiText::BackupShownTitle)
+                         : windowCaption());
 }
 
 }  // namespace mivora

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -278,9 +279,16 @@ void TfrmMain::FormShow() {
         dialogs_->showWarning(
             this, withArgument(uiText(UiText::SettingsTooLarge),
                                QDir::toNativeSeparators(settingsPaths_.settingsFile())));
+    watchSettingsChanges();
 }
 
 void TfrmMain::saveSettingsOnClose() {
+    if (settingsSaveTimer_)
+        settingsSaveTimer_->stop();
+    saveSettingsNow();
+}
+
+void TfrmMain::saveSettingsNow() {
     // Keys the window does not know stay in the file.
     settingsIni_.load(settingsPaths_.settingsFile());
     captureWindowPlacement();
@@ -871,6 +879,7 @@ void TfrmMain::LanguageMenuPopup() {
 void TfrmMain::LanguageItemClick(const QString& languageName) {
     curlng_->setText(languageName);
     ApplyLanguage();
+    settingsChanged();
 }
 
 // ---------------------------------------------------------------- removable drives

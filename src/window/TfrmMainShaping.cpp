@@ -4,10 +4,14 @@
 #include "database/TDM_V2x.h"
 #include "editor/ChannelSearch.h"
 #include "editor/MainEditor.h"
+#include "exchange/ChannelSort.h"
+#include "exchange/NameReplace.h"
 #include "recovery/AutoRecovery.h"
 #include "settings/Language.h"
 #include "window/ChannelDrag.h"
 #include "window/DBGrid.h"
+#include "window/ReplaceNamesDialog.h"
+#include "window/SortDialog.h"
 #include "window/TableModel.h"
 #include "window/TfrmMain.h"
 #include "window/UiTextBinding.h"
@@ -32,6 +36,43 @@ void TfrmMain::buildShapingCommands() {
         if (DBGrid* g = grid(id))
             g->addAction(addChannelsItem_);
     editCommands_.push_back(addChannelsItem_);
+
+    // Keep this order, while a list is sorted by its column titles.
+    const struct {
+        const char* name;
+        QMenu* menu;
+        Grid grid;
+    } keepItems[] = {{"KeepOrderItem", svcPopupMenu_, Grid::SVC_TVGridEh},
+                     {"KeepSatOrderItem", satPopupMenu_, Grid::SatDBGrid},
+                     {"KeepTpOrderItem", tpPopupMenu_, Grid::TpDBGrid}};
+    for (const auto& item : keepItems) {
+        QAction* keep = boundAction(this, item.name, UiText::KeepOrderItem);
+        item.menu->addSeparator();
+        item.menu->addAction(keep);
+        const Grid id = item.grid;
+        connect(keep, &QAction::triggered, this, [this, id] {
+            keepSortedOrder(id == Grid::SVC_TVGridEh ? shownChannelGrid() : id);
+        });
+        connect(item.menu, &QMenu::aboutToShow, this, [this, keep, id] {
+            keep->setEnabled(fileOpen_ && editor_ && editor_->tableOf(id).isSorted());
+        });
+        keepOrderItems_.emplace_back(keep, id);
+    }
+    QAction* sortChannels = boundAction(this, "SortChannelsItem", UiText::SortChannelsItem);
+    connect(sortChannels, &QAction::triggered, this, &TfrmMain::SortChannelsItemClick);
+    QAction* replaceNames = boundAction(this, "ReplaceNamesItem", UiText::ReplaceNamesItem);
+    connect(replaceNames, &QAction::triggered, this, [this] { ReplaceNamesItemClick(false); });
+    svcPopupMenu_->insertAction(keepItems[0].menu->actions().back(), sortChannels);
+    svcPopupMenu_->insertAction(keepItems[0].menu->actions().back(), replaceNames);
+    QAction* replaceSatellites = boundAction(this, "ReplaceSatNamesItem", UiText::ReplaceNamesItem);
+    connect(replaceSatellites, &QAction::triggered, this, [this] { ReplaceNamesItemClick(true); });
+    satPopupMenu_->insertAction(satPopupMenu_->actions().back(), replaceSatellites);
+    QAction* sortFavourites = boundAction(this, "SortFavouritesItem", UiText::SortFavouritesItem);
+    connect(sortFavourites, &QAction::triggered, this, &TfrmMain::SortFavouritesItemClick);
+    favPopupMenu_->addSeparator();
+    favPopupMenu_->addAction(sortFavourites);
+    for (QAction* action : {sortChannels, replaceNames, replaceSatellites, sortFavourites})
+        editCommands_.push_back(action);
 
     // Channels leave their list over the page tabs, which open the page under them.
     for (Grid id : {Grid::SVC_TVGridEh, Grid::SVC_Rd_Grid})
@@ -168,6 +209,170 @@ void TfrmMain::AddChannelsItemClick() {
         return countedText(UiText::AddedToGroup,
                            editor_->addServicesToGroupAt(picked, groupCode, kNoRow))
             .arg(group);
+    });
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
+}
+
+// ---------------------------------------------------------------- keep, sort, replace
+
+void TfrmMain::keepSortedOrder(Grid id) {
+    if (!editor_ || !fileOpen_)
+        return;
+    runBulkCommand([&] {
+        return mivora::keepSortedOrder(*editor_, id) > 0 ? uiText(UiText::KeptOrder) : QString();
+    });
+    for (Grid shown : {Grid::SatDBGrid, Grid::TpDBGrid, Grid::SVC_TVGridEh, Grid::SVC_Rd_Grid})
+        showSortMarkers(shown);
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
+}
+
+namespace {
+
+std::vector<std::pair<std::int64_t, QString>> groupChoices(const TDM_V2x& dm) {
+    std::vector<std::pair<std::int64_t, QString>> groups;
+    const Table& table = dm.GroupFavTable;
+    for (RowId id : table.rows()) {
+        QString name = fromCp1251(table.valueOf(id, *dm.GroupFavTableName).asText());
+        if (name.trimmed().isEmpty())
+            name = QString::number(table.valueOf(id, *dm.GroupFavTableN).asInteger());
+        groups.emplace_back(table.valueOf(id, *dm.GroupFavTableCode).asInteger(), name);
+    }
+    return groups;
+}
+
+std::vector<RowId> visibleRowsOf(const Table& table) {
+    std::vector<RowId> rows;
+    for (RowId id : table.visibleRows())
+        rows.push_back(id);
+    return rows;
+}
+
+}  // namespace
+
+void TfrmMain::SortChannelsItemClick() {
+    if (!editor_ || !fileOpen_)
+        return;
+    commitOpenEditors();
+    const Grid id = shownChannelGrid();
+    DBGrid* g = grid(id);
+    Table& services = dm_->ServiceTable;
+    if (!g || services.isSorted())
+        return showInputHint(uiText(UiText::DropRefusedSorted));
+    const int typCh = id == Grid::SVC_Rd_Grid ? 0 : 1;
+    const std::vector<RowId> whole = channelsOfType(*dm_, typCh);
+    SortDialog::Options options;
+    options.title = uiText(UiText::SortTitle);
+    options.groups = groupChoices(*dm_);
+    options.selection = !multiSelection(id).empty();
+    options.hidden = services.recordCount() < static_cast<int>(whole.size());
+    SortDialog dialog(options, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<RowId> rows =
+        dialog.scope() == SortDialog::Scope::Selection ? g->selectedRowIds()
+        : dialog.scope() == SortDialog::Scope::Shown   ? visibleRowsOf(services)
+                                                       : whole;
+    const std::vector<ChannelSortKey> keys = dialog.keys();
+    runBulkCommand([&] {
+        const int changed = sortChannels(*editor_, rows, keys);
+        return changed > 0 ? countedText(UiText::SortedReport, changed)
+                           : uiText(UiText::SortUnchanged);
+    });
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
+}
+
+void TfrmMain::SortFavouritesItemClick() {
+    if (!editor_ || !fileOpen_ || !dm_->GroupFavTable.hasCurrent())
+        return;
+    commitOpenEditors();
+    const Grid id = shownFavouritesGrid();
+    DBGrid* g = grid(id);
+    if (!g || dm_->ServiceTable.isSorted())
+        return showInputHint(uiText(UiText::DropRefusedSorted));
+    const std::int64_t groupCode = TDM_V2x::currentCode(dm_->GroupFavTable);
+    const Value typCh(id == Grid::DBGridEh7 ? 0 : 1);
+    std::vector<RowId> whole;
+    for (RowId favourite : dm_->FavTable.rows())
+        if (dm_->FavTable.valueOf(favourite, *dm_->FavTableGroupFav_Code) == Value(groupCode) &&
+            dm_->FavTable.valueOf(favourite, dm_->FavTable.field("TypCh")) == typCh)
+            whole.push_back(favourite);
+    SortDialog::Options options;
+    options.title =
+        uiText(UiText::SortFavouritesTitle).arg(fromCp1251(editor_->groupName(groupCode)));
+    options.groups = groupChoices(*dm_);
+    options.selection = !multiSelection(id).empty();
+    options.hidden = dm_->FavTable.recordCount() < static_cast<int>(whole.size());
+    SortDialog dialog(options, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<RowId> rows =
+        dialog.scope() == SortDialog::Scope::Selection ? g->selectedRowIds()
+        : dialog.scope() == SortDialog::Scope::Shown   ? visibleRowsOf(dm_->FavTable)
+                                                       : whole;
+    const std::vector<ChannelSortKey> keys = dialog.keys();
+    runBulkCommand([&] {
+        const int changed = sortFavourites(*editor_, rows, keys);
+        return changed > 0 ? countedText(UiText::SortedReport, changed)
+                           : uiText(UiText::SortUnchanged);
+    });
+}
+
+void TfrmMain::ReplaceNamesItemClick(bool satellites) {
+    if (!editor_ || !fileOpen_)
+        return;
+    commitOpenEditors();
+    std::vector<ReplaceNamesDialog::Scope> scopes;
+    const bool channelPage = editor_->activePage() == MainEditor::kTvPage ||
+                             editor_->activePage() == MainEditor::kRadioPage;
+    if (channelPage) {
+        if (DBGrid* g = grid(shownChannelGrid()); g && !multiSelection(shownChannelGrid()).empty())
+            scopes.push_back({uiText(UiText::ReplaceScopeSelection), NameTarget::Channels, [g] {
+                                  return g->selectedRowIds();
+                              }});
+        scopes.push_back({uiText(UiText::ReplaceScopeShown), NameTarget::Channels, [this] {
+                              return visibleRowsOf(dm_->ServiceTable);
+                          }});
+    }
+    scopes.push_back({uiText(UiText::ReplaceScopeTv), NameTarget::Channels, [this] {
+                          return channelsOfType(*dm_, 1);
+                      }});
+    scopes.push_back({uiText(UiText::ReplaceScopeRadio), NameTarget::Channels, [this] {
+                          return channelsOfType(*dm_, 0);
+                      }});
+    scopes.push_back({uiText(UiText::ReplaceScopeAll), NameTarget::Channels, [this] {
+                          std::vector<RowId> rows = channelsOfType(*dm_, 1);
+                          const std::vector<RowId> radio = channelsOfType(*dm_, 0);
+                          rows.insert(rows.end(), radio.begin(), radio.end());
+                          return rows;
+                      }});
+    const std::size_t satelliteScope = scopes.size();
+    const std::pair<UiText, NameTarget> tables[] = {
+        {UiText::ReplaceScopeSatellites, NameTarget::Satellites},
+        {UiText::ReplaceScopeNetworks, NameTarget::Networks},
+        {UiText::ReplaceScopeGroups, NameTarget::Groups}};
+    for (const auto& [caption, target] : tables)
+        scopes.push_back({uiText(caption), target, [this, target = target] {
+                              std::vector<RowId> rows;
+                              for (RowId id : nameTable(*dm_, target).rows())
+                                  rows.push_back(id);
+                              return rows;
+                          }});
+    if (satellites)
+        std::rotate(scopes.begin(), scopes.begin() + static_cast<std::ptrdiff_t>(satelliteScope),
+                    scopes.begin() + static_cast<std::ptrdiff_t>(satelliteScope) + 1);
+    ReplaceNamesDialog dialog(
+        std::move(scopes),
+        [this](NameTarget target, const std::vector<RowId>& rows, const NameRule& rule) {
+            return previewNames(*dm_, target, rows, rule);
+        },
+        this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    runBulkCommand([&] {
+        return countedText(UiText::ReplacedReport, applyNames(*editor_, dialog.preview()));
     });
     if (autoRecovery_)
         autoRecovery_->bulkChange();

@@ -98,10 +98,17 @@ private slots:
                                     "TBXItem17|Delete satellite|Ctrl+Del",
                                     "TBXItem4|Delete channels|",
                                     "-",
+                                    "ReplaceSatNamesItem|Replace in names...|",
+                                    "KeepSatOrderItem|Keep this order|",
+                                    "-",
                                     "ImportTranspondersItem|Import transponder list...|"};
-        const QStringList transponder{"TBXItem7|Add transponder|", "TBXItem12|Add channel|", "-",
+        const QStringList transponder{"TBXItem7|Add transponder|",
+                                      "TBXItem12|Add channel|",
+                                      "-",
                                       "TBXItem5|Delete transponder|Ctrl+Del",
-                                      "TBXItem19|Delete channels|"};
+                                      "TBXItem19|Delete channels|",
+                                      "-",
+                                      "KeepTpOrderItem|Keep this order|"};
         const QStringList channel{"TBXSubmenuItem2|Add to favourite group|",
                                   "RemoveGroupSubmenu|Remove from favourite group|",
                                   "-",
@@ -114,9 +121,14 @@ private slots:
                                   "-",
                                   "FlagsSubmenu|Skip, Lock, CAS|",
                                   "-",
+                                  "SortChannelsItem|Sort channels...|",
+                                  "ReplaceNamesItem|Replace in names...|",
+                                  "KeepOrderItem|Keep this order|",
+                                  "-",
                                   "MergeItem|Import from another file...|"};
         const QStringList favourite{"AddChannelsItem|Add channels...|Ins",
-                                    "TBXItem6|Delete favourite|Ctrl+Del"};
+                                    "TBXItem6|Delete favourite|Ctrl+Del", "-",
+                                    "SortFavouritesItem|Sort favourites...|"};
         QTest::newRow("satellites") << 0 << 0 << "SatDBGrid"
                                     << "SatPopupMenu" << satellite;
         QTest::newRow("transponders") << 0 << 0 << "TpDBGrid"
@@ -144,8 +156,10 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->objectName(), menu);
         QCOMPARE(describe(shown), items);
+        // "Keep this order" waits for a sort by column titles.
         for (QAction* item : shown->actions())
-            QVERIFY(item->isSeparator() || item->isEnabled());
+            QVERIFY(item->isSeparator() || item->isEnabled() ||
+                    item->objectName().startsWith(QLatin1String("Keep")));
         shown->close();
         // The group grid and the LNB grid have no menu.
         QVERIFY(!openContextMenu(s->grid("LNBDBGrid"), 0));

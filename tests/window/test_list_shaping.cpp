@@ -5,17 +5,24 @@
 #include "WindowTestSupport.h"
 #include "database/Cp1251.h"
 #include "window/ChannelDrag.h"
+#include "window/ReplaceNamesDialog.h"
 #include "window/SearchBox.h"
+#include "window/SortDialog.h"
 #include "window/SpinEditItem.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace mivora;
 
@@ -91,6 +98,19 @@ void dropChannels(QWidget* target, const QPoint& at, const std::vector<RowId>& s
         return;
     QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, {});
     QApplication::sendEvent(target, &drop);
+}
+
+// Works the dialog that the next modal run opens, then lets it go on.
+template <typename Dialog>
+void whenOpened(std::function<void(Dialog&)> work) {
+    QTimer::singleShot(0, [work] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            work(*dialog);
+    });
+}
+
+void chooseItem(QComboBox* combo, const QString& text) {
+    combo->setCurrentIndex(combo->findText(text));
 }
 
 QPoint rowCentre(DBGrid* grid, int row) {
@@ -273,6 +293,56 @@ private slots:
                  (QStringList{"TV 1", "TV 7", "TV 2", "TV 3", "TV 31"}));
         s->find<QAction>("UndoItem")->trigger();
         QCOMPARE(s->column(sport, "SeviceName"), (QStringList{"TV 1", "TV 2", "TV 3", "TV 31"}));
+    }
+
+    void sortOnceKeepASortedOrderAndReplaceInNames() {
+        auto s = open();
+        QVERIFY(s);
+        DBGrid* tv = s->grid("SVC_TVGridEh");
+        // Sorted by the SID title, descending: "Keep this order" makes it the list's order.
+        const int sid = columnOf(tv, "SvcId");
+        s->window().TpDBGridTitleClick(tv, sid);
+        s->window().TpDBGridTitleClick(tv, sid);
+        QCOMPARE(s->cell(tv, 1, "Name"), QStringLiteral("TV 40"));
+        s->find<QAction>("KeepOrderItem")->trigger();
+        QVERIFY(!s->dm().ServiceTable.isSorted());
+        for (ColumnSortMarker marker : tv->titles()->markers())
+            QCOMPARE(marker, ColumnSortMarker::None);
+        QCOMPARE(s->column(tv, "Name").mid(0, 3), (QStringList{"Selector", "TV 40", "TV 39"}));
+        QCOMPARE(s->cell(tv, 0, "N"), QStringLiteral("1"));
+
+        // Sort once by name: numbers by value.
+        whenOpened<SortDialog>([](SortDialog& dialog) {
+            chooseItem(dialog.findChild<QComboBox*>("SortKey1"), QStringLiteral("Name"));
+            dialog.findChild<QPushButton*>("SortButton")->click();
+        });
+        s->find<QAction>("SortChannelsItem")->trigger();
+        QCOMPARE(s->column(tv, "Name").mid(0, 4),
+                 (QStringList{"Selector", "TV 1", "TV 2", "TV 3"}));
+        QCOMPARE(s->column(tv, "Name").last(), QStringLiteral("TV 40"));
+        QVERIFY(statusText(*s).startsWith(QStringLiteral("Sorted: ")));
+
+        // Replace in names: the preview lists every change as it is typed.
+        whenOpened<ReplaceNamesDialog>([](ReplaceNamesDialog& dialog) {
+            chooseItem(dialog.findChild<QComboBox*>("ReplaceScope"),
+                       QStringLiteral("all TV channels"));
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("ReplaceFind"),
+                             QStringLiteral("^TV (\\d)$"));
+            dialog.findChild<QCheckBox*>("ReplaceRegex")->setChecked(true);
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("ReplaceWith"),
+                             QStringLiteral("Kanal 0\\1"));
+            auto* preview = dialog.findChild<QTableView*>("ReplacePreview");
+            QCOMPARE(preview->model()->rowCount(), 9);
+            QCOMPARE(preview->model()->index(0, 1).data().toString(), QStringLiteral("Kanal 01"));
+            QCOMPARE(dialog.findChild<QLabel*>("ReplaceCount")->text(),
+                     QStringLiteral("9 names change"));
+            dialog.findChild<QPushButton*>("ReplaceButton")->click();
+        });
+        s->find<QAction>("ReplaceNamesItem")->trigger();
+        QCOMPARE(s->cell(tv, 1, "Name"), QStringLiteral("Kanal 01"));
+        QCOMPARE(statusText(*s), QStringLiteral("Replaced 9 names"));
+        s->find<QAction>("UndoItem")->trigger();
+        QCOMPARE(s->cell(tv, 1, "Name"), QStringLiteral("TV 1"));
     }
 };
 
