@@ -59,8 +59,8 @@ namespace mivora {
     TEXT(QuitItem,              TfrmMain, "QuitItem_Caption",            "Quit") \
     TEXT(QuitHint,              TfrmMain, "QuitItem_Hint",               "Close the window and end Mivora") \
     TEXT(LnbToggle,             TfrmMain, "TBXVisibilityToggleItem1_Caption", "LNB") \
-    TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders:") \
-    TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites:") \
+    TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders") \
+    TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites") \
     /* pages and panels */ \
     TEXT(FavouritesTvPage,      TfrmMain, "TabSheet1_Caption",           "TV") \
     TEXT(FavouritesRadioPage,   TfrmMain, "TabSheet2_Caption",           "Radio") \
@@ -568,6 +568,11 @@ namespace mivora {
     TEXT(NoFileForBackups,      Constants, "NoFileForBackups", "Open a file first: backups are listed for the file they were taken from.") \
     TEXT(SettingsTooLarge,      Constants, "SettingsTooLarge", "The settings file %1 is larger than 1 MiB, far more than Mivora writes; it was not read, the default settings are used, and the file is left as it is.") \
     TEXT(LanguageTooLarge,      Constants, "LanguageTooLarge", "The language file %1 is larger than 1 MiB, far more than a language file holds; it was not read.") \
+    TEXT(OutsideChangeQuestion, Constants, "OutsideChangeQuestion", "%1 was changed by another program since it was opened or last saved here. Reload it and lose your changes, overwrite it with yours, or save yours under another name?") \
+    TEXT(ButtonReload,          Constants, "ButtonReload",    "Reload") \
+    TEXT(ButtonOverwrite,       Constants, "ButtonOverwrite", "Overwrite") \
+    TEXT(ButtonSaveAsOther,     Constants, "ButtonSaveAsOther", "Save As...") \
+    TEXT(OpenElsewhere,         Constants, "OpenElsewhere",   "%1 is open in another Mivora window as well. Before a save replaces changes saved in the other window, Mivora asks.") \
     TEXT(BackupSource,          Constants, "BackupSource",    "Taken from") \
     TEXT(OtherBackupsHeading,   Constants, "OtherBackupsHeading", "Backups of other files named %1") \
     TEXT(BackupNoSource,        Constants, "BackupNoSource",  "a file whose path was not recorded") \

@@ -250,6 +250,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &TfrmMain::checkOutsideChangeOnActivation);
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
     // Minimized into the tray, unless there is no tray to come back from.
@@ -491,6 +493,7 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
     dm.DetachTables();
     if (!asFileName.isEmpty())
         fdu_.FileName = asFileName.toStdString();
+    rememberFileOnDisk(QString::fromStdString(fdu_.FileName), true);
     setWindowTitle(windowCaption());
     setFileState(true);
     runGuarded([&] {
@@ -535,6 +538,8 @@ bool TfrmMain::SaveItemClick() {
     if (!runGuarded([&] { postPendingEdits(dm); }))
         return false;
     const QString target = QString::fromStdString(fdu_.FileName);
+    if (!settleOutsideChange(target))
+        return false;
     QString backupError;
     if (!backups_->beforeOverwrite(target, backupError)) {
         reportError(uiText(UiText::BackupFailed)
@@ -563,6 +568,8 @@ bool TfrmMain::SaveItemClick() {
     }
     dm.setModified(false);
     backups_->saved(target);
+    if (!savingCopy_)
+        rememberFileOnDisk(target, false);
     if (autoRecovery_ && !savingCopy_)
         autoRecovery_->discard();
     refreshHistory();

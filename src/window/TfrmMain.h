@@ -12,6 +12,7 @@
 #include "settings/SettingsPaths.h"
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
+#include "recovery/OutsideChanges.h"
 #include "window/UserDialogs.h"
 
 #include <QDate>
@@ -418,6 +419,23 @@ private:
     int fileDataHook_ = 0;
     bool backupShownInTitle_ = false;
     bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
+    // --- changes another program made to the open file (TfrmMainOutside.cpp)
+public:
+    // Before a save of target: when the file changed on disk since it was opened or last
+    // saved here, asks whether to reload, overwrite, save under another name or cancel.
+    // True: go on with the save.
+    bool settleOutsideChange(const QString& target);
+    void checkOutsideChangeOnActivation();
+
+private:
+    // The file as it is on disk now is the one the window shows; a newly opened one is also
+    // locked, and another editor holding it is told of.
+    void rememberFileOnDisk(const QString& path, bool opened);
+    QString fileOnDisk_;
+    FileStamp fileStamp_;
+    FileStamp askedStamp_;  // the outside change last asked about on activation
+    bool askingOutside_ = false;
+    std::unique_ptr<OpenFileLock> openLock_;
     // --- end of backups block
 
 protected:

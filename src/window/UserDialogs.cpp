@@ -157,6 +157,27 @@ UserDialogs::Answer StandardDialogs::askToRecover(QWidget* parent, const QString
     return Answer::Later;
 }
 
+UserDialogs::Answer StandardDialogs::askAboutOutsideChange(QWidget* parent,
+                                                           const QString& question) {
+    QMessageBox box(QMessageBox::Warning, QLatin1String(kMessageTitle), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* reload = box.addButton(uiText(UiText::ButtonReload), QMessageBox::DestructiveRole);
+    QPushButton* overwrite =
+        box.addButton(uiText(UiText::ButtonOverwrite), QMessageBox::AcceptRole);
+    QPushButton* saveAs = box.addButton(uiText(UiText::ButtonSaveAsOther), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(uiText(UiText::ButtonCancel), QMessageBox::RejectRole);
+    box.setDefaultButton(saveAs);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == reload)
+        return Answer::Reload;
+    if (box.clickedButton() == overwrite)
+        return Answer::Overwrite;
+    if (box.clickedButton() == saveAs)
+        return Answer::SaveAs;
+    return Answer::Cancel;
+}
+
 int StandardDialogs::chooseBackup(QWidget* parent, const BackupList& list) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("RestoreBackupDialog"));

@@ -15,7 +15,7 @@ namespace mivora {
 // them without a user.
 class UserDialogs {
 public:
-    enum class Answer { Save, Discard, Cancel, Yes, No, Recover, Later };
+    enum class Answer { Save, Discard, Cancel, Yes, No, Recover, Later, Reload, Overwrite, SaveAs };
 
     // One backup in the list of "Restore backup...".
     struct BackupRow {
@@ -66,6 +66,12 @@ public:
     virtual Answer askToRecover(QWidget* parent, const QString& question) = 0;
     // The row chosen, or -1.
     virtual int chooseBackup(QWidget* parent, const BackupList& list) = 0;
+    // The open file changed on disk: Reload, Overwrite, SaveAs or Cancel.
+    virtual Answer askAboutOutsideChange(QWidget* parent, const QString& question) {
+        (void)parent;
+        (void)question;
+        return Answer::Cancel;
+    }
     // A whole number from minimum to maximum, proposing value; none: cancelled.
     virtual std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value,
                                          int minimum, int maximum) = 0;
@@ -91,6 +97,7 @@ public:
     void showInformation(QWidget* parent, const QString& message) override;
     Answer askToRecover(QWidget* parent, const QString& question) override;
     int chooseBackup(QWidget* parent, const BackupList& list) override;
+    Answer askAboutOutsideChange(QWidget* parent, const QString& question) override;
     std::optional<int> askNumber(QWidget* parent, const QString& prompt, int value, int minimum,
                                  int maximum) override;
     std::vector<int> chooseChannels(QWidget* parent, const ChannelChoice& choice) override;

@@ -54,6 +54,17 @@ public:
     void showInformation(QWidget*, const QString& message) override { informations << message; }
     // The recovery question: answered from recoveryAnswers in turn, then Later.
     std::deque<Answer> recoveryAnswers;
+    // The question about a file changed on disk: from outsideAnswers in turn, then Cancel.
+    std::deque<Answer> outsideAnswers;
+    QStringList outsideQuestions;
+    Answer askAboutOutsideChange(QWidget*, const QString& question) override {
+        outsideQuestions << question;
+        if (outsideAnswers.empty())
+            return Answer::Cancel;
+        const Answer answer = outsideAnswers.front();
+        outsideAnswers.pop_front();
+        return answer;
+    }
     Answer askToRecover(QWidget*, const QString& question) override;
     // The backup list: the row of backupChoice (-1 cancels); the list shown is kept.
     int backupChoice = -1;

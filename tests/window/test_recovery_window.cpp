@@ -244,6 +244,8 @@ private slots:
         QVERIFY(s.show());
         const QString folder = s.window().recoveryStore().folder();
         QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        // The folder exists once a file is open (it holds the lock of the open file).
+        QDir(folder).removeRecursively();
         writeAll(folder, "a file where the folder should be");
         AutoRecovery& recovery = *s.window().autoRecovery();
         recovery.setInterval(0);
