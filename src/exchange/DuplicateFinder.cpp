@@ -18,8 +18,6 @@ namespace {
 
 using Snapshot = DatabaseSnapshot;
 
-constexpr std::uint32_t kGroupBits = 0xFFFFu;
-
 // Name keys that many unrelated rows carry and that say nothing about the channel.
 bool isPlaceholderName(const std::string& key) {
     static const std::string newChannel = nameKey("New Channel");

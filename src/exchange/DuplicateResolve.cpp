@@ -79,8 +79,9 @@ private:
     // The Codes of a table's rows by the value of one of their fields, read once.
     const std::vector<std::int64_t>& codesWith(Table& table, const Field& field,
                                                std::int64_t value) {
-        auto [index, added] = codesBy_.try_emplace({&table, &field});
-        if (added) {
+        const auto emplaced = codesBy_.try_emplace({&table, &field});
+        const auto index = emplaced.first;
+        if (emplaced.second) {
             const Field& code = *table.fields().front();
             forEachStoredRow(table, [&](int, const std::vector<Value>& row) {
                 const Value& v = storedValue(row, field);

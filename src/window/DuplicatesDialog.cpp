@@ -115,12 +115,23 @@ DuplicatesDialog::DuplicatesDialog(DuplicateScan scan, const QString& fileName, 
     auto* resolveChecked =
         buttons->addButton(uiText(UiText::ResolveCheckedButton), QDialogButtonBox::ActionRole);
     resolveChecked->setObjectName(QStringLiteral("ResolveCheckedButton"));
-    buttons->addButton(QDialogButtonBox::Close)->setText(uiText(UiText::CloseButton));
+    QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+    close->setText(uiText(UiText::CloseButton));
+    // Enter never merges anything.
+    resolveGroup->setAutoDefault(false);
+    resolveChecked->setAutoDefault(false);
+    close->setDefault(true);
     connect(resolveGroup, &QPushButton::clicked, this, &DuplicatesDialog::resolveCurrentGroup);
     connect(resolveChecked, &QPushButton::clicked, this, &DuplicatesDialog::resolveChecked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     showScan(std::move(scan));
+    // The first tab with something in it.
+    for (std::size_t t = 0; t < std::size(kTabs); ++t)
+        if (scan_.count(kTabs[t].kind)) {
+            tabs_->setCurrentIndex(static_cast<int>(t));
+            break;
+        }
     resize(1000, 560);
 }
 

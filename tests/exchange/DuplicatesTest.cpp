@@ -153,8 +153,9 @@ TEST(DuplicateFinder, EachKindIsFoundAndOnlyActualCopiesArePreselected) {
     for (const Expected& e : expected) {
         SCOPED_TRACE(duplicateKindName(e.kind));
         EXPECT_EQ(scan.count(e.kind), e.groups) << duplicateScanText(scan);
-        if (const DuplicateGroup* group = firstOf(scan, e.kind))
+        if (const DuplicateGroup* group = firstOf(scan, e.kind)) {
             EXPECT_EQ(group->preselected, e.preselected);
+        }
     }
     EXPECT_EQ(namesOf(*firstOf(scan, DuplicateKind::SameChannel)),
               (std::vector<std::string>{"Das Erste", "DAS  ERSTE"}));
@@ -166,6 +167,30 @@ TEST(DuplicateFinder, EachKindIsFoundAndOnlyActualCopiesArePreselected) {
               (std::vector<std::string>{"Feed", "Feed"}));
     EXPECT_TRUE(scan.found());
     EXPECT_EQ(scan.channelsScanned, 10);
+}
+
+TEST(DuplicateFinder, DanglingReferencesBlankNamesAndPositionZeroAreScannedAndReported) {
+    ListFile f;
+    const std::int64_t unknown = f.satellite("", 0.0);
+    f.satellite("", 0.0);  // position 0 is no position: never the same satellite
+    const std::int64_t tp = f.transponder(unknown, 11000, kH, 27500, 0, 0);
+    f.tv(tp, "   ", 1);
+    f.tv(tp, "", 2);
+    f.tv(tp, ".", 3);
+    f.tv(tp, ".", 4);
+    const std::int64_t lost = f.tv(tp, "Lost", 5);
+    f.tv(tp, "lost", 6);
+    OpenDatabase db{f.bytes()};
+    db.dm.ServiceTable.setValueByCode(lost, *db.dm.ServiceTableTpIdx, Value(9999));
+    const DuplicateScan scan = findDuplicates(db.dm);
+    EXPECT_EQ(scan.channelsWithoutTransponder, 1);
+    EXPECT_EQ(scan.count(DuplicateKind::Satellites), 0u);
+    ASSERT_EQ(scan.count(DuplicateKind::SameName), 1u) << duplicateScanText(scan);
+    EXPECT_EQ(namesOf(*firstOf(scan, DuplicateKind::SameName)),
+              (std::vector<std::string>{"Lost", "lost"}));
+    EXPECT_NE(duplicateScanText(scan).find("1 channels name no transponder"), std::string::npos);
+    EXPECT_FALSE(scan.found());
+    EXPECT_TRUE(resolvePreselected(db.editor).empty());
 }
 
 // Three copies of one channel: two of them in group 1, the removed one on another

@@ -161,8 +161,9 @@ TEST(Matcher, AMovedMultiplexMatchesByNetworkIdentityOnlyWhereThePairIsUsableAnd
             b.transponder(sat, 12110, kV, 27500, c.onid, c.tsid);
         const DatabaseMatching m = matchDatabases(a.done(), b.done());
         EXPECT_EQ(m.serviceOfNew[moved].has_value(), c.matched);
-        if (c.matched)
+        if (c.matched) {
             EXPECT_EQ(m.ruleOfNew[moved], ServiceRule::NetworkIdentity);
+        }
     }
 }
 
