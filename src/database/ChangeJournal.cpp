@@ -3,6 +3,7 @@
 #include "database/Table.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace mivora {
 
@@ -111,6 +112,58 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
         closeCommand();
 }
 
+namespace {
+
+// An update of a row that the same command removes later is undone as well by restoring
+// the row with the values it had before the update: it is folded into the removal, so
+// that undoing a large delete puts its rows back in one pass instead of row by row.
+void foldUpdatesOfRemovedRows(ChangeJournal::Command& command) {
+    std::unordered_map<RowId, std::size_t> removal;  // row -> its Removed entry
+    std::vector<char> folded(command.entries.size(), 0);
+    bool any = false;
+    for (std::size_t i = command.entries.size(); i-- > 0;) {
+        ChangeJournal::Entry& entry = command.entries[i];
+        if (entry.change == ChangeRecorder::Change::Removed) {
+            if (!entry.before.empty())
+                removal[entry.row] = i;
+            continue;
+        }
+        const auto found = removal.find(entry.row);
+        if (found == removal.end())
+            continue;
+        if (entry.change != ChangeRecorder::Change::Updated) {
+            removal.erase(found);  // inserted or moved in between: kept as recorded
+            continue;
+        }
+        std::vector<Value>& before = command.entries[found->second].before;
+        bool fits = true;
+        for (const ChangeJournal::FieldChange& field : entry.fields)
+            fits =
+                fits && field.field >= 0 && static_cast<std::size_t>(field.field) < before.size();
+        if (!fits)
+            continue;
+        for (const ChangeJournal::FieldChange& field : entry.fields)
+            before[static_cast<std::size_t>(field.field)] = field.before;
+        folded[i] = 1;
+        any = true;
+    }
+    if (!any)
+        return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < command.entries.size(); ++i) {
+        if (folded[i]) {
+            command.bytes -= std::min(command.bytes, bytesOf(command.entries[i]));
+            continue;
+        }
+        if (out != i)
+            command.entries[out] = std::move(command.entries[i]);
+        ++out;
+    }
+    command.entries.resize(out);
+}
+
+}  // namespace
+
 void ChangeJournal::openCommand(std::string name) {
     open_ = Command();
     open_.name = std::move(name);
@@ -138,6 +191,7 @@ void ChangeJournal::closeCommand() {
     openStates_.clear();
     if (command.entries.empty() && command.states.empty())
         return;
+    foldUpdatesOfRemovedRows(command);
     if (command.name.empty())
         command.name = command.entries.empty() ? "Change" : nameOf(command.entries.front());
     if (describer_)
@@ -282,7 +336,22 @@ void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
 // Applies the entries in the order given; runs of rows coming back to one
 // table are restored in one pass, and runs of moves in an unsorted table are
 // made as one reorder.
-void ChangeJournal::applyEntries(const std::vector<const Entry*>& entries, bool forward) {
+void ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool forward) {
+    // The tables keep their rows apart, so the changes of one table are replayed in their
+    // order while those of the others wait: a delete that took rows of several tables in
+    // turn comes back in a few batches instead of row by row.
+    std::vector<const Entry*> entries;
+    entries.reserve(inOrder.size());
+    {
+        std::vector<Table*> tables;
+        for (const Entry* entry : inOrder)
+            if (std::find(tables.begin(), tables.end(), entry->table) == tables.end())
+                tables.push_back(entry->table);
+        for (Table* table : tables)
+            for (const Entry* entry : inOrder)
+                if (entry->table == table)
+                    entries.push_back(entry);
+    }
     const Change comingBack = forward ? Change::Inserted : Change::Removed;
     for (std::size_t i = 0; i < entries.size();) {
         const Change change = entries[i]->change;

@@ -299,6 +299,47 @@ TEST_F(DataModuleUndo, ADeleteWithItsCascadeIsOneStep) {
     EXPECT_FALSE(dm.isModified());
 }
 
+// The cascade edits each service before it goes; those edits are kept within the removal,
+// and the rows of both tables come back as they were, in their order, however the changes
+// of the two tables took turns.
+TEST_F(DataModuleUndo, EditsOfRowsTheCommandRemovesComeBackWithTheRows) {
+    const Snapshot services = snapshotOf(dm.ServiceTable);
+    const Snapshot favourites = snapshotOf(dm.FavTable);
+    const auto rename = [&](const std::string& from, const std::string& to) {
+        ASSERT_TRUE(dm.ServiceTable.locate("Name", Value(from)));
+        dm.ServiceTable.edit();
+        dm.ServiceTable.field("Name").setValue(to);
+        dm.ServiceTable.post();
+    };
+    {
+        CommandScope command(dm.journal(), "Delete channels");
+        rename("S0", "first");
+        rename("S1", "kept");
+        rename("S2", "last");
+        for (const char* name : {"last", "first"}) {
+            ASSERT_TRUE(dm.ServiceTable.locate("Name", Value(name)));
+            dm.ServiceTable.deleteRecord();
+        }
+    }
+    ASSERT_EQ(dm.journal().commands().size(), 1u);
+    std::size_t serviceUpdates = 0;
+    for (const ChangeJournal::Entry& entry : dm.journal().commands()[0].entries)
+        if (entry.table == &dm.ServiceTable && entry.change == ChangeRecorder::Change::Updated)
+            ++serviceUpdates;
+    EXPECT_EQ(serviceUpdates, 1u);  // the rename of the service that stays
+    dm.FavTable.setFilter("");
+    dm.ServiceTable.setFilter("");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(dm.undo());
+        EXPECT_EQ(snapshotOf(dm.ServiceTable), services);
+        EXPECT_EQ(snapshotOf(dm.FavTable), favourites);
+        ASSERT_TRUE(dm.redo());
+        ASSERT_EQ(dm.ServiceTable.totalCount(), 1);
+        EXPECT_EQ(dm.ServiceTable.valueAtPlace(1, dm.ServiceTable.field("Name")), Value("kept"));
+        EXPECT_EQ(dm.FavTable.totalCount(), 1);
+    }
+}
+
 TEST_F(DataModuleUndo, CachesFollowUndoAndAPendingEditIsUndoneFirst) {
     dm.SatelliteTable.first();
     dm.SatelliteTable.edit();
