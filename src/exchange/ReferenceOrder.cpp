@@ -15,92 +15,6 @@ namespace mivora {
 
 namespace {
 
-std::string lineText(int line) {
-    return "line " + std::to_string(line);
-}
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    text = trimmed(text);
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-struct CsvRecord {
-    int line = 0;
-    std::vector<std::string> fields;
-};
-
-// RFC 4180 as spreadsheets write it: quoted fields may hold the separator,
-// doubled quotes and line breaks; LF or CRLF.
-std::vector<CsvRecord> csvRecords(std::string_view text, char separator, std::string& error) {
-    std::vector<CsvRecord> records;
-    CsvRecord record;
-    std::string field;
-    int line = 1;
-    record.line = 1;
-    std::size_t i = 0;
-    bool any = false;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"' && field.empty()) {
-            const int opened = line;
-            ++i;
-            for (;;) {
-                if (i >= text.size()) {
-                    error = lineText(opened) + ": a quoted field is not closed";
-                    return {};
-                }
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                if (text[i] == '\n')
-                    ++line;
-                field += text[i++];
-            }
-            any = true;
-            continue;
-        }
-        if (c == separator) {
-            record.fields.push_back(std::move(field));
-            field.clear();
-            any = true;
-            ++i;
-            continue;
-        }
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-            continue;
-        }
-        if (c == '\n') {
-            record.fields.push_back(std::move(field));
-            field.clear();
-            records.push_back(std::move(record));
-            record = CsvRecord{};
-            record.line = ++line;
-            any = false;
-            ++i;
-            continue;
-        }
-        field += c;
-        any = true;
-        ++i;
-    }
-    if (any || !field.empty()) {
-        record.fields.push_back(std::move(field));
-        records.push_back(std::move(record));
-    }
-    return records;
-}
-
 bool blankRecord(const CsvRecord& record) {
     for (const std::string& field : record.fields)
         if (!trimmed(field).empty())
@@ -166,7 +80,7 @@ ReferenceList csvReference(const std::vector<CsvRecord>& records, const TDM_V2x&
             // The export writes the transponder as its frequency and polarisation ("11494 H").
             if (c == frequencyColumn)
                 text = text.substr(0, text.find(' '));
-            out = wholeNumber(text);
+            out = wholeNumberIn(text);
             if (!out)
                 list.error = lineText(record.line) + ": \"" + record.fields[*c].substr(0, 40) +
                              "\" is not a " + what;
@@ -191,7 +105,7 @@ std::optional<std::array<std::int64_t, 3>> identity(std::string_view text) {
         const std::size_t dash = k < 2 ? text.find('-') : std::string_view::npos;
         if (k < 2 && dash == std::string_view::npos)
             return std::nullopt;
-        const std::optional<std::int64_t> value = wholeNumber(text.substr(0, dash));
+        const std::optional<std::int64_t> value = wholeNumberIn(text.substr(0, dash));
         if (!value || *value < 0 || *value > 65535)
             return std::nullopt;
         parts[k] = *value;
@@ -221,7 +135,7 @@ ReferenceList plainReference(std::string_view text) {
         }
         ReferenceEntry entry;
         entry.line = line;
-        entry.number = wholeNumber(fields[0]);
+        entry.number = wholeNumberIn(fields[0]);
         if (!entry.number) {
             if (list.entries.empty() && line == 1)
                 return true;  // a title line

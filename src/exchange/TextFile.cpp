@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <charconv>
+
 namespace mivora {
 
 TextFileRead readImportFile(const QString& path) {
@@ -78,6 +80,85 @@ int firstLineNotUtf8(std::string_view text) {
         i += length;
     }
     return 0;
+}
+
+std::string lineText(int line) {
+    return "line " + std::to_string(line);
+}
+
+std::optional<std::int64_t> wholeNumberIn(std::string_view text) {
+    text = trimmed(text);
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<CsvRecord> csvRecords(std::string_view text, char separator, std::string& error) {
+    std::vector<CsvRecord> records;
+    CsvRecord record;
+    std::string field;
+    int line = 1;
+    record.line = 1;
+    std::size_t i = 0;
+    bool any = false;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"' && field.empty()) {
+            const int opened = line;
+            ++i;
+            for (;;) {
+                if (i >= text.size()) {
+                    error = lineText(opened) + ": a quoted field is not closed";
+                    return {};
+                }
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                if (text[i] == '\n')
+                    ++line;
+                field += text[i++];
+            }
+            any = true;
+            continue;
+        }
+        if (c == separator) {
+            record.fields.push_back(std::move(field));
+            field.clear();
+            any = true;
+            ++i;
+            continue;
+        }
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (c == '\n') {
+            record.fields.push_back(std::move(field));
+            field.clear();
+            records.push_back(std::move(record));
+            record = CsvRecord{};
+            record.line = ++line;
+            any = false;
+            ++i;
+            continue;
+        }
+        field += c;
+        any = true;
+        ++i;
+    }
+    if (any || !field.empty()) {
+        record.fields.push_back(std::move(field));
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 std::string_view trimmed(std::string_view text) {

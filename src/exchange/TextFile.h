@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mivora {
 
@@ -45,5 +48,20 @@ void forEachLine(std::string_view text, Visit&& visit) {
 
 // Blanks and tabs around the text removed.
 std::string_view trimmed(std::string_view text);
+
+// "line 12", as messages about a text name the place.
+std::string lineText(int line);
+
+// A whole number, blanks around it allowed; none for anything else.
+std::optional<std::int64_t> wholeNumberIn(std::string_view text);
+
+// The records of a CSV text as spreadsheets write it (RFC 4180 with LF or CRLF):
+// quoted fields may hold the separator, doubled quotes and line breaks. Each record
+// knows the line it begins on. Empty, with the reason in error, when a quote is not closed.
+struct CsvRecord {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+std::vector<CsvRecord> csvRecords(std::string_view text, char separator, std::string& error);
 
 }  // namespace mivora

@@ -68,7 +68,12 @@ TransponderImportPlan planTransponderImport(const TDM_V2x& dm, const MappedList&
                                             const std::vector<std::size_t>& chosen) {
     TransponderImportPlan plan;
     plan.satellites = groupedSatellites(list, chosen);
-    const DatabaseSnapshot mine = DatabaseSnapshot::read(dm);
+    DatabaseSnapshot mine = DatabaseSnapshot::read(dm);
+    // The channels only count what a transponder carries; the matcher need not pair them.
+    std::unordered_map<std::int64_t, int> channelsOf;
+    for (const DatabaseSnapshot::Service& svc : mine.services)
+        ++channelsOf[svc.tpCode];
+    mine.services.clear();
     plan.satellitesBefore = static_cast<int>(mine.satellites.size());
     plan.transpondersBefore = static_cast<int>(mine.transponders.size());
 
@@ -105,15 +110,9 @@ TransponderImportPlan planTransponderImport(const TDM_V2x& dm, const MappedList&
     }
     const DatabaseMatching m = matchDatabases(listed, mine);
 
-    std::unordered_map<std::int64_t, int> channelsOf;
-    forEachStoredRow(dm.ServiceTable, [&](int, const std::vector<Value>& row) {
-        ++channelsOf[storedValue(row, *dm.ServiceTableTpIdx).asInteger()];
-    });
     std::unordered_map<std::int64_t, int> symbolRateOf;
-    forEachStoredRow(dm.TrTable, [&](int, const std::vector<Value>& row) {
-        symbolRateOf[storedValue(row, *dm.TrTableCode).asInteger()] =
-            static_cast<int>(storedValue(row, *dm.TrTableSr).asInteger());
-    });
+    for (const DatabaseSnapshot::Transponder& tp : mine.transponders)
+        symbolRateOf[tp.code] = static_cast<int>(tp.sr);
 
     for (std::size_t g = 0; g < plan.satellites.size(); ++g)
         if (const auto paired = m.satelliteOfOld[g]) {

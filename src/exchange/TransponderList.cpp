@@ -18,19 +18,6 @@ namespace {
 constexpr int kLargestPosition = 1800;  // tenths of a degree
 constexpr int kDeepestElement = 16;
 
-std::string lineText(int line) {
-    return "line " + std::to_string(line);
-}
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    text = trimmed(text);
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
 // A decimal number with a point or a comma; none when it is not one.
 std::optional<double> decimalNumber(std::string_view text) {
     std::string copy(trimmed(text));
@@ -122,7 +109,7 @@ private:
         sat.line = line();
         sat.name = attributes.value(QLatin1String("name")).toString().trimmed().toStdString();
         const QString position = attributes.value(QLatin1String("position")).toString();
-        const std::optional<std::int64_t> tenths = wholeNumber(position.toStdString());
+        const std::optional<std::int64_t> tenths = wholeNumberIn(position.toStdString());
         if (!tenths || std::llabs(*tenths) > kLargestPosition) {
             failAttribute("sat", "position", position,
                           "a position in tenths of a degree from -1800 to 1800");
@@ -138,7 +125,7 @@ private:
         ListTransponder tp;
         tp.line = line();
         const QString frequency = attributes.value(QLatin1String("frequency")).toString();
-        const std::optional<std::int64_t> kHz = wholeNumber(frequency.toStdString());
+        const std::optional<std::int64_t> kHz = wholeNumberIn(frequency.toStdString());
         if (!kHz || *kHz <= 0 || (*kHz + 500) / 1000 > kLargestFrequency || (*kHz + 500) < 1000) {
             failAttribute("transponder", "frequency", frequency,
                           "a frequency in kHz from 500 to 65535499");
@@ -146,7 +133,7 @@ private:
         }
         tp.frequencyKHz = *kHz;
         const QString symbolRate = attributes.value(QLatin1String("symbol_rate")).toString();
-        const std::optional<std::int64_t> sr = wholeNumber(symbolRate.toStdString());
+        const std::optional<std::int64_t> sr = wholeNumberIn(symbolRate.toStdString());
         if (!sr || *sr < 0 || (*sr + 500) / 1000 > kLargestSymbolRate) {
             failAttribute("transponder", "symbol_rate", symbolRate,
                           "a symbol rate in S/s from 0 to 65535499");
@@ -154,7 +141,7 @@ private:
         }
         tp.symbolRate = *sr;
         const QString polarisation = attributes.value(QLatin1String("polarization")).toString();
-        const std::optional<std::int64_t> polar = wholeNumber(polarisation.toStdString());
+        const std::optional<std::int64_t> polar = wholeNumberIn(polarisation.toStdString());
         if (!polar || *polar < 0 || *polar > 3) {
             failAttribute("transponder", "polarization", polarisation, "0, 1, 2 or 3");
             return;
@@ -171,21 +158,6 @@ private:
 };
 
 // --- CSV list
-
-std::vector<std::string_view> splitFields(std::string_view line, char separator) {
-    std::vector<std::string_view> fields;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t end = line.find(separator, begin);
-        std::string_view field = trimmed(line.substr(begin, end - begin));
-        if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
-            field = field.substr(1, field.size() - 2);
-        fields.push_back(field);
-        if (end == std::string_view::npos)
-            return fields;
-        begin = end + 1;
-    }
-}
 
 std::optional<ListPolarisation> parsePolarisation(std::string_view text) {
     text = trimmed(text);
@@ -222,36 +194,54 @@ TransponderList parseCsvList(std::string_view text) {
     text = withoutBom(text);
     const std::size_t firstEnd = text.find('\n');
     const char separator = text.substr(0, firstEnd).find(';') != std::string_view::npos ? ';' : ',';
+    std::string error;
+    const std::vector<CsvRecord> records = csvRecords(text, separator, error);
+    if (!error.empty()) {
+        list.error = error;
+        return list;
+    }
     std::map<std::pair<int, std::string>, std::size_t> satelliteOf;
-    forEachLine(text, [&](int line, std::string_view current) {
-        if (trimmed(current).empty())
-            return true;
-        const std::vector<std::string_view> fields = splitFields(current, separator);
+    for (const CsvRecord& record : records) {
+        const int line = record.line;
+        std::vector<std::string_view> fields;
+        for (const std::string& field : record.fields)
+            fields.push_back(trimmed(field));
+        if (fields.size() == 1 && fields[0].empty())
+            continue;
         auto fail = [&](const std::string& message) {
             list.error = lineText(line) + ": " + message;
-            return false;
         };
-        if (fields.size() != 5)
-            return fail(std::to_string(fields.size()) +
-                        " fields where 5 are expected: position;satellite;MHz;polarisation;kS/s");
+        if (fields.size() != 5) {
+            fail(std::to_string(fields.size()) +
+                 " fields where 5 are expected: position;satellite;MHz;polarisation;kS/s");
+            break;
+        }
         const std::optional<double> mhz = decimalNumber(fields[2]);
         if (line == 1 && !mhz)
-            return true;  // a header
+            continue;  // a header
         const std::optional<int> position = parsePosition(fields[0]);
-        if (!position)
-            return fail("\"" + std::string(fields[0].substr(0, 40)) +
-                        "\" is not a position such as 19.2E or 5W");
-        if (!mhz || *mhz <= 0 || std::lround(*mhz) < 1 || std::lround(*mhz) > kLargestFrequency)
-            return fail("\"" + std::string(fields[2].substr(0, 40)) +
-                        "\" is not a frequency from 1 to 65535 MHz");
+        if (!position) {
+            fail("\"" + std::string(fields[0].substr(0, 40)) +
+                 "\" is not a position such as 19.2E or 5W");
+            break;
+        }
+        if (!mhz || *mhz <= 0 || std::lround(*mhz) < 1 || std::lround(*mhz) > kLargestFrequency) {
+            fail("\"" + std::string(fields[2].substr(0, 40)) +
+                 "\" is not a frequency from 1 to 65535 MHz");
+            break;
+        }
         const std::optional<ListPolarisation> polar = parsePolarisation(fields[3]);
-        if (!polar)
-            return fail("\"" + std::string(fields[3].substr(0, 40)) +
-                        "\" is not a polarisation: H, V, L or R");
+        if (!polar) {
+            fail("\"" + std::string(fields[3].substr(0, 40)) +
+                 "\" is not a polarisation: H, V, L or R");
+            break;
+        }
         const std::optional<double> sr = decimalNumber(fields[4]);
-        if (!sr || *sr < 0 || std::lround(*sr) > kLargestSymbolRate)
-            return fail("\"" + std::string(fields[4].substr(0, 40)) +
-                        "\" is not a symbol rate from 0 to 65535 kS/s");
+        if (!sr || *sr < 0 || std::lround(*sr) > kLargestSymbolRate) {
+            fail("\"" + std::string(fields[4].substr(0, 40)) +
+                 "\" is not a symbol rate from 0 to 65535 kS/s");
+            break;
+        }
         const std::string name(fields[1]);
         auto [it, added] = satelliteOf.try_emplace({*position, name}, list.satellites.size());
         if (added) {
@@ -267,8 +257,7 @@ TransponderList parseCsvList(std::string_view text) {
         tp.symbolRate = std::llround(*sr * 1000);
         tp.line = line;
         list.satellites[it->second].transponders.push_back(tp);
-        return true;
-    });
+    }
     if (!list.ok())
         list.satellites.clear();
     else if (list.satellites.empty())

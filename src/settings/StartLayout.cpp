@@ -13,4 +13,19 @@ LeftAreaWidths leftAreaWidths(int windowWidth, int chrome) {
     return {first, allowed - first};
 }
 
+QRect fittedInto(const QRect& window, const QRect& available) {
+    if (!available.isValid())
+        return window;
+    QRect fitted(window.topLeft(), window.size().boundedTo(available.size()));
+    if (fitted.right() > available.right())
+        fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom())
+        fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left())
+        fitted.moveLeft(available.left());
+    if (fitted.top() < available.top())
+        fitted.moveTop(available.top());
+    return fitted;
+}
+
 }  // namespace mivora

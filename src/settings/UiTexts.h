@@ -59,8 +59,8 @@ namespace mivora {
     TEXT(QuitItem,              TfrmMain, "QuitItem_Caption",            "Quit") \
     TEXT(QuitHint,              TfrmMain, "QuitItem_Hint",               "Close the window and end Mivora") \
     TEXT(LnbToggle,             TfrmMain, "TBXVisibilityToggleItem1_Caption", "LNB") \
-    TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders:") \
-    TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites:") \
+    TEXT(TransponderToggle,     TfrmMain, "TBXVisibilityToggleItem2_Caption", "Transponders") \
+    TEXT(SatelliteToggle,       TfrmMain, "TBXVisibilityToggleItem3_Caption", "Satellites") \
     /* pages and panels */ \
     TEXT(FavouritesTvPage,      TfrmMain, "TabSheet1_Caption",           "TV") \
     TEXT(FavouritesRadioPage,   TfrmMain, "TabSheet2_Caption",           "Radio") \

@@ -6,6 +6,7 @@
 #include "window/TextWidths.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -38,6 +39,7 @@ DBGrid::DBGrid(const QString& objectName, QWidget* parent) : QTableView(parent) 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    showInactiveHighlight();
     setWordWrap(false);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
@@ -81,6 +83,47 @@ void DBGrid::setTableModel(TableModel* model) {
 void DBGrid::setDesignWidths(std::vector<int> widths) {
     designWidths_ = std::move(widths);
     fitColumns();
+}
+
+void DBGrid::showInactiveHighlight() {
+    // Styles such as Fusion give an unfocused view the focused highlight, so nobody sees
+    // which grid the keys go to: the inactive one is the highlight faded into the base.
+    QPalette shown = palette();
+    const QPalette from = QApplication::palette(this);
+    const QColor highlight = from.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = from.color(QPalette::Active, QPalette::Base);
+    QColor faded;
+    faded.setRgb((highlight.red() + 2 * base.red()) / 3, (highlight.green() + 2 * base.green()) / 3,
+                 (highlight.blue() + 2 * base.blue()) / 3);
+    shown.setColor(QPalette::Inactive, QPalette::Highlight, faded);
+    shown.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   from.color(QPalette::Active, QPalette::Text));
+    QScopedValueRollback guard(settingPalette_, true);
+    setPalette(shown);
+}
+
+void DBGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !settingPalette_)
+        showInactiveHighlight();
+}
+
+void DBGrid::initViewItemOption(QStyleOptionViewItem* option) const {
+    QTableView::initViewItemOption(option);
+    // The active colours only while the keys go here (to the grid or its cell editor).
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus)))
+        option->state &= ~QStyle::State_Active;
+}
+
+void DBGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void DBGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void DBGrid::setEmptyText(const QString& text) {
@@ -292,6 +335,15 @@ void DBGrid::discardOpenEditor() {
 void DBGrid::keyPressEvent(QKeyEvent* event) {
     const bool editing = state() == QAbstractItemView::EditingState;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // Shift+F10 opens the context menu at the current cell, as the menu key does.
+    if (!editing && event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+        const QRect cell = currentIndex().isValid() ? visualRect(currentIndex()) : QRect();
+        const QPoint at = cell.isValid() ? cell.center() : QPoint(4, 4);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport(), &menu);
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && (blockDrag_.active || pressRow_ >= 0)) {
         cancelDrag();
         event->accept();

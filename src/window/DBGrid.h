@@ -115,6 +115,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // A cell whose text is cut shows it whole as its tooltip.
     bool viewportEvent(QEvent* event) override;
+    // Without focus the current row is drawn in the inactive highlight.
+    void changeEvent(QEvent* event) override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -145,6 +150,8 @@ private:
     RowIndicatorHeader* indicator_ = nullptr;
     std::vector<int> designWidths_;
     QString emptyText_;
+    bool settingPalette_ = false;
+    void showInactiveHighlight();
     bool syncing_ = false;
     bool fitting_ = false;
     QString searchText_;

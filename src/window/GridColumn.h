@@ -2,12 +2,13 @@
 
 #include "database/Field.h"
 
-#include <QColor>
 #include <QIcon>
+#include <QPalette>
 #include <QString>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace mivora {
@@ -24,8 +25,9 @@ struct DBGridColumn {
     bool fixedWidth = false;  // kept when the grid fits its columns to its width
     int minimumWidth = 0;     // pixels the column never goes below
     std::map<std::int64_t, QIcon> images;
-    QColor background;  // a cell colour of its own, when valid  // a value drawn as an image
-                        // instead of text
+    // A cell colour of its own, taken from the grid's palette when painting, so that it
+    // follows a dark style.
+    std::optional<QPalette::ColorRole> background;
     // A lookup column whose list is a whole table: the model of its drop-down (several
     // columns with titles), the column shown in the cell, the list's width in pixels.
     // Without it the drop-down lists the lookup's constant names.

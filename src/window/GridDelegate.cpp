@@ -57,6 +57,18 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.data(TableModel::BoldRole).toBool())
         option->font.setBold(true);
+    // The model names a palette role (TableModel: Qt::BackgroundRole); the colour is the
+    // grid's own as it paints, with the text colour that goes with it.
+    if (const QVariant role = index.data(Qt::BackgroundRole); role.typeId() == QMetaType::Int) {
+        const auto background = static_cast<QPalette::ColorRole>(role.toInt());
+        option->backgroundBrush = option->palette.brush(background);
+        option->palette.setBrush(QPalette::Text,
+                                 option->palette.brush(background == QPalette::Midlight ||
+                                                               background == QPalette::Light ||
+                                                               background == QPalette::Button
+                                                           ? QPalette::ButtonText
+                                                           : QPalette::Text));
+    }
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -213,7 +213,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
         case Qt::BackgroundRole:
-            return column.background.isValid() ? QVariant(column.background) : QVariant();
+            return column.background ? QVariant(static_cast<int>(*column.background)) : QVariant();
         case BoldRole:
             return boldRule ? boldRule(*this, index.row()) : false;
         case KeyRole: {

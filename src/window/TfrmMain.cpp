@@ -100,6 +100,9 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
+    // Panels hidden as the window goes must not call into what is already gone.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     // A write still running finishes before the data it came from goes.
     autoRecovery_.reset();
     // A position field losing the focus as it goes must not act on what is left.

@@ -412,7 +412,7 @@ void TfrmMain::buildGrids() {
     for (std::size_t i = 0; i < timers.size(); ++i)
         timers[i].width = timerWidths[i];
     timers[4].readOnly = true;
-    timers[4].background = QApplication::palette().color(QPalette::Midlight);
+    timers[4].background = QPalette::Midlight;
     timers[6].listModel = serviceList.get();
     timers[6].listDisplayColumn = 0;
     timers[6].listWidth = 500;

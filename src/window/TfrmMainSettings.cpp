@@ -356,11 +356,19 @@ void TfrmMain::captureWindowPlacement() {
 void TfrmMain::applyWindowPlacement(const WindowPlacement& placement) {
     if (placementApplies(placement, screenPixelsPerInch())) {
         const WindowRect& stored = placement.normalRect;
-        const QRect rect(QPoint(stored.left, stored.top),
-                         fittedToScreens(QSize(stored.right - stored.left,
-                                               std::max(stored.bottom - stored.top, 1))));
+        QRect rect(QPoint(stored.left, stored.top),
+                   fittedToScreens(
+                       QSize(stored.right - stored.left, std::max(stored.bottom - stored.top, 1))));
         // A window placed off every screen (a screen since removed) keeps only its size.
         const bool place = windowPositionsHonoured() && onSomeScreen(rect);
+        // Within the screen it is shown on, status bar and all.
+        const QScreen* target = place ? QGuiApplication::screenAt(rect.center()) : nullptr;
+        if (!target)
+            target = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (target)
+            rect = place ? fittedInto(rect, target->availableGeometry())
+                         : QRect(rect.topLeft(),
+                                 rect.size().boundedTo(target->availableGeometry().size()));
         const bool enlarged =
             windowState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
         const QRect current =

@@ -26,5 +26,23 @@ TEST(StartLayout, LeftAreasKeepTheirWidthsUntilThePagesWouldGetLessThanHalf) {
     }
 }
 
+TEST(StartLayout, ARememberedWindowIsFittedIntoTheScreen) {
+    const QRect screen(0, 0, 1600, 1000);
+    struct Case {
+        QRect window, fitted;
+    };
+    const Case cases[] = {
+        {{100, 120, 800, 600}, {100, 120, 800, 600}},
+        // Remembered at 1.5x: larger than the screen, and its bottom below it.
+        {{50, 80, 2040, 1400}, {0, 0, 1600, 1000}},
+        {{900, 600, 800, 600}, {800, 400, 800, 600}},
+        {{-300, -20, 800, 600}, {0, 0, 800, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fittedInto(c.window, screen), c.fitted) << c.window.x() << "," << c.window.y();
+    // A second screen to the right keeps the window on it.
+    EXPECT_EQ(fittedInto({1700, 100, 900, 700}, {1600, 0, 1024, 768}), QRect(1700, 68, 900, 700));
+}
+
 }  // namespace
 }  // namespace mivora

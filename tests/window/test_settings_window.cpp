@@ -695,5 +695,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsWindow)
+int main(int argc, char** argv) {
+    // A screen that holds the remembered windows these tests place: a restored window is
+    // fitted into the screen it is shown on.
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("screen.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "Wide", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
+    QApplication app(argc, argv);
+    TestSettingsWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_settings_window.moc"
