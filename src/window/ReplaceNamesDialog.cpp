@@ -124,6 +124,7 @@ ReplaceNamesDialog::ReplaceNamesDialog(std::vector<Scope> scopes, Preview previe
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(table_, 1);
     count_ = new QLabel(this);
@@ -146,6 +147,7 @@ ReplaceNamesDialog::ReplaceNamesDialog(std::vector<Scope> scopes, Preview previe
         connect(combo, &QComboBox::currentIndexChanged, this, &ReplaceNamesDialog::showPreview);
     resize(640, 480);
     showPreview();
+    find_->setFocus();
 }
 
 ReplaceNamesDialog::~ReplaceNamesDialog() = default;

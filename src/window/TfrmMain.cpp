@@ -100,10 +100,9 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
-    // Panels, splitters and toolbars tell of their changes while QWidget takes them down,
-    // when this is no TfrmMain any more: nothing of theirs reaches it from here on.
+    // Panels hidden as the window goes must not call into what is already gone.
     for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
+        disconnect(child, nullptr, this, nullptr);
     // A write still running finishes before the data it came from goes.
     autoRecovery_.reset();
     // A position field losing the focus as it goes must not act on what is left.
