@@ -256,6 +256,17 @@ void ChangeJournal::describeCommand(std::string displayName, Table* table, RowId
     if (!command)
         return;
     command->displayName = std::move(displayName);
+    command->render = nullptr;
+    command->table = table;
+    command->row = row;
+}
+
+void ChangeJournal::describeCommand(std::function<std::string()> render, Table* table, RowId row) {
+    Command* command = commandOpen_ ? &open_ : position_ > 0 ? &commands_[position_ - 1] : nullptr;
+    if (!command)
+        return;
+    command->displayName.clear();
+    command->render = std::move(render);
     command->table = table;
     command->row = row;
 }

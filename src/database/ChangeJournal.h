@@ -49,13 +49,20 @@ public:
         std::string name;
         // What the window shows ("Delete satellite Hot Bird 13.0E"); the name when empty.
         std::string displayName;
+        // Renders the shown name in the language of the moment from what the step is (its
+        // text and arguments, held by the function), so a change of language renames it.
+        std::function<std::string()> render;
         // The row the command acted on, to make it current after an undo or redo.
         Table* table = nullptr;
         RowId row = kNoRow;
         std::vector<Entry> entries;
         std::vector<StateChange> states;
         std::size_t bytes = 0;
-        const std::string& shownName() const { return displayName.empty() ? name : displayName; }
+        std::string shownName() const {
+            if (render)
+                return render();
+            return displayName.empty() ? name : displayName;
+        }
     };
 
     // State of the program outside the tables that commands change: captured
@@ -101,6 +108,8 @@ public:
     bool inCommand() const { return depth_ > 0; }
     // Describes the command being recorded (or, outside one, the newest).
     void describeCommand(std::string displayName, Table* table = nullptr, RowId row = kNoRow);
+    void describeCommand(std::function<std::string()> render, Table* table = nullptr,
+                         RowId row = kNoRow);
     // Called with every command as it is completed, the tables as it left them, to
     // give it the name and the row the window shows.
     void setCommandDescriber(std::function<void(Command&)> describer) {
@@ -179,6 +188,9 @@ public:
     CommandScope& operator=(const CommandScope&) = delete;
     void describe(std::string displayName, Table* table = nullptr, RowId row = kNoRow) {
         journal_.describeCommand(std::move(displayName), table, row);
+    }
+    void describe(std::function<std::string()> render, Table* table = nullptr, RowId row = kNoRow) {
+        journal_.describeCommand(std::move(render), table, row);
     }
 
 private:

@@ -49,6 +49,13 @@ const char* stepName(MainEditor::RowStep step) {
 
 void MainEditor::describeRowsStep(CommandScope& command, Table& table,
                                   const std::vector<RowId>& rows, UiText text) {
+    const std::optional<UiText> counted = stepNames_.countKey(table);
+    if (rows.size() > 1 && counted) {
+        command.describe(
+            StepNames::namedCount(text, *counted, static_cast<std::int64_t>(rows.size())), &table,
+            rows.front());
+        return;
+    }
     std::string label;
     if (rows.size() == 1) {
         if (const auto values = table.storedValues(rows.front()))
@@ -56,10 +63,7 @@ void MainEditor::describeRowsStep(CommandScope& command, Table& table,
     } else {
         label = stepNames_.countText(table, rows.size());
     }
-    std::string shown = stepNames_.text(text);
-    if (const std::size_t at = shown.find("%1"); at != std::string::npos)
-        shown.replace(at, 2, label);
-    command.describe(std::move(shown), &table, rows.front());
+    command.describe(StepNames::named(text, std::move(label)), &table, rows.front());
 }
 
 bool MainEditor::canStepRows(Grid grid) {

@@ -19,8 +19,8 @@ std::uint32_t groupBit(const Value& n) {
     return 1u << (n.asInteger() - 1);
 }
 
-std::string countText(std::size_t count, const char* what) {
-    return std::to_string(count) + " " + what;
+std::int64_t countOf(std::size_t count) {
+    return static_cast<std::int64_t>(count);
 }
 
 }  // namespace
@@ -101,7 +101,8 @@ int MainEditor::deleteServices(const std::vector<RowId>& ids) {
         return 0;
     CommandScope command(dm_.journal(), "Delete channels");
     const std::vector<RowId> timers = timersWithChannel();
-    command.describe("Delete " + countText(rows.size(), "channels"));
+    command.describe(StepNames::namedCount(UiText::StepDeleteRecord, UiText::CountChannels,
+                                           countOf(rows.size())));
     // The favourite rule deletes by a filter of FavTable: it must see every favourite.
     LiftedRowPredicates lifted{&dm_.FavTable};
     const std::string favouriteFilter = dm_.FavTable.filter();
@@ -133,7 +134,8 @@ int MainEditor::deleteTransponders(const std::vector<RowId>& ids) {
         return 0;
     CommandScope command(dm_.journal(), "Delete transponders");
     const std::vector<RowId> timers = timersWithChannel();
-    command.describe("Delete " + countText(rows.size(), "transponders"));
+    command.describe(StepNames::namedCount(UiText::StepDeleteRecord, UiText::CountTransponders,
+                                           countOf(rows.size())));
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     int deleted = 0;
     {
@@ -165,7 +167,8 @@ int MainEditor::deleteFavourites(const std::vector<RowId>& ids) {
     if (rows.empty())
         return 0;
     CommandScope command(dm_.journal(), "Delete favourites");
-    command.describe("Delete " + countText(rows.size(), "favourites"));
+    command.describe(StepNames::namedCount(UiText::StepDeleteRecord, UiText::CountFavourites,
+                                           countOf(rows.size())));
     int deleted = 0;
     {
         DetachedViews detached(dm_);
@@ -214,8 +217,8 @@ int MainEditor::moveServicesToPosition(const std::vector<RowId>& ids, std::int64
     const int landing = static_cast<int>(std::min<std::int64_t>(wanted, rank + 1));
     if (landedAt)
         *landedAt = landing;
-    command.describe("Move " + countText(block.size(), "channels") + " to position " +
-                     std::to_string(landing));
+    command.describe(StepNames::namedCount(UiText::StepMove, UiText::CountChannels,
+                                           countOf(block.size()), std::to_string(landing)));
     bool moved;
     {
         DetachedViews detached(dm_);
@@ -354,8 +357,8 @@ int MainEditor::addServicesToGroup(const std::vector<RowId>& ids, std::int64_t g
             services.makeCurrent(current);
         renumberFavouriteNumbers();
     }
-    command.describe("Add " + countText(static_cast<std::size_t>(added), "channels") + " to " +
-                     groupName(groupCode));
+    command.describe(StepNames::namedCount(UiText::StepAddFavourite, UiText::CountChannels, added,
+                                           groupName(groupCode)));
     return added;
 }
 
@@ -414,8 +417,8 @@ int MainEditor::removeServicesFromGroup(const std::vector<RowId>& ids, std::int6
     if (doomed.empty())
         return 0;
     CommandScope command(dm_.journal(), "Remove channels from favourite group");
-    command.describe("Remove " + countText(doomed.size(), "channels") + " from " +
-                     groupName(groupCode));
+    command.describe(StepNames::namedCount(UiText::StepRemoveFromGroup, UiText::CountChannels,
+                                           countOf(doomed.size()), groupName(groupCode)));
     LiftedRowPredicates lifted{&favourites};
     const std::string favouriteFilter = favourites.filter();
     const RowId current = services.currentRowId();
@@ -455,8 +458,8 @@ int MainEditor::setServiceFlag(const std::vector<RowId>& ids, ServiceFlag flag, 
     if (codes.empty())
         return 0;
     CommandScope command(dm_.journal(), on ? "Set channel flag" : "Clear channel flag");
-    command.describe(std::string(on ? "Set " : "Clear ") + (name + 2) + " of " +
-                     countText(codes.size(), "channels"));
+    command.describe(StepNames::namedCount(on ? UiText::StepSetFlag : UiText::StepClearFlag,
+                                           UiText::CountChannels, countOf(codes.size()), name + 2));
     DetachedViews detached(dm_);
     for (std::int64_t code : codes)
         services.setValueByCode(code, field, on);

@@ -221,8 +221,22 @@ std::string StepNames::labelOf(const Entry& entry, const Command& command) const
     return label;
 }
 
+std::function<std::string()> StepNames::named(UiText key, std::string first, std::string second) {
+    return [key, first = std::move(first), second = std::move(second)] {
+        return filled(currentLanguageTexts().text(key), first, second);
+    };
+}
+
+std::function<std::string()> StepNames::namedCount(UiText key, UiText counted, std::int64_t count,
+                                                   std::string second) {
+    return [key, counted, count, second = std::move(second)] {
+        const LanguageTexts& texts = currentLanguageTexts();
+        return filled(texts.text(key), texts.counted(counted, count), second);
+    };
+}
+
 void StepNames::describe(Command& command) const {
-    if (!command.displayName.empty())
+    if (!command.displayName.empty() || command.render)
         return;
     const StepRule* rule = ruleOf(command.name);
     Table* table = rule && rule->table ? &(dm_.*(rule->table)) : nullptr;
@@ -270,7 +284,7 @@ void StepNames::describe(Command& command) const {
                 extra = fields[index]->label();
         }
     }
-    command.displayName = filled(text(rule->key), label, extra);
+    command.render = named(rule->key, std::move(label), std::move(extra));
 }
 
 std::string StepNames::pendingStepName() const {
@@ -292,7 +306,7 @@ std::string StepNames::pendingStepName() const {
     return filled(text(UiText::StepEdit), label, table->fields()[index]->label());
 }
 
-std::string StepNames::countText(const Table& table, std::size_t count) const {
+std::optional<UiText> StepNames::countKey(const Table& table) const {
     const std::array<std::pair<const Table*, UiText>, 5> kinds{{
         {&dm_.SatelliteTable, UiText::CountSatellites},
         {&dm_.TrTable, UiText::CountTransponders},
@@ -300,10 +314,16 @@ std::string StepNames::countText(const Table& table, std::size_t count) const {
         {&dm_.FavTable, UiText::CountFavourites},
         {&dm_.AlarmTable, UiText::CountTimers},
     }};
-    const auto n = static_cast<std::int64_t>(count);
     for (const auto& [kindTable, textId] : kinds)
         if (kindTable == &table)
-            return currentLanguageTexts().counted(textId, n);
+            return textId;
+    return std::nullopt;
+}
+
+std::string StepNames::countText(const Table& table, std::size_t count) const {
+    const auto n = static_cast<std::int64_t>(count);
+    if (const std::optional<UiText> key = countKey(table))
+        return currentLanguageTexts().counted(*key, n);
     return currentLanguageTexts().number(n);
 }
 

@@ -4,6 +4,8 @@
 #include "settings/UiTexts.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,15 @@ public:
 
     // "3 channels", "1 satellite" in the current language.
     std::string countText(const Table& table, std::size_t count) const;
+    // The counted text of a table's rows (CountChannels), if its rows are counted.
+    std::optional<UiText> countKey(const Table& table) const;
+
+    // A step's name as a function of the language shown when it is called: the text
+    // `key` with %1 and %2 filled in, or %1 the count of `counted` in that language.
+    static std::function<std::string()> named(UiText key, std::string first,
+                                              std::string second = {});
+    static std::function<std::string()> namedCount(UiText key, UiText counted, std::int64_t count,
+                                                   std::string second = {});
 
 private:
     std::string serviceName(std::int64_t code, const ChangeJournal::Command* command) const;

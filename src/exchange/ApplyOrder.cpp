@@ -368,7 +368,10 @@ void appendServices(std::string& out, const ApplyOrderTexts& texts, const std::s
     out += filled(texts, heading, services.size()) + "\n";
     const std::size_t shown = std::min(listed, services.size());
     for (const UnmatchedService& s : std::span(services).first(shown)) {
-        out += "  " + (s.list.empty() ? std::string() : s.list + " ") + std::to_string(s.place) +
+        const std::string& list = s.list == "TV"      ? texts.tv
+                                  : s.list == "Radio" ? texts.radio
+                                                      : s.list;
+        out += "  " + (list.empty() ? std::string() : list + " ") + std::to_string(s.place) +
                " \"" + printableText(s.name) + "\"";
         std::string context = printableText(s.satellite);
         if (!s.transponder.empty())
@@ -432,7 +435,7 @@ std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts
     if (!report.ambiguousNames.empty()) {
         out += filled(texts, texts.ambiguous, report.ambiguousNames.size()) + "\n";
         for (const AmbiguousName& name : report.ambiguousNames)
-            out += "  " + ambiguousNameText(name) + "\n";
+            out += "  " + ambiguousNameText(name, texts.tv, texts.radio) + "\n";
     }
     return out;
 }

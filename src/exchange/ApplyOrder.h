@@ -73,6 +73,9 @@ struct ApplyOrderTexts {
     std::string onlyInReference = "Only in the reference: %1";
     std::string ambiguous = "Names that several channels share, not matched (reference / here): %1";
     std::string more = "  ... and %1 more (--verbose lists them all)";
+    // The names of the lists, as UnmatchedService::list gives them in English.
+    std::string tv = "TV";
+    std::string radio = "Radio";
     // How counts are written: "16,058" by default.
     std::string (*number)(std::uint64_t) = groupedNumber;
 };

@@ -369,8 +369,9 @@ DatabaseClasses classifyDatabase(const DatabaseSnapshot& db) {
     return classes;
 }
 
-std::string ambiguousNameText(const AmbiguousName& name) {
-    const char* list = name.typCh == 1 ? "TV " : name.typCh == 0 ? "Radio " : "";
+std::string ambiguousNameText(const AmbiguousName& name, const std::string& tv,
+                              const std::string& radio) {
+    const std::string list = name.typCh == 1 ? tv + " " : name.typCh == 0 ? radio + " " : "";
     return list + ("\"" + printableText(utf8FromCp1251(name.name)) + "\" (") +
            std::to_string(name.inOld) + " / " + std::to_string(name.inNew) + ")";
 }

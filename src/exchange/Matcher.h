@@ -70,8 +70,10 @@ struct AmbiguousName {
     std::size_t inOld = 0, inNew = 0;  // services of each side, not matched otherwise
 };
 
-// `TV "BBC One" (2 / 3)`: the list, the name and the services of each side, UTF-8.
-std::string ambiguousNameText(const AmbiguousName& name);
+// `TV "BBC One" (2 / 3)`: the list, the name and the services of each side, UTF-8; the
+// names of the lists are English unless given.
+std::string ambiguousNameText(const AmbiguousName& name, const std::string& tv = "TV",
+                              const std::string& radio = "Radio");
 
 enum class ServiceRule { Transponder, NetworkIdentity, Name };
 

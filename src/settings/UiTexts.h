@@ -364,6 +364,9 @@ namespace mivora {
     TEXT(StepAddRecord,                 Constants, "StepAddRecord",                 "Add %1") \
     TEXT(StepDeleteRecord,              Constants, "StepDeleteRecord",              "Delete %1") \
     TEXT(StepMoveRecord,                Constants, "StepMoveRecord",                "Move %1") \
+    TEXT(StepRemoveFromGroup,           Constants, "StepRemoveFromGroup",           "Remove %1 from favourite group %2") \
+    TEXT(StepSetFlag,                   Constants, "StepSetFlag",                   "Set %2 of %1") \
+    TEXT(StepClearFlag,                 Constants, "StepClearFlag",                 "Clear %2 of %1") \
     TEXT(NoticeDeleted,                 Constants, "NoticeDeleted",                 "Deleted %1. Ctrl+Z brings them back.") \
     TEXT(NoticeDeletedWith,             Constants, "NoticeDeletedWith",             "Deleted %1 with %2. Ctrl+Z brings them back.") \
     TEXT(NoticeAnd,                     Constants, "NoticeAnd",                     "and") \

@@ -21,6 +21,8 @@ QString ApplyOrderDialog::reportText(const ApplyOrderReport& report) {
     texts.notInReference = uiText(UiText::NotInReference).toStdString();
     texts.onlyInReference = uiText(UiText::OnlyInReference).toStdString();
     texts.ambiguous = uiText(UiText::AmbiguousReport).toStdString();
+    texts.tv = uiText(UiText::ChannelTypeTv).toStdString();
+    texts.radio = uiText(UiText::ChannelTypeRadio).toStdString();
     texts.number = [](std::uint64_t n) {
         return formattedNumber(static_cast<std::int64_t>(n)).toStdString();
     };

@@ -53,6 +53,19 @@ std::string joined(const std::vector<DiffEntry::Field>& fields, bool before) {
     return text;
 }
 
+// A service's list ("TV", "Radio" as the comparison gives it) in the language shown.
+std::string listText(const std::string& list) {
+    if (list == "TV")
+        return uiText(UiText::ChannelTypeTv).toStdString();
+    if (list == "Radio")
+        return uiText(UiText::ChannelTypeRadio).toStdString();
+    return list;
+}
+
+std::string listText(int typCh) {
+    return listText(std::string(typCh == 1 ? "TV" : typCh == 0 ? "Radio" : ""));
+}
+
 std::string kindText(DiffKind kind) {
     switch (kind) {
         case DiffKind::Added:
@@ -86,8 +99,9 @@ std::vector<Tab> tabsOfDialog() {
     auto serviceCells = [](bool withChange) {
         return [withChange](const DiffEntry& e) {
             std::vector<std::string> row = {
-                e.list, std::to_string(e.kind == DiffKind::Removed ? e.oldPlace : e.newPlace),
-                e.name, e.satellite, e.transponder};
+                listText(e.list),
+                std::to_string(e.kind == DiffKind::Removed ? e.oldPlace : e.newPlace), e.name,
+                e.satellite, e.transponder};
             if (withChange) {
                 row.push_back(joined(e.fields, true));
                 row.push_back(joined(e.fields, false));
@@ -131,8 +145,7 @@ void CompareDialog::addAmbiguousNamesTab(const DatabaseDiff& diff) {
     model->setHorizontalHeaderLabels({uiText(UiText::ListColumn), uiText(UiText::NameColumn),
                                       uiText(UiText::BeforeColumn), uiText(UiText::AfterColumn)});
     for (const AmbiguousName& name : diff.ambiguousNames) {
-        const std::string list = name.typCh == 1 ? "TV" : name.typCh == 0 ? "Radio" : "";
-        model->appendRow({cell(list), cell(utf8FromCp1251(name.name)),
+        model->appendRow({cell(listText(name.typCh)), cell(utf8FromCp1251(name.name)),
                           cell(std::to_string(name.inOld)), cell(std::to_string(name.inNew))});
     }
     auto* view = new QTableView(tabs_);

@@ -60,8 +60,8 @@ QStringList cells(const DuplicateRow& row) {
             service ? QString::fromStdString(row.name) : QString(),
             QString::fromStdString(row.cas),
             !service         ? QString()
-            : row.typCh == 1 ? QStringLiteral("TV")
-            : row.typCh == 0 ? QStringLiteral("Radio")
+            : row.typCh == 1 ? uiText(UiText::ChannelTypeTv)
+            : row.typCh == 0 ? uiText(UiText::ChannelTypeRadio)
                              : QString(),
             groups.join(QStringLiteral(", ")),
             service ? number(row.timers) : QString(),

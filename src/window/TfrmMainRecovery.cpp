@@ -236,7 +236,7 @@ void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
     uncheckFilterSilently();
     runGuarded([&] {
         CommandScope command(dm_->journal(), "Restore backup");
-        command.describe(toCp1251(uiText(UiText::StepRestoreBackup, date)));
+        command.describe([date] { return toCp1251(uiText(UiText::StepRestoreBackup, date)); });
         replaceTableContents(*dm_, backup);
         keepVersion(backupFile);
         copyKeptFileData(backupFile, fdu_);

@@ -766,7 +766,7 @@ void TfrmMain::ApplyLanguage() {
 void TfrmMain::showLanguage() {
     showQtTexts();
     showBoundUiTexts(this);
-    // Steps already named keep their names; the hints and the mark follow at once.
+    // Every step is named anew in this language: the list, the hints and the mark.
     refreshHistory();
     trayIcon_->setToolTip(uiText(UiText::TrayHint) + QLatin1Char('\n') +
                           uiText(UiText::TrayNotice));

@@ -3,7 +3,11 @@
 #include "HostileFiles.h"
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
+#include "exchange/ApplyOrder.h"
 #include "settings/DriveLister.h"
+#include "settings/Language.h"
+#include "window/ApplyOrderDialog.h"
+#include "window/CompareDialog.h"
 #include "window/LookupComboBox.h"
 
 #include <QAbstractButton>
@@ -14,11 +18,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -186,6 +192,89 @@ private slots:
         for (const char* name : {"English.lng", "Russian.lng"})
             QVERIFY(QFile::copy(shipped + name, exeDir_.filePath("Language/") + name));
         QVERIFY(writeDemoFile(files_.filePath(QStringLiteral("demo.fdu"))));
+    }
+
+    // Undo steps are named in the language shown, whichever they were made in: the
+    // history list, the Undo and Redo hints, counts in the language's plural forms.
+    void stepsAreNamedInTheLanguageShown() {
+        WindowSession s(options({files_.filePath(QStringLiteral("demo.fdu"))}));
+        QVERIFY(s.show());
+        s.find<QAction>("HistoryToggleItem")->trigger();
+        DBGrid* tv = s.grid("SVC_TVGridEh");
+        s.clickRow(tv, 0);
+        const QString name = s.cell(tv, 0, "Name");
+        s.find<QAction>("TBXItem2")->trigger();
+        TDM_V2x& dm = s.dm();
+        std::vector<RowId> two;
+        for (RowId row : dm.ServiceTable.rows())
+            if (two.size() < 2)
+                two.push_back(row);
+        QCOMPARE(s.window().editor().deleteServices(two), 2);
+        auto* list = s.find<QListWidget>("HistoryList");
+        const auto lines = [list] {
+            QStringList texts;
+            for (int i = 1; i < list->count(); ++i)
+                texts << list->item(i)->text();
+            return texts;
+        };
+        const auto hints = [&s] {
+            return QStringList{s.find<QAction>("UndoItem")->toolTip(),
+                               s.find<QAction>("RedoItem")->toolTip()};
+        };
+        const QStringList english{"Delete channel " + name, "Delete 2 channels"};
+        QTRY_COMPARE(lines(), english);
+
+        chooseLanguage(s, QStringLiteral("Russian.lng"));
+        QCOMPARE(lines(), (QStringList{QString::fromUtf8("Удалить канал ") + name,
+                                       QString::fromUtf8("Удалить 2 канала")}));
+        QCOMPARE(hints().constFirst(), QString::fromUtf8("Отменить: Удалить 2 канала"));
+        s.window().UndoItemClick();
+        QCOMPARE(hints(), (QStringList{QString::fromUtf8("Отменить: Удалить канал ") + name,
+                                       QString::fromUtf8("Повторить: Удалить 2 канала")}));
+
+        chooseLanguage(s, QStringLiteral("English.lng"));
+        QCOMPARE(lines(), english);
+        QCOMPARE(hints(), (QStringList{"Undo Delete channel " + name, "Redo Delete 2 channels"}));
+    }
+
+    // The Compare and Apply order dialogs name the TV and radio lists in the language
+    // shown; the command line's texts stay English.
+    void exchangeDialogsNameTheListsInTheLanguage() {
+        LanguageTexts& texts = currentLanguageTexts();
+        QVERIFY(texts.applyFile(exeDir_.filePath(QStringLiteral("Language/Russian.lng"))));
+        DatabaseDiff diff;
+        for (const char* list : {"TV", "Radio"}) {
+            DiffEntry entry;
+            entry.list = list;
+            entry.name = "BBC";
+            entry.newPlace = 1;
+            diff.entries.push_back(entry);
+        }
+        diff.ambiguousNames = {{1, "BBC", 2, 2}, {0, "BBC", 2, 2}};
+        CompareDialog compare(diff, QStringLiteral("other.fdu"));
+        QStringList shown;
+        for (QTableView* view : compare.findChildren<QTableView*>())
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                for (int c = 0; c < view->model()->columnCount(); ++c)
+                    shown << view->model()->index(r, c).data().toString();
+
+        ApplyOrderReport report;
+        report.matched = 1;
+        report.unmatchedInDatabase = {{"TV", 3, "ZDF", "Astra", "11953 H"}};
+        report.unmatchedInReference = {{"Radio", 4, "NDR", "Astra", "12266 H"}};
+        report.ambiguousNames = diff.ambiguousNames;
+        shown << ApplyOrderDialog::reportText(report);
+        texts = LanguageTexts();
+
+        const QString all = shown.join(QLatin1Char('\n'));
+        QVERIFY2(!all.contains(QStringLiteral("TV")) && !all.contains(QStringLiteral("Radio")),
+                 qPrintable(all));
+        QVERIFY2(
+            all.count(QString::fromUtf8("ТВ")) >= 4 && all.count(QString::fromUtf8("Радио")) >= 4,
+            qPrintable(all));
+        const std::string english = applyOrderText(report, ApplyOrderTexts{});
+        QVERIFY(english.find("TV 3 \"ZDF\"") != std::string::npos);
+        QVERIFY(english.find("Radio \"BBC\"") != std::string::npos);
     }
 
     void everyTextFollowsTheChosenLanguage() {
