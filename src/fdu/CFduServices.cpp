@@ -369,6 +369,10 @@ bool CFdu::WriteServices(std::size_t position, int type) {
         if (codePage > 0 && (codePage & 0xFF) != 0)
             stored.push_back(static_cast<char>(codePage & 0xFF));
         stored += row[f.name].asText();
+        // An empty entry would start with its end byte, and a load reads such an entry
+        // from the next name's bytes: a blank reads back as every blank name does.
+        if (stored.empty())
+            stored = " ";
         ServiceNames.push_back(std::move(stored));
         const std::int64_t nameIndex = static_cast<std::int64_t>(ServiceNames.size()) - 1;
         const std::int64_t n = static_cast<std::int64_t>(k) + 1;

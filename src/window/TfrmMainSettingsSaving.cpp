@@ -17,23 +17,27 @@ void TfrmMain::watchSettingsChanges() {
     settingsSaveTimer_->setSingleShot(true);
     settingsSaveTimer_->setInterval(kSettingsSaveMs);
     connect(settingsSaveTimer_, &QTimer::timeout, this, &TfrmMain::saveSettingsNow);
-    const auto changed = [this] {
-        settingsChanged();
+    // Panels and headers also report while the window is being destroyed: the timer alone
+    // is told, never the window.
+    QTimer* timer = settingsSaveTimer_;
+    const auto changed = [timer] {
+        if (!timer->isActive())
+            timer->start();
     };
     for (QSplitter* splitter : findChildren<QSplitter*>())
-        connect(splitter, &QSplitter::splitterMoved, this, changed);
+        connect(splitter, &QSplitter::splitterMoved, timer, changed);
     for (QDockWidget* panel : findChildren<QDockWidget*>()) {
-        connect(panel, &QDockWidget::topLevelChanged, this, changed);
-        connect(panel, &QDockWidget::dockLocationChanged, this, changed);
-        connect(panel, &QDockWidget::visibilityChanged, this, changed);
+        connect(panel, &QDockWidget::topLevelChanged, timer, changed);
+        connect(panel, &QDockWidget::dockLocationChanged, timer, changed);
+        connect(panel, &QDockWidget::visibilityChanged, timer, changed);
     }
     for (QToolBar* bar : findChildren<QToolBar*>()) {
-        connect(bar, &QToolBar::topLevelChanged, this, changed);
-        connect(bar, &QToolBar::orientationChanged, this, changed);
+        connect(bar, &QToolBar::topLevelChanged, timer, changed);
+        connect(bar, &QToolBar::orientationChanged, timer, changed);
     }
     for (QHeaderView* header : findChildren<QHeaderView*>()) {
-        connect(header, &QHeaderView::sectionResized, this, changed);
-        connect(header, &QHeaderView::sectionMoved, this, changed);
+        connect(header, &QHeaderView::sectionResized, timer, changed);
+        connect(header, &QHeaderView::sectionMoved, timer, changed);
     }
 }
 

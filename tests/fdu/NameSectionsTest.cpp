@@ -71,6 +71,23 @@ TEST(ServiceNames, ASelectorIsWrittenBeforeTheName) {
                                                             "Plain", "\xB0"}));
 }
 
+// A name stored empty would start with its end byte and be read from the next name's
+// bytes; it is written as a blank, which reads back as every blank name does.
+TEST(ServiceNames, AnEmptiedNameDoesNotTakeTheNextOne) {
+    Database db;
+    db.load(
+        makeFile({services({7, 8}), makeChunk(kServiceNames, namesPayload({"First", "Second"}))}));
+    db.dm.ServiceTable.first();
+    db.dm.ServiceTable.edit();
+    db.dm.ServiceTable.field("Name").setValue(std::string());
+    db.dm.ServiceTable.post();
+    EXPECT_EQ(db.savedPayload(kServiceNames), namesPayload({" ", "Second"}));
+    Database reloaded;
+    reloaded.load(db.save());
+    EXPECT_EQ(reloaded.column(reloaded.dm.ServiceTable, "Name"),
+              (std::vector<Value>{"SVC_7", "Second"}));
+}
+
 TEST(ServiceNames, OffsetsOutsideTheSectionReadAsEmpty) {
     Bytes payload = namesPayload({"Good", "Bad"});
     put32At(payload, 16 + 4, 5000);

@@ -4,6 +4,7 @@
 #include "settings/IniValues.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -161,4 +162,29 @@ TEST(IniValues, UnicodeToWindows1251AndBack) {
 }
 
 }  // namespace
+TEST(IniFile, AFileOverOneMebibyteIsNeitherReadNorReplaced) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Mivora.ini"));
+    for (const qint64 size : {kLargestIniFileBytes, kLargestIniFileBytes + 1}) {
+        QByteArray bytes = "[TfrmMain]\r\nKey=Value\r\n";
+        bytes += QByteArray(size - bytes.size(), ';');
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        IniFile ini;
+        const bool fits = size <= kLargestIniFileBytes;
+        EXPECT_EQ(ini.load(path), fits) << size;
+        EXPECT_EQ(ini.tooLarge(), !fits);
+        EXPECT_EQ(ini.value("TfrmMain", "Key").has_value(), fits);
+        ini.writeString("TfrmMain", "Key", "Other");
+        EXPECT_EQ(ini.save(path), fits);
+        if (!fits) {
+            QFile again(path);
+            ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+            EXPECT_EQ(again.readAll(), bytes);
+        }
+    }
+}
+
 }  // namespace mivora
