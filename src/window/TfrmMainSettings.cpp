@@ -863,7 +863,7 @@ void TfrmMain::LanguageMenuPopup() {
     languageMenu_->clear();
     const auto entries = languageMenuEntries(settingsPaths_.languageFolders(), curlng_->text());
     for (const LanguageMenuEntry& entry : entries) {
-        QAction* item = languageMenu_->addAction(menuText(entry.fileName));
+        QAction* item = languageMenu_->addAction(menuText(entry.caption));
         item->setCheckable(true);
         item->setChecked(entry.current);
         if (entry.current) {

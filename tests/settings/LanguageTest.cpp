@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace mivora {
@@ -231,6 +232,19 @@ TEST_F(LanguageFolder, MenuListsLngFilesInAnyLetterCaseAndChecksTheCurrentOne) {
         EXPECT_EQ(entry.current, entry.fileName == "English.lng");
         EXPECT_EQ(entry.filePath, QDir(folder_).filePath(entry.fileName));
     }
+}
+
+// The menu shows each file's own name; a file without one shows its name without ".lng".
+TEST_F(LanguageFolder, MenuCaptionIsTheLanguageNameOfTheFile) {
+    test::writeFile(QDir(folder_).filePath("Russian.lng"),
+                    "[Constants]\nLanguageName= \xD0\xF3\xF1\xF1\xEA\xE8\xE9 \n");
+    test::writeFile(QDir(folder_).filePath("English.lng"), "[Constants]\nLanguageName=\n");
+    std::map<QString, QString> captions;
+    for (const LanguageMenuEntry& entry : languageMenuEntries({folder_}, "English.lng"))
+        captions[entry.fileName] = entry.caption;
+    EXPECT_EQ(captions["Russian.lng"], QString::fromUtf8("Русский"));
+    EXPECT_EQ(captions["English.lng"], "English");
+    EXPECT_EQ(captions["Deutsch.LNG"], "Deutsch");
 }
 
 TEST_F(LanguageFolder, NameDifferingInLetterCaseChecksNothing) {
