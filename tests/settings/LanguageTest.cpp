@@ -269,8 +269,8 @@ TEST_F(LanguageFolder, EarlierFolderWinsForTheSameName) {
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const auto& e) { return e.fileName == "English.lng"; }),
               1);
-    EXPECT_EQ(entries.back(),
-              (LanguageMenuEntry{"Polski.lng", QDir(installed).filePath("Polski.lng"), true}));
+    EXPECT_EQ(entries.back(), (LanguageMenuEntry{"Polski.lng", "Polski",
+                                                 QDir(installed).filePath("Polski.lng"), true}));
 
     EXPECT_EQ(languageFilePath(folders, "English.lng"), QDir(folder_).filePath("English.lng"));
     EXPECT_EQ(languageFilePath(folders, "Polski.lng"), QDir(installed).filePath("Polski.lng"));
