@@ -4,6 +4,7 @@
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/FavouriteOrder.h"
+#include "exchange/ImportTexts.h"
 #include "exchange/LongestRun.h"
 #include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
@@ -397,7 +398,7 @@ namespace {
 std::optional<ApplyOrderReport> refusal(TDM_V2x& dm, const ApplyOrderOptions& options) {
     ApplyOrderReport refused;
     if (dm.ServiceTable.isSorted() && !options.group)
-        refused.error = "The channel list is sorted by a column; switch the sort off first.";
+        refused.error = importText(UiText::ImportSorted);
     else if (options.group && !dm.GroupFavTable.containsCode(*options.group))
         refused.error = "There is no such favourite group.";
     else

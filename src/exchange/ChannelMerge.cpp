@@ -5,10 +5,12 @@
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
 #include "exchange/DatabaseSnapshot.h"
+#include "exchange/ImportTexts.h"
 #include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
+#include "settings/Language.h"
 
 #include <map>
 #include <set>
@@ -184,20 +186,22 @@ private:
         for (const Snapshot::Service& svc : mine_.services)
             if (svc.typCh == 0 || svc.typCh == 1)
                 ++services[svc.typCh];
-        auto refuse = [&](const std::string& what, int limit, std::size_t total) {
-            result_.error = "A file holds at most " + std::to_string(limit) + " " + what +
-                            "; the import would leave " + std::to_string(total) + ".";
+        auto refuse = [&](UiText what, int limit, std::size_t total) {
+            const LanguageTexts& texts = currentLanguageTexts();
+            result_.error = importText(
+                what, {texts.number(limit), texts.number(static_cast<std::int64_t>(total))});
             return false;
         };
         if (mine_.satellites.size() + newSatellites.size() > kSatelliteLimit)
-            return refuse("satellites", kSatelliteLimit,
+            return refuse(UiText::ImportLimitSatellites, kSatelliteLimit,
                           mine_.satellites.size() + newSatellites.size());
         if (mine_.transponders.size() + newTransponders.size() > kTransponderLimit)
-            return refuse("transponders", kTransponderLimit,
+            return refuse(UiText::ImportLimitTransponders, kTransponderLimit,
                           mine_.transponders.size() + newTransponders.size());
         for (int typCh : {1, 0})
             if (services[typCh] + newServices[typCh] > kServiceLimit)
-                return refuse(typCh == 1 ? "TV channels" : "radio channels", kServiceLimit,
+                return refuse(typCh == 1 ? UiText::ImportLimitTv : UiText::ImportLimitRadio,
+                              kServiceLimit,
                               static_cast<std::size_t>(services[typCh] + newServices[typCh]));
         return true;
     }
@@ -424,7 +428,7 @@ MergeResult mergeChannels(MainEditor& editor, const TDM_V2x& other, const MergeO
     TDM_V2x& dm = editor.dm();
     if (dm.ServiceTable.isSorted()) {
         MergeResult refused;
-        refused.error = "The channel list is sorted by a column; switch the sort off first.";
+        refused.error = importText(UiText::ImportSorted);
         return refused;
     }
     postPendingEdits(dm);
@@ -434,13 +438,16 @@ MergeResult mergeChannels(MainEditor& editor, const TDM_V2x& other, const MergeO
 std::string mergeResultText(const MergeResult& result) {
     if (!result.applied())
         return result.error;
-    std::string text = std::to_string(result.added) + " added, " + std::to_string(result.updated) +
-                       " updated, " + std::to_string(result.skipped) + " already present";
-    if (result.satellitesCreated || result.transpondersCreated)
-        text += "; " + std::to_string(result.satellitesCreated) + " satellites and " +
-                std::to_string(result.transpondersCreated) + " transponders created";
-    if (result.memberships)
-        text += "; " + std::to_string(result.memberships) + " favourite memberships";
+    std::string text = importCountedText(UiText::MergeAdded, result.added);
+    auto add = [&](int count, UiText id) {
+        if (count > 0)
+            text += ", " + importCountedText(id, count);
+    };
+    add(result.updated, UiText::MergeUpdated);
+    add(result.skipped, UiText::MergeSkipped);
+    add(result.satellitesCreated, UiText::MergeSatellitesCreated);
+    add(result.transpondersCreated, UiText::MergeTranspondersCreated);
+    add(result.memberships, UiText::MergeMemberships);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "exchange/EnglishTexts.h"
+#include "exchange/ImportTexts.h"
 #include "exchange/Matcher.h"
 #include "exchange/TextFile.h"
 
@@ -64,15 +65,17 @@ ReferenceList csvReference(const std::vector<CsvRecord>& records, const TDM_V2x&
         if (blankRecord(record))
             continue;
         if (record.fields.size() != header.fields.size()) {
-            list.error = lineText(record.line) + ": " + std::to_string(record.fields.size()) +
-                         " fields where the title line has " + std::to_string(header.fields.size());
+            list.error = lineText(record.line) + ": " +
+                         importCountedText(UiText::ImportTitleFields,
+                                           static_cast<std::int64_t>(record.fields.size()),
+                                           {std::to_string(header.fields.size())});
             list.entries.clear();
             return list;
         }
         ReferenceEntry entry;
         entry.line = record.line;
         entry.name = cp1251FromUtf8(trimmed(record.fields[*nameColumn]));
-        auto number = [&](const std::optional<std::size_t>& c, const char* what,
+        auto number = [&](const std::optional<std::size_t>& c, UiText what,
                           std::optional<std::int64_t>& out) {
             if (!c || trimmed(record.fields[*c]).empty())
                 return true;
@@ -82,13 +85,13 @@ ReferenceList csvReference(const std::vector<CsvRecord>& records, const TDM_V2x&
                 text = text.substr(0, text.find(' '));
             out = wholeNumberIn(text);
             if (!out)
-                list.error = lineText(record.line) + ": \"" + record.fields[*c].substr(0, 40) +
-                             "\" is not a " + what;
+                list.error = lineText(record.line) + ": " +
+                             importText(what, {record.fields[*c].substr(0, 40)});
             return out.has_value();
         };
-        if (!number(numberColumn, "channel number", entry.number) ||
-            !number(sidColumn, "SID", entry.svcId) ||
-            !number(frequencyColumn, "frequency", entry.frequency)) {
+        if (!number(numberColumn, UiText::ImportBadNumber, entry.number) ||
+            !number(sidColumn, UiText::ImportBadSid, entry.svcId) ||
+            !number(frequencyColumn, UiText::ImportBadFrequency, entry.frequency)) {
             list.entries.clear();
             return list;
         }
@@ -129,8 +132,9 @@ ReferenceList plainReference(std::string_view text) {
             begin = end + 1;
         }
         if (fields.size() != 3) {
-            list.error = lineText(line) + ": " + std::to_string(fields.size()) +
-                         " fields where 3 are expected: number;name;ONID-TSID-SID";
+            list.error = lineText(line) + ": " +
+                         importCountedText(UiText::ImportOrderFields,
+                                           static_cast<std::int64_t>(fields.size()));
             return false;
         }
         ReferenceEntry entry;
@@ -139,16 +143,18 @@ ReferenceList plainReference(std::string_view text) {
         if (!entry.number) {
             if (list.entries.empty() && line == 1)
                 return true;  // a title line
-            list.error = lineText(line) + ": \"" + std::string(fields[0].substr(0, 40)) +
-                         "\" is not a channel number";
+            list.error =
+                lineText(line) + ": " +
+                importText(UiText::ImportBadNumber, {std::string(fields[0].substr(0, 40))});
             return false;
         }
         entry.name = cp1251FromUtf8(fields[1]);
         if (!fields[2].empty()) {
             const auto id = identity(fields[2]);
             if (!id) {
-                list.error = lineText(line) + ": \"" + std::string(fields[2].substr(0, 40)) +
-                             "\" is not ONID-TSID-SID, three numbers from 0 to 65535";
+                list.error =
+                    lineText(line) + ": " +
+                    importText(UiText::ImportBadIdentity, {std::string(fields[2].substr(0, 40))});
                 return false;
             }
             entry.onid = (*id)[0];
@@ -168,7 +174,7 @@ ReferenceList plainReference(std::string_view text) {
 ReferenceList parseReferenceList(std::string_view bytes, const TDM_V2x& dm) {
     if (const int bad = firstLineNotUtf8(bytes)) {
         ReferenceList refused;
-        refused.error = lineText(bad) + ": the text is not UTF-8";
+        refused.error = lineText(bad) + ": " + importText(UiText::ImportNotUtf8);
         return refused;
     }
     const std::string_view text = withoutBom(bytes);
@@ -192,7 +198,7 @@ ReferenceList parseReferenceList(std::string_view bytes, const TDM_V2x& dm) {
             }
     ReferenceList list = plainReference(text);
     if (list.ok() && list.entries.empty())
-        list.error = "the text holds no channels";
+        list.error = importText(UiText::ImportNoChannels);
     return list;
 }
 

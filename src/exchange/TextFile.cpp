@@ -1,5 +1,7 @@
 #include "exchange/TextFile.h"
 
+#include "exchange/ImportTexts.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,20 +14,20 @@ TextFileRead readImportFile(const QString& path) {
     const std::string name = QFileInfo(path).fileName().toStdString();
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        read.error = name + ": the file cannot be opened";
+        read.error = name + ": " + importText(UiText::ImportFileNotOpened);
         return read;
     }
     if (file.size() > kLargestImportFile) {
-        read.error = name + ": the file is larger than 16 MiB and was not read";
+        read.error = name + ": " + importText(UiText::ImportFileTooLarge);
         return read;
     }
     const QByteArray bytes = file.read(kLargestImportFile + 1);
     if (file.error() != QFileDevice::NoError) {
-        read.error = name + ": the file cannot be read";
+        read.error = name + ": " + importText(UiText::ImportFileNotRead);
         return read;
     }
     if (bytes.size() > kLargestImportFile) {
-        read.error = name + ": the file is larger than 16 MiB and was not read";
+        read.error = name + ": " + importText(UiText::ImportFileTooLarge);
         return read;
     }
     read.bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -83,7 +85,7 @@ int firstLineNotUtf8(std::string_view text) {
 }
 
 std::string lineText(int line) {
-    return "line " + std::to_string(line);
+    return importText(UiText::ImportLine, {std::to_string(line)});
 }
 
 std::optional<std::int64_t> wholeNumberIn(std::string_view text) {
@@ -110,7 +112,7 @@ std::vector<CsvRecord> csvRecords(std::string_view text, char separator, std::st
             ++i;
             for (;;) {
                 if (i >= text.size()) {
-                    error = lineText(opened) + ": a quoted field is not closed";
+                    error = lineText(opened) + ": " + importText(UiText::ImportQuoteOpen);
                     return {};
                 }
                 if (text[i] == '"') {

@@ -4,9 +4,11 @@
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
 #include "exchange/DatabaseSnapshot.h"
+#include "exchange/ImportTexts.h"
 #include "exchange/Matcher.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
+#include "settings/Language.h"
 
 #include <map>
 #include <set>
@@ -176,13 +178,15 @@ TransponderImportResult applyTransponderImport(MainEditor& editor,
     TDM_V2x& dm = editor.dm();
     const ImportTotals totals = importTotals(plan, options);
     if (totals.satellites > kSatelliteLimit) {
-        result.error = "A file holds at most 250 satellites; the import would leave " +
-                       std::to_string(totals.satellites) + ".";
+        result.error = importText(UiText::ImportLimitSatellites,
+                                  {currentLanguageTexts().number(kSatelliteLimit),
+                                   currentLanguageTexts().number(totals.satellites)});
         return result;
     }
     if (totals.transponders > kTransponderLimit) {
-        result.error = "A file holds at most 8,000 transponders; the import would leave " +
-                       std::to_string(totals.transponders) + ".";
+        result.error = importText(UiText::ImportLimitTransponders,
+                                  {currentLanguageTexts().number(kTransponderLimit),
+                                   currentLanguageTexts().number(totals.transponders)});
         return result;
     }
     postPendingEdits(dm);
@@ -262,25 +266,25 @@ TransponderImportResult applyTransponderImport(MainEditor& editor,
     return result;
 }
 
-std::string transponderImportText(const TransponderImportResult& result,
-                                  const TransponderImportTexts& texts) {
+std::string transponderImportText(const TransponderImportResult& result) {
     if (!result.applied())
         return result.error;
     if (result.changes() == 0)
-        return texts.noChanges;
+        return importText(UiText::ImportNoChanges);
     std::string out;
-    auto add = [&](int count, const std::string& text, int second = 0) {
+    auto add = [&](int count, UiText text) {
         if (count == 0)
             return;
         if (!out.empty())
             out += ", ";
-        out += filledText(text, {std::to_string(count), std::to_string(second)});
+        out += importCountedText(text, count);
     };
-    add(result.satellitesAdded, texts.satellitesAdded);
-    add(result.satellitesRenamed, texts.satellitesRenamed);
-    add(result.transpondersAdded, texts.transpondersAdded);
-    add(result.symbolRatesUpdated, texts.symbolRatesUpdated);
-    add(result.transpondersRemoved, texts.transpondersRemoved, result.channelsRemoved);
+    add(result.satellitesAdded, UiText::ImportSatellitesAdded);
+    add(result.satellitesRenamed, UiText::ImportSatellitesRenamed);
+    add(result.transpondersAdded, UiText::ImportTranspondersAdded);
+    add(result.symbolRatesUpdated, UiText::ImportRatesUpdated);
+    add(result.transpondersRemoved, UiText::ImportTranspondersRemoved);
+    add(result.channelsRemoved, UiText::ImportChannelsRemoved);
     return out;
 }
 

@@ -97,16 +97,7 @@ TransponderImportResult applyTransponderImport(MainEditor& editor,
 
 // "3 satellites added, 120 transponders added, ..." or "0 changes"; and the
 // refusal when the limits are passed.
-struct TransponderImportTexts {
-    std::string noChanges = "0 changes";
-    std::string satellitesAdded = "%1 satellites added";
-    std::string satellitesRenamed = "%1 satellites renamed";
-    std::string transpondersAdded = "%1 transponders added";
-    std::string symbolRatesUpdated = "%1 symbol rates updated";
-    std::string transpondersRemoved = "%1 transponders removed with %2 channels";
-};
-std::string transponderImportText(const TransponderImportResult& result,
-                                  const TransponderImportTexts& texts = {});
+std::string transponderImportText(const TransponderImportResult& result);
 
 // The limits a file holds.
 inline constexpr int kSatelliteLimit = 250;

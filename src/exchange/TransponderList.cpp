@@ -1,7 +1,9 @@
 #include "exchange/TransponderList.h"
 
 #include "database/Cp1251.h"
+#include "exchange/ImportTexts.h"
 #include "exchange/TextFile.h"
+#include "settings/Language.h"
 
 #include <QXmlStreamReader>
 
@@ -43,11 +45,10 @@ public:
             switch (xml_.readNext()) {
                 case QXmlStreamReader::DTD:
                     // Declared entities could expand without bound: only the five of XML itself.
-                    fail("a document type declaration is not accepted");
+                    fail(importText(UiText::ImportDtd));
                     break;
                 case QXmlStreamReader::EntityReference:
-                    fail("the entity &" + xml_.name().toString().toStdString() +
-                         "; is not one of the five of XML");
+                    fail(importText(UiText::ImportEntity, {xml_.name().toString().toStdString()}));
                     break;
                 case QXmlStreamReader::StartElement:
                     startElement();
@@ -65,7 +66,7 @@ public:
             list_.error = lineText(static_cast<int>(xml_.lineNumber())) + ": " +
                           xml_.errorString().toStdString();
         if (list_.ok() && !sawRoot_)
-            list_.error = "the file holds no <satellites> element";
+            list_.error = importText(UiText::ImportNoRoot);
         if (!list_.ok())
             list_.satellites.clear();
         return std::move(list_);
@@ -79,21 +80,20 @@ private:
             list_.error = lineText(line()) + ": " + message;
     }
     void failAttribute(const char* element, const char* attribute, const QString& value,
-                       const char* expected) {
-        fail(std::string("<") + element + "> " + attribute + "=\"" + value.left(40).toStdString() +
-             "\" is not " + expected);
+                       UiText expected) {
+        fail(importText(UiText::ImportBadAttribute,
+                        {element, attribute, value.left(40).toStdString(), importText(expected)}));
     }
 
     void startElement() {
         if (++depth_ > kDeepestElement) {
-            fail("elements are nested too deeply");
+            fail(importText(UiText::ImportTooDeep));
             return;
         }
         const QStringView name = xml_.name();
         if (depth_ == 1) {
             if (name != u"satellites")
-                fail("the list begins with <" + name.toString().toStdString() +
-                     ">, not <satellites>");
+                fail(importText(UiText::ImportWrongRoot, {name.toString().toStdString()}));
             sawRoot_ = true;
         } else if (depth_ == 2 && name == u"sat") {
             satellite();
@@ -111,8 +111,7 @@ private:
         const QString position = attributes.value(QLatin1String("position")).toString();
         const std::optional<std::int64_t> tenths = wholeNumberIn(position.toStdString());
         if (!tenths || std::llabs(*tenths) > kLargestPosition) {
-            failAttribute("sat", "position", position,
-                          "a position in tenths of a degree from -1800 to 1800");
+            failAttribute("sat", "position", position, UiText::ImportXmlPosition);
             return;
         }
         sat.position = static_cast<int>(*tenths);
@@ -127,23 +126,22 @@ private:
         const QString frequency = attributes.value(QLatin1String("frequency")).toString();
         const std::optional<std::int64_t> kHz = wholeNumberIn(frequency.toStdString());
         if (!kHz || *kHz <= 0 || (*kHz + 500) / 1000 > kLargestFrequency || (*kHz + 500) < 1000) {
-            failAttribute("transponder", "frequency", frequency,
-                          "a frequency in kHz from 500 to 65535499");
+            failAttribute("transponder", "frequency", frequency, UiText::ImportXmlFrequency);
             return;
         }
         tp.frequencyKHz = *kHz;
         const QString symbolRate = attributes.value(QLatin1String("symbol_rate")).toString();
         const std::optional<std::int64_t> sr = wholeNumberIn(symbolRate.toStdString());
         if (!sr || *sr < 0 || (*sr + 500) / 1000 > kLargestSymbolRate) {
-            failAttribute("transponder", "symbol_rate", symbolRate,
-                          "a symbol rate in S/s from 0 to 65535499");
+            failAttribute("transponder", "symbol_rate", symbolRate, UiText::ImportXmlSymbolRate);
             return;
         }
         tp.symbolRate = *sr;
         const QString polarisation = attributes.value(QLatin1String("polarization")).toString();
         const std::optional<std::int64_t> polar = wholeNumberIn(polarisation.toStdString());
         if (!polar || *polar < 0 || *polar > 3) {
-            failAttribute("transponder", "polarization", polarisation, "0, 1, 2 or 3");
+            failAttribute("transponder", "polarization", polarisation,
+                          UiText::ImportXmlPolarisation);
             return;
         }
         tp.polarisation = static_cast<ListPolarisation>(*polar);
@@ -188,7 +186,7 @@ std::optional<ListPolarisation> parsePolarisation(std::string_view text) {
 TransponderList parseCsvList(std::string_view text) {
     TransponderList list;
     if (const int bad = firstLineNotUtf8(text)) {
-        list.error = lineText(bad) + ": the text is not UTF-8";
+        list.error = lineText(bad) + ": " + importText(UiText::ImportNotUtf8);
         return list;
     }
     text = withoutBom(text);
@@ -212,8 +210,8 @@ TransponderList parseCsvList(std::string_view text) {
             list.error = lineText(line) + ": " + message;
         };
         if (fields.size() != 5) {
-            fail(std::to_string(fields.size()) +
-                 " fields where 5 are expected: position;satellite;MHz;polarisation;kS/s");
+            fail(importCountedText(UiText::ImportCsvFields,
+                                   static_cast<std::int64_t>(fields.size())));
             break;
         }
         const std::optional<double> mhz = decimalNumber(fields[2]);
@@ -221,25 +219,21 @@ TransponderList parseCsvList(std::string_view text) {
             continue;  // a header
         const std::optional<int> position = parsePosition(fields[0]);
         if (!position) {
-            fail("\"" + std::string(fields[0].substr(0, 40)) +
-                 "\" is not a position such as 19.2E or 5W");
+            fail(importText(UiText::ImportCsvPosition, {std::string(fields[0].substr(0, 40))}));
             break;
         }
         if (!mhz || *mhz <= 0 || std::lround(*mhz) < 1 || std::lround(*mhz) > kLargestFrequency) {
-            fail("\"" + std::string(fields[2].substr(0, 40)) +
-                 "\" is not a frequency from 1 to 65535 MHz");
+            fail(importText(UiText::ImportCsvFrequency, {std::string(fields[2].substr(0, 40))}));
             break;
         }
         const std::optional<ListPolarisation> polar = parsePolarisation(fields[3]);
         if (!polar) {
-            fail("\"" + std::string(fields[3].substr(0, 40)) +
-                 "\" is not a polarisation: H, V, L or R");
+            fail(importText(UiText::ImportCsvPolarisation, {std::string(fields[3].substr(0, 40))}));
             break;
         }
         const std::optional<double> sr = decimalNumber(fields[4]);
         if (!sr || *sr < 0 || std::lround(*sr) > kLargestSymbolRate) {
-            fail("\"" + std::string(fields[4].substr(0, 40)) +
-                 "\" is not a symbol rate from 0 to 65535 kS/s");
+            fail(importText(UiText::ImportCsvSymbolRate, {std::string(fields[4].substr(0, 40))}));
             break;
         }
         const std::string name(fields[1]);
@@ -261,7 +255,7 @@ TransponderList parseCsvList(std::string_view text) {
     if (!list.ok())
         list.satellites.clear();
     else if (list.satellites.empty())
-        list.error = "the list holds no transponders";
+        list.error = importText(UiText::ImportNoTransponders);
     return list;
 }
 
@@ -388,37 +382,41 @@ MappedList mapTransponderList(const TransponderList& list) {
 }
 
 std::string filledText(std::string text, const std::vector<std::string>& values) {
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const std::string marker = "%" + std::to_string(k + 1);
-        if (const std::size_t at = text.find(marker); at != std::string::npos)
-            text.replace(at, marker.size(), values[k]);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t k = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : 9;
+        if (text[i] == '%' && k < values.size() && k < 9) {
+            out += values[k];
+            ++i;
+        } else {
+            out += text[i];
+        }
     }
-    return text;
+    return out;
 }
 
-std::string mappingNoteText(const MappedList& list, const MappingNote& note,
-                            const MappingNoteTexts& texts) {
+std::string mappingNoteText(const MappedList& list, const MappingNote& note) {
     const MappedSatellite& sat = list.satellites[note.satellite];
     const std::string satellite = utf8FromCp1251(sat.name) + " " + positionText(sat.position);
-    const std::string* text = &texts.rounded;
+    UiText text = UiText::NoteRounded;
     switch (note.kind) {
         case MappingNote::Kind::Rounded:
-            text = &texts.rounded;
+            text = UiText::NoteRounded;
             break;
         case MappingNote::Kind::Circular:
-            text = &texts.circular;
+            text = UiText::NoteCircular;
             break;
         case MappingNote::Kind::Folded:
-            text = &texts.folded;
+            text = UiText::NoteFolded;
             break;
         case MappingNote::Kind::NameCharacters:
-            text = &texts.nameCharacters;
+            text = UiText::NoteNameCharacters;
             break;
         case MappingNote::Kind::NameCut:
-            text = &texts.nameCut;
+            text = UiText::NoteNameCut;
             break;
     }
-    return filledText(*text, {satellite, std::to_string(note.count), note.example});
+    return importText(text, {satellite, currentLanguageTexts().number(note.count), note.example});
 }
 
 }  // namespace mivora

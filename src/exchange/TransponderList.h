@@ -83,19 +83,9 @@ struct MappedList {
 // Windows-1251 cut to the field.
 MappedList mapTransponderList(const TransponderList& list);
 
-// The lines of the notes; %1 the satellite, %2 the count, %3 an example.
-struct MappingNoteTexts {
-    std::string rounded = "%1: %2 frequencies rounded to whole MHz (%3)";
-    std::string circular = "%1: %2 circular polarisations taken as H and V (%3)";
-    std::string folded =
-        "%1: %2 entries of an MHz and polarisation already listed taken as one (%3)";
-    std::string nameCharacters = "%1: %2 characters that Windows-1251 lacks became \"?\" (%3)";
-    std::string nameCut = "%1: the name was cut to 32 characters (\"%3\" left out)";
-};
-
-// One line per note: "Astra 19.2E: 3 frequencies rounded to whole MHz (11727.5 MHz)".
-std::string mappingNoteText(const MappedList& list, const MappingNote& note,
-                            const MappingNoteTexts& texts = {});
+// One line per note, in the language shown:
+// "Astra 19.2E: frequencies rounded to whole MHz: 3 (11727.5 MHz)".
+std::string mappingNoteText(const MappedList& list, const MappingNote& note);
 
 // The text with %1, %2 and %3 replaced.
 std::string filledText(std::string text, const std::vector<std::string>& values);

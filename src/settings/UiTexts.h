@@ -519,6 +519,41 @@ namespace mivora {
     TEXT(ImportLimits,          Constants, "ImportLimits",           "After the import: %1 of 250 satellites, %2 of 8,000 transponders") \
     TEXT(ImportPastLimits,      Constants, "ImportPastLimits",       "That is more than a file holds; the import is refused.") \
     TEXT(ImportNotes,           Constants, "ImportNotes",            "Adapted to this receiver:") \
+    /* what the imports refuse and why a list cannot be read */ \
+    TEXT(ImportLine,            Constants, "ImportLine",             "line %1") \
+    TEXT(ImportFileNotOpened,   Constants, "ImportFileNotOpened",    "the file cannot be opened") \
+    TEXT(ImportFileTooLarge,    Constants, "ImportFileTooLarge",     "the file is larger than 16 MiB and was not read") \
+    TEXT(ImportFileNotRead,     Constants, "ImportFileNotRead",      "the file cannot be read") \
+    TEXT(ImportNotUtf8,         Constants, "ImportNotUtf8",          "the text is not UTF-8") \
+    TEXT(ImportQuoteOpen,       Constants, "ImportQuoteOpen",        "a quoted field is not closed") \
+    TEXT(ImportDtd,             Constants, "ImportDtd",              "a document type declaration is not accepted") \
+    TEXT(ImportEntity,          Constants, "ImportEntity",           "the entity &%1; is not one of the five of XML") \
+    TEXT(ImportNoRoot,          Constants, "ImportNoRoot",           "the file holds no <satellites> element") \
+    TEXT(ImportTooDeep,         Constants, "ImportTooDeep",          "elements are nested too deeply") \
+    TEXT(ImportWrongRoot,       Constants, "ImportWrongRoot",        "the list begins with <%1>, not <satellites>") \
+    TEXT(ImportBadAttribute,    Constants, "ImportBadAttribute",     "<%1> %2=\"%3\" is not %4") \
+    TEXT(ImportXmlPosition,     Constants, "ImportXmlPosition",      "a position in tenths of a degree from -1800 to 1800") \
+    TEXT(ImportXmlFrequency,    Constants, "ImportXmlFrequency",     "a frequency in kHz from 500 to 65535499") \
+    TEXT(ImportXmlSymbolRate,   Constants, "ImportXmlSymbolRate",    "a symbol rate in S/s from 0 to 65535499") \
+    TEXT(ImportXmlPolarisation, Constants, "ImportXmlPolarisation",  "0, 1, 2 or 3") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportCsvFields, Constants, "ImportCsvFields", "%n field where 5 are expected: position;satellite;MHz;polarisation;kS/s", "%n fields where 5 are expected: position;satellite;MHz;polarisation;kS/s") \
+    TEXT(ImportCsvPosition,     Constants, "ImportCsvPosition",      "\"%1\" is not a position such as 19.2E or 5W") \
+    TEXT(ImportCsvFrequency,    Constants, "ImportCsvFrequency",     "\"%1\" is not a frequency from 1 to 65535 MHz") \
+    TEXT(ImportCsvPolarisation, Constants, "ImportCsvPolarisation",  "\"%1\" is not a polarisation: H, V, L or R") \
+    TEXT(ImportCsvSymbolRate,   Constants, "ImportCsvSymbolRate",    "\"%1\" is not a symbol rate from 0 to 65535 kS/s") \
+    TEXT(ImportNoTransponders,  Constants, "ImportNoTransponders",   "the list holds no transponders") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportTitleFields, Constants, "ImportTitleFields", "%n field where the title line has %1", "%n fields where the title line has %1") \
+    MIVORA_COUNTED_TEXT(TEXT, ImportOrderFields, Constants, "ImportOrderFields", "%n field where 3 are expected: number;name;ONID-TSID-SID", "%n fields where 3 are expected: number;name;ONID-TSID-SID") \
+    TEXT(ImportBadNumber,       Constants, "ImportBadNumber",        "\"%1\" is not a channel number") \
+    TEXT(ImportBadSid,          Constants, "ImportBadSid",           "\"%1\" is not a SID") \
+    TEXT(ImportBadFrequency,    Constants, "ImportBadFrequency",     "\"%1\" is not a frequency") \
+    TEXT(ImportBadIdentity,     Constants, "ImportBadIdentity",      "\"%1\" is not ONID-TSID-SID, three numbers from 0 to 65535") \
+    TEXT(ImportNoChannels,      Constants, "ImportNoChannels",       "the text holds no channels") \
+    TEXT(ImportSorted,          Constants, "ImportSorted",           "The channel list is sorted by a column; switch the sort off first.") \
+    TEXT(ImportLimitSatellites, Constants, "ImportLimitSatellites",  "A file holds at most %1 satellites; the import would leave %2.") \
+    TEXT(ImportLimitTransponders, Constants, "ImportLimitTransponders", "A file holds at most %1 transponders; the import would leave %2.") \
+    TEXT(ImportLimitTv,         Constants, "ImportLimitTv",          "A file holds at most %1 TV channels; the import would leave %2.") \
+    TEXT(ImportLimitRadio,      Constants, "ImportLimitRadio",       "A file holds at most %1 radio channels; the import would leave %2.") \
     TEXT(NoteRounded,           Constants, "NoteRounded",            "%1: frequencies rounded to whole MHz: %2 (%3)") \
     TEXT(NoteCircular,          Constants, "NoteCircular",           "%1: circular polarisations taken as H and V: %2 (%3)") \
     TEXT(NoteFolded,            Constants, "NoteFolded",             "%1: entries of one MHz and polarisation taken as one: %2 (%3)") \

@@ -133,21 +133,7 @@ std::vector<std::int64_t> MergePanel::tickedChannels() const {
 }
 
 QString MergePanel::resultText(const MergeResult& result) {
-    if (!result.applied())
-        return QString::fromStdString(result.error);
-    QStringList parts;
-    parts << countedText(UiText::MergeAdded, result.added);
-    if (result.updated > 0)
-        parts << countedText(UiText::MergeUpdated, result.updated);
-    if (result.skipped > 0)
-        parts << countedText(UiText::MergeSkipped, result.skipped);
-    if (result.satellitesCreated > 0)
-        parts << countedText(UiText::MergeSatellitesCreated, result.satellitesCreated);
-    if (result.transpondersCreated > 0)
-        parts << countedText(UiText::MergeTranspondersCreated, result.transpondersCreated);
-    if (result.memberships > 0)
-        parts << countedText(UiText::MergeMemberships, result.memberships);
-    return parts.join(QStringLiteral(", "));
+    return QString::fromStdString(mergeResultText(result));
 }
 
 void MergePanel::applyOnce() {

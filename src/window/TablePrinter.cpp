@@ -2,66 +2,106 @@
 
 #include "settings/Language.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
-#include <numeric>
 
 namespace mivora {
 
 namespace {
 
-constexpr int kRowsMeasured = 500;  // enough to size the columns of a long list
+constexpr double kFontPoints = 8.5;
+constexpr double kSmallestFontPoints = 6.0;
 
-std::vector<int> columnWidths(const QFontMetrics& metrics, const TextTable& table, int total) {
+QFont printFont(double points, bool bold = false) {
+    QFont font;
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Each column's widest text (its bold title included) plus a character's room on either side.
+std::vector<double> textWidths(QPagedPaintDevice& device, double points, const TextTable& table) {
+    const QFontMetricsF metrics(printFont(points), &device);
+    const QFontMetricsF titleMetrics(printFont(points, true), &device);
     const std::size_t count = table.titles.size();
-    std::vector<int> widths(count, 1);
-    for (std::size_t c = 0; c < count; ++c) {
-        widths[c] = metrics.horizontalAdvance(QString::fromStdString(table.titles[c]));
-        const std::size_t rows = std::min<std::size_t>(table.rows.size(), kRowsMeasured);
-        for (std::size_t r = 0; r < rows; ++r)
-            widths[c] = std::max(
-                widths[c], metrics.horizontalAdvance(QString::fromStdString(table.rows[r][c])));
-        widths[c] += metrics.averageCharWidth() * 2;
-    }
-    const int sum = std::max(1, std::accumulate(widths.begin(), widths.end(), 0));
-    if (sum > total)
-        for (int& width : widths)
-            width = width * total / sum;
+    std::vector<double> widths(count, 0.0);
+    for (std::size_t c = 0; c < count; ++c)
+        widths[c] = titleMetrics.horizontalAdvance(QString::fromStdString(table.titles[c]));
+    for (const std::vector<std::string>& row : table.rows)
+        for (std::size_t c = 0; c < count && c < row.size(); ++c)
+            widths[c] =
+                std::max(widths[c], metrics.horizontalAdvance(QString::fromStdString(row[c])));
+    const double room = 2 * metrics.averageCharWidth();
+    for (double& width : widths)
+        width += room;
     return widths;
+}
+
+double paintWidth(const QPagedPaintDevice& device, QPageLayout::Orientation orientation) {
+    QPageLayout layout = device.pageLayout();
+    layout.setOrientation(orientation);
+    return layout.paintRectPixels(device.logicalDpiX()).width();
 }
 
 }  // namespace
 
-int printTextTable(QPagedPaintDevice& device, const TextTable& table, const QString& heading) {
+PageOrientation turnPageToFit(QPagedPaintDevice& device, const TextTable& table) {
+    const PageFit fit = fitColumnsToPage(
+        textWidths(device, kFontPoints, table), paintWidth(device, QPageLayout::Portrait),
+        paintWidth(device, QPageLayout::Landscape), kSmallestFontPoints / kFontPoints);
+    device.setPageOrientation(fit.orientation == PageOrientation::Landscape
+                                  ? QPageLayout::Landscape
+                                  : QPageLayout::Portrait);
+    return fit.orientation;
+}
+
+PrintedTable printTextTable(QPagedPaintDevice& device, const TextTable& table,
+                            const QString& heading) {
+    PrintedTable printed;
+    const double pageWidth = device.width();
+    const PageFit sized = fitColumnsToWidth(textWidths(device, kFontPoints, table), pageWidth,
+                                            kSmallestFontPoints / kFontPoints);
+    // Text does not scale exactly with the font size: measure again at the size chosen.
+    const double points = kFontPoints * sized.scale;
+    const QFont font = printFont(points);
+    const QFont bold = printFont(points, true);
+    const QFontMetricsF metrics(font, &device);
+    const QFontMetricsF boldMetrics(bold, &device);
+    printed.fit = fitColumnsToWidth(textWidths(device, points, table), pageWidth, 1.0);
+    printed.fit.scale = sized.scale;
+    printed.fit.orientation = device.pageLayout().orientation() == QPageLayout::Landscape
+                                  ? PageOrientation::Landscape
+                                  : PageOrientation::Portrait;
+    const std::vector<double>& widths = printed.fit.widths;
+
     QPainter painter(&device);
     if (!painter.isActive())
-        return 0;
-    QFont font = painter.font();
-    font.setPointSizeF(8.5);
-    painter.setFont(font);
-    QFont bold = font;
-    bold.setBold(true);
-    const QFontMetrics metrics(font, &device);
-    const QRect page(0, 0, device.width(), device.height());
-    const int rowHeight = metrics.height() * 5 / 4;
-    const int top = rowHeight * 3;  // heading, gap, column titles
-    const int bottom = page.height() - rowHeight * 2;
-    const int rowsPerPage = std::max(1, (bottom - top) / rowHeight);
+        return printed;
+    const QRectF page(0, 0, device.width(), device.height());
+    const double rowHeight = metrics.height() * 5 / 4;
+    const double top = rowHeight * 3;  // heading, gap, column titles
+    const double bottom = page.height() - rowHeight * 2;
+    const int rowsPerPage = std::max(1, static_cast<int>((bottom - top) / rowHeight));
     const int pages =
         std::max(1, static_cast<int>((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
-    const std::vector<int> widths = columnWidths(metrics, table, page.width());
-    const int pad = metrics.averageCharWidth();
+    const double pad = metrics.averageCharWidth();
 
-    auto drawRow = [&](const std::vector<std::string>& cells, int y) {
-        int x = 0;
+    auto drawRow = [&](const std::vector<std::string>& cells, double y, const QFontMetricsF& fm) {
+        double x = 0;
         for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
-            const QString text = metrics.elidedText(QString::fromStdString(cells[c]),
-                                                    Qt::ElideRight, widths[c] - 2 * pad);
-            painter.drawText(QRect(x + pad, y, widths[c] - 2 * pad, rowHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, text);
+            const QString whole = QString::fromStdString(cells[c]);
+            const double room = widths[c] - 2 * pad;
+            QString text = whole;
+            if (fm.horizontalAdvance(whole) > room) {
+                text = fm.elidedText(whole, Qt::ElideRight, room);
+                ++printed.elidedCells;
+            }
+            painter.drawText(QRectF(x + pad, y, room, rowHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
             x += widths[c];
         }
     };
@@ -70,20 +110,21 @@ int printTextTable(QPagedPaintDevice& device, const TextTable& table, const QStr
         if (p > 0)
             device.newPage();
         painter.setFont(bold);
-        painter.drawText(QRect(0, 0, page.width(), rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(0, 0, page.width(), rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          heading);
-        drawRow(table.titles, rowHeight * 2);
+        drawRow(table.titles, rowHeight * 2, boldMetrics);
         painter.setFont(font);
-        painter.drawLine(0, top, page.width(), top);
+        painter.drawLine(QPointF(0, top), QPointF(page.width(), top));
         const std::size_t first = static_cast<std::size_t>(p) * rowsPerPage;
         const std::size_t last = std::min(table.rows.size(), first + rowsPerPage);
         for (std::size_t r = first; r < last; ++r)
-            drawRow(table.rows[r], top + static_cast<int>(r - first) * rowHeight);
-        painter.drawText(QRect(0, page.height() - rowHeight, page.width(), rowHeight),
+            drawRow(table.rows[r], top + static_cast<double>(r - first) * rowHeight, metrics);
+        painter.drawText(QRectF(0, page.height() - rowHeight, page.width(), rowHeight),
                          Qt::AlignHCenter | Qt::AlignVCenter,
                          uiText(UiText::PageNumber).arg(p + 1).arg(pages));
     }
-    return pages;
+    printed.pages = pages;
+    return printed;
 }
 
 }  // namespace mivora

@@ -140,6 +140,7 @@ void TfrmMain::PrintItemClick() {
                  QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(QString::fromStdString(fdu_.FileName)).completeBaseName());
+    turnPageToFit(printer, table);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("PrintPreviewDialog"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,

@@ -40,22 +40,7 @@ QString polarLetter(int polar) {
 }  // namespace
 
 QString TransponderImportDialog::resultText(const TransponderImportResult& result) {
-    if (!result.applied())
-        return QString::fromStdString(result.error);
-    if (result.changes() == 0)
-        return uiText(UiText::ImportNoChanges);
-    QStringList parts;
-    auto add = [&](int count, UiText text) {
-        if (count > 0)
-            parts << countedText(text, count);
-    };
-    add(result.satellitesAdded, UiText::ImportSatellitesAdded);
-    add(result.satellitesRenamed, UiText::ImportSatellitesRenamed);
-    add(result.transpondersAdded, UiText::ImportTranspondersAdded);
-    add(result.symbolRatesUpdated, UiText::ImportRatesUpdated);
-    add(result.transpondersRemoved, UiText::ImportTranspondersRemoved);
-    add(result.channelsRemoved, UiText::ImportChannelsRemoved);
-    return parts.join(QStringLiteral(", "));
+    return QString::fromStdString(transponderImportText(result));
 }
 
 TransponderImportDialog::TransponderImportDialog(const QString& listFile, MappedList list,
@@ -222,16 +207,10 @@ void TransponderImportDialog::refresh() {
     limits_->setStyleSheet(totals.withinLimits() ? QString() : QStringLiteral("color: #b00000"));
     applyButton_->setEnabled(totals.withinLimits() && !plan_.satellites.empty());
 
-    MappingNoteTexts texts;
-    texts.rounded = uiText(UiText::NoteRounded).toStdString();
-    texts.circular = uiText(UiText::NoteCircular).toStdString();
-    texts.folded = uiText(UiText::NoteFolded).toStdString();
-    texts.nameCharacters = uiText(UiText::NoteNameCharacters).toStdString();
-    texts.nameCut = uiText(UiText::NoteNameCut).toStdString();
     QStringList notes;
     for (const MappingNote& note : list_.notes)
         if (std::find(indexes.begin(), indexes.end(), note.satellite) != indexes.end())
-            notes << QString::fromStdString(mappingNoteText(list_, note, texts));
+            notes << QString::fromStdString(mappingNoteText(list_, note));
     notes_->setPlainText(notes.join(QLatin1Char('\n')));
 }
 

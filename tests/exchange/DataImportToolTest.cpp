@@ -34,13 +34,14 @@ TEST_F(DataImportTool, ImportTranspondersTellsWhatItDidAndChangesNothingTheSecon
         run("import-transponders " + q(demo_) + " " + q(list) + " --output " + q(out));
     // The satellite at 36.1E is left out without --add-satellites.
     EXPECT_EQ(first.exitCode, 1) << first.err;
-    EXPECT_NE(first.out.find("1 frequencies rounded to whole MHz (11727.5 MHz)"), std::string::npos)
+    EXPECT_NE(first.out.find("frequencies rounded to whole MHz: 1 (11727.5 MHz)"),
+              std::string::npos)
         << first.out;
-    EXPECT_NE(first.out.find("1 transponders added"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("\n1 transponder added\n"), std::string::npos) << first.out;
     const ToolRun again = run("import-transponders " + q(out) + " " + q(list) +
                               " --positions 36E --output " + q(pathOf("again.fdu")));
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_NE(again.out.find("0 changes"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("The list brought no changes"), std::string::npos) << again.out;
 
     const std::string bad =
         text("bad.xml", "<satellites>\n<sat position=\"1900\"/>\n</satellites>");
@@ -62,11 +63,11 @@ TEST_F(DataImportTool, MergeAddsWhatIsMissingAndSaysWhatWasPresent) {
     const std::string out = pathOf("merged.fdu");
     const ToolRun merged = run("merge " + q(file) + " " + q(demo_) + " --output " + q(out));
     EXPECT_EQ(merged.exitCode, 1) << merged.err;  // the others were present
-    EXPECT_NE(merged.out.find("1 added, 0 updated, 54 already present"), std::string::npos)
+    EXPECT_NE(merged.out.find("1 channel added, 54 channels already present"), std::string::npos)
         << merged.out;
     const ToolRun again =
         run("merge " + q(out) + " " + q(demo_) + " --tv --output " + q(pathOf("again.fdu")));
-    EXPECT_NE(again.out.find("0 added"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("0 channels added"), std::string::npos) << again.out;
     EXPECT_EQ(run("merge " + q(file) + " " + q(demo_) + " --skip-existing --add-all --output " +
                   q(pathOf("x.fdu")))
                   .exitCode,

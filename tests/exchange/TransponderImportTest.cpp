@@ -3,9 +3,12 @@
 #include "ExchangeTestSupport.h"
 #include "exchange/TextFile.h"
 #include "exchange/TransponderImport.h"
+#include "settings/Language.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace mivora::exchange_test {
 namespace {
@@ -66,7 +69,7 @@ TEST(TransponderList, MapsToWholeMhzHAndVAndFoldsMultistream) {
     EXPECT_EQ(list.satellites[2].name, cp("Галактика"));
     EXPECT_EQ(list.satellites[2].position, -300);
     EXPECT_EQ(mappingNoteText(list, list.notes[0]),
-              "Eutelsat 36B & Express AMU1 36.0E: 1 frequencies rounded to whole MHz "
+              "Eutelsat 36B & Express AMU1 36.0E: frequencies rounded to whole MHz: 1 "
               "(11727.5 MHz)");
 }
 
@@ -148,6 +151,28 @@ TEST(TransponderList, RefusesBadInputNamingTheLine) {
     }
 }
 
+// The reasons are shown in the window's language; the counts take its plural forms.
+TEST(TransponderList, RefusesInTheLanguageShown) {
+    ASSERT_TRUE(
+        currentLanguageTexts().applyFile(QFile::decodeName(std::getenv("MIVORA_SOURCE_DIR")) +
+                                         QStringLiteral("/Language/Russian.lng")));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"19.2E;Astra;11494;H\n", "строка 1: 4 поля, а ожидается 5"},
+        {"19.2E\n", "строка 1: 1 поле, а ожидается 5"},
+        {"19.2E;Astra;11494;X;22000\n", "строка 1: \"X\" — не поляризация"},
+        // A value holding a placeholder is not filled in again.
+        {"<satellites><sat name=\"A\" position=\"%4\"/></satellites>",
+         "строка 1: <sat> position=\"%4\" — не позиция"},
+    };
+    for (const auto& [text, message] : cases)
+        EXPECT_NE(parseTransponderList(text).error.find(message), std::string::npos)
+            << text << "\n"
+            << parseTransponderList(text).error;
+    currentLanguageTexts() = LanguageTexts();
+    EXPECT_NE(parseTransponderList("19.2E\n").error.find("line 1: 1 field where 5"),
+              std::string::npos);
+}
+
 TEST(TransponderList, RefusesFilesOver16MibUnread) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("huge.xml"));
@@ -211,7 +236,7 @@ TEST(TransponderImport, PreviewsAppliesOnceAndIsOneUndoStep) {
     const TransponderImportResult result = applyTransponderImport(db.editor, plan, options);
     ASSERT_TRUE(result.applied()) << result.error;
     EXPECT_EQ(transponderImportText(result),
-              "2 satellites added, 5 transponders added, 1 symbol rates updated");
+              "2 satellites added, 5 transponders added, 1 symbol rate updated");
     EXPECT_EQ(db.dm.TrTable.totalCount(), transpondersBefore + 5);
     EXPECT_EQ(channelTransponders(db.dm), channelsBefore);
     const std::vector<std::string> after = transponders(db.dm);
@@ -222,7 +247,7 @@ TEST(TransponderImport, PreviewsAppliesOnceAndIsOneUndoStep) {
     // The same list again changes nothing.
     const TransponderImportPlan again = planTransponderImport(db.dm, list);
     const TransponderImportResult second = applyTransponderImport(db.editor, again, options);
-    EXPECT_EQ(transponderImportText(second), "0 changes");
+    EXPECT_EQ(transponderImportText(second), "The list brought no changes");
     EXPECT_EQ(transponders(db.dm), after);
 
     // One step, which leaves the file as it was.
@@ -246,7 +271,8 @@ TEST(TransponderImport, RemovesMissingTranspondersWithChannelsOnlyWhenAsked) {
 
     TransponderImportOptions options;
     options.removeMissing = true;
-    EXPECT_EQ(transponderImportText(applyTransponderImport(db.editor, plan, options)), "0 changes");
+    EXPECT_EQ(transponderImportText(applyTransponderImport(db.editor, plan, options)),
+              "The list brought no changes");
     options.removeWithChannels = true;
     EXPECT_EQ(importTotals(plan, options).channelsRemoved, missing.channels);
     const TransponderImportResult result = applyTransponderImport(db.editor, plan, options);

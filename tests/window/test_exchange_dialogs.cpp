@@ -2,6 +2,8 @@
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
 #include "exchange/CsvReader.h"
+#include "window/DBGrid.h"
+#include "window/PageTextTable.h"
 #include "window/TablePrinter.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -303,12 +306,59 @@ private slots:
             table.rows.push_back({std::to_string(i), "Channel " + std::to_string(i)});
         const QString pdf = files_.filePath(QStringLiteral("list.pdf"));
         QPdfWriter writer(pdf);
-        const int pages = printTextTable(writer, table, QStringLiteral("list.fdu"));
-        QVERIFY(pages > 1);
+        const PrintedTable pages = printTextTable(writer, table, QStringLiteral("list.fdu"));
+        QVERIFY(pages.pages > 1);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(static_cast<int>(file.readAll().count("/Type /Page\n")) + static_cast<int>(0),
-                 pages);
+                 pages.pages);
+        QCOMPARE(pages.fit.orientation, PageOrientation::Portrait);
+        QCOMPARE(pages.fit.scale, 1.0);
+        QCOMPARE(pages.elidedCells, 0);
+    }
+
+    // The demo's TV page fits a portrait A4 with every name and title whole; the
+    // same page with its names three times over is turned to landscape, still whole.
+    void printFitsTheDemoTvPageAndCutsNoText() {
+        const QString demo = files_.filePath(QStringLiteral("demo.fdu"));
+        QVERIFY(writeDemoFile(demo));
+        WindowSession s({demo});
+        QVERIFY(s.show());
+        const TextTable tv = gridTextTable(s.dm(), *s.find<DBGrid>("SVC_TVGridEh"));
+        QVERIFY(tv.rows.size() > 5);
+        TextTable wide = tv;
+        for (int copy = 0; copy < 2; ++copy) {
+            wide.titles.push_back(tv.titles[1]);
+            for (std::size_t r = 0; r < wide.rows.size(); ++r)
+                wide.rows[r].push_back(tv.rows[r][1]);
+        }
+
+        const struct {
+            const char* what;
+            const TextTable& table;
+            PageOrientation orientation;
+            const char* mediaBox;
+        } cases[] = {{"TV page", tv, PageOrientation::Portrait, "/MediaBox [0 0 595"},
+                     {"wide TV page", wide, PageOrientation::Landscape, "/MediaBox [0 0 842"}};
+        for (const auto& c : cases) {
+            const QString pdf = files_.filePath(QString::fromUtf8(c.what) + ".pdf");
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageOrientation(c.orientation == PageOrientation::Portrait
+                                           ? QPageLayout::Landscape
+                                           : QPageLayout::Portrait);
+            QCOMPARE(turnPageToFit(printer, c.table), c.orientation);
+            const PrintedTable printed = printTextTable(printer, c.table, demo);
+            QCOMPARE(printed.fit.orientation, c.orientation);
+            QCOMPARE(printed.fit.scale, 1.0);
+            QVERIFY2(!printed.fit.cut && printed.elidedCells == 0, c.what);
+
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll().contains(c.mediaBox), c.what);
+        }
     }
 };
 
