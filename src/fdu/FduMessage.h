@@ -61,7 +61,7 @@ namespace mivora {
     TEXT(SlotsBeyondData,       "FduSlotsBeyondData",       "%1 (directory): slots %2 to %3 lie beyond its data; not read.") \
     TEXT(OffsetBeyondData,      "FduOffsetBeyondData",      "its offset (%1) points beyond the end of the data") \
     /* why a load stopped */ \
-    TEXT(LoadStopped,           "FduLoadStopped",           "error") \
+    TEXT(LoadStopped,           "FduLoadStopped",           "The file could not be read.") \
     TEXT(FirstChunkUnread,      "FduFirstChunkUnread",      "the file's first chunk cannot be read: %1; nothing was loaded") \
     TEXT(FirstChunkUnreadIn,    "FduFirstChunkUnreadIn",    "the file's first chunk (%1) cannot be read: %2; nothing was loaded") \
     TEXT(FileCutShort,          "FduFileCutShort",          "the file is cut short: its data needs %1 bytes, the file has %2; nothing was loaded") \

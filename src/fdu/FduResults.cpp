@@ -32,9 +32,21 @@ std::vector<std::string> FduLoadResult::findings() const {
     return lines;
 }
 
-std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName) {
-    const std::string first = result.error.empty() ? "The file could not be read." : result.error;
-    const std::string details = openFailureDetails(result, fileName);
+std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName,
+                               const FduTemplates& templates, const FduStatusTexts& statusTexts) {
+    auto render = [&](const FduMessage& message) {
+        return templates ? renderMessage(message, templates) : englishText(message);
+    };
+    std::string first;
+    if (!result.errorMessage.empty())
+        first = render(result.errorMessage);
+    else if (!result.error.empty())
+        first = statusTexts && result.error == fduStatusText(result.status)
+                    ? statusTexts(result.status)
+                    : result.error;
+    else
+        first = render(fduMessage(FduText::LoadStopped));
+    const std::string details = openFailureDetails(result, fileName, templates);
     return details.empty() ? first : first + "\n" + details;
 }
 

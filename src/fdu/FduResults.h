@@ -3,6 +3,7 @@
 #include "fdu/FduMessage.h"
 #include "fdu/FduStatus.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,15 @@ struct FduLoadResult : FduOutcomeText {
     bool clean() const { return loaded() && findingMessages.empty(); }
 };
 
-// The message of an Open that gave no database: the status text as the first line,
-// then the file's name, then what is known of the section and the reason.
-std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName);
+// A status code's text in the window's language.
+using FduStatusTexts = std::function<std::string(FduStatus)>;
+
+// The message of an Open that gave no database, as the window and mivora-fdu both show it:
+// the status text or what stopped the load as the first line, then the file's name, then
+// what is known of the section and the reason. In English without templates.
+std::string openFailureMessage(const FduLoadResult& result, const std::string& fileName,
+                               const FduTemplates& templates = {},
+                               const FduStatusTexts& statusTexts = {});
 // The lines after the first, in the language of templates: for a window that shows the
 // status text in its language.
 std::string openFailureDetails(const FduLoadResult& result, const std::string& fileName,

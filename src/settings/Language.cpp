@@ -19,6 +19,20 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QLatin1Char(':'));
 }
 
+QString languageCaption(const QFileInfo& file) {
+    IniFile ini;
+    if (ini.load(file.filePath())) {
+        const UiTextEntry& entry = kUiTexts[static_cast<std::size_t>(UiText::LanguageName)];
+        if (const auto name = ini.value(sectionName(entry.section), entry.key)) {
+            const QString caption =
+                fromCp1251(ini::trimmed(*name).substr(0, LanguageTexts::kLongestText));
+            if (!caption.isEmpty())
+                return caption;
+        }
+    }
+    return file.fileName().left(file.fileName().size() - 4);
+}
+
 }  // namespace
 
 std::vector<LanguageMenuEntry> languageMenuEntries(const QStringList& folders,
@@ -35,7 +49,8 @@ std::vector<LanguageMenuEntry> languageMenuEntries(const QStringList& folders,
                 continue;
             }
             namesSeen << name;
-            entries.push_back({name, info.filePath(), name == currentLanguage});
+            entries.push_back(
+                {name, languageCaption(info), info.filePath(), name == currentLanguage});
         }
     }
     return entries;

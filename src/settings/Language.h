@@ -15,7 +15,8 @@ namespace mivora {
 class IniFile;
 
 struct LanguageMenuEntry {
-    QString fileName;  // the item's caption and the name stored as the current language
+    QString fileName;  // the name stored as the current language
+    QString caption;   // the file's LanguageName, else its name without ".lng"
     QString filePath;
     bool current = false;  // the name equals the current language exactly, letter case too
     friend bool operator==(const LanguageMenuEntry&, const LanguageMenuEntry&) = default;
@@ -23,7 +24,7 @@ struct LanguageMenuEntry {
 
 // The items of the "Language" submenu: the files of the language folders whose names
 // end in ".lng" in any letter case, in the order each folder lists them. A name found in
-// an earlier folder hides the same name in a later one.
+// an earlier folder hides the same name in a later one. Each file is read for its name.
 std::vector<LanguageMenuEntry> languageMenuEntries(const QStringList& folders,
                                                    const QString& currentLanguage);
 

@@ -322,6 +322,8 @@ namespace mivora {
     TEXT(FduStatusVersion,      Constants, "FduStatus11",     "FDU Version not supported") \
     /* the language of Qt's own texts (context menus of text fields, dialog details) */ \
     TEXT(LanguageCode,          Constants, "LanguageCode",    "en") \
+    /* the language's own name, its item in the Language menu */ \
+    TEXT(LanguageName,          Constants, "LanguageName",    "English") \
     /* undo, redo and the history */ \
     TEXT(UndoItem,              TfrmMain, "UndoItem_Caption",           "Undo") \
     TEXT(RedoItem,              TfrmMain, "RedoItem_Caption",           "Redo") \

@@ -1,10 +1,12 @@
 #include "OutputFiles.h"
 
 #include "exchange/ShownText.h"
+#include "fdu/FduResults.h"
 #include "fdu/ReplaceFile.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +18,33 @@ namespace mivora {
 
 void printError(std::string_view message) {
     std::cerr << "mivora-fdu: " << printableText(message) << "\n";
+}
+
+std::string printableLines(std::string_view message) {
+    std::string out;
+    for (std::size_t start = 0; start <= message.size();) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        out += (start == 0 ? "" : "\n") + printableText(message.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+void printErrorLines(std::string_view message) {
+    std::cerr << "mivora-fdu: " << printableLines(message) << "\n";
+}
+
+std::string loadFailure(const FduLoadResult& result, const std::string& path) {
+    if (result.loaded())
+        return {};
+    std::string message = openFailureMessage(result, path);
+    // The name escaped here, so that a line break in it cannot pass for a line of the message.
+    const std::string shown = printableText(path);
+    if (shown != path && !path.empty())
+        for (std::size_t at = message.find(path); at != std::string::npos;
+             at = message.find(path, at + shown.size()))
+            message.replace(at, path.size(), shown);
+    return message;
 }
 
 bool writeOutputText(const std::optional<std::string>& path, std::string_view text) {

@@ -10,6 +10,8 @@
 
 namespace mivora {
 
+struct FduLoadResult;
+
 // Writes text to path through the safe write path (a FIFO, a character device or
 // /dev/stdout named as path is written in place), or to standard output when there is
 // no path. False, with the reason on stderr, when it could not be written.
@@ -22,6 +24,12 @@ bool outputIsAnInput(const std::string& output, std::initializer_list<std::strin
 // "mivora-fdu: MESSAGE" on stderr, one line whatever the message holds: control
 // characters and terminal escapes shown escaped (printableText).
 void printError(std::string_view message);
+// A message of several lines: the first after "mivora-fdu: ", each line made printable.
+void printErrorLines(std::string_view message);
+std::string printableLines(std::string_view message);
+
+// The message the window shows for a file that gave no database (in English), or empty.
+std::string loadFailure(const FduLoadResult& result, const std::string& path);
 
 // Sends std::cout through a buffer of its own that keeps the first write error, and makes
 // a broken pipe a write error rather than a silent end by signal. Called once at start.

@@ -26,13 +26,8 @@ struct OpenedDatabase {
     bool open(const std::string& path, const TimerNames& names = TimerNames::builtIn()) {
         dm.DataModuleCreate(names);
         const FduLoadResult result = loadFduFile(dm, fdu, path);
-        std::string failure = result.error;
-        if (!failure.empty() && !result.errorDetail.empty())
-            failure += ": " + result.errorDetail;
-        if (failure.empty() && result.tablesEmptied)
-            failure = "the file's top chunk could not be read; nothing was loaded";
-        if (!failure.empty()) {
-            printError(path + ": " + failure);
+        if (const std::string failure = loadFailure(result, path); !failure.empty()) {
+            printErrorLines(failure);
             return false;
         }
         for (const std::string& line : result.findings())

@@ -84,15 +84,6 @@ std::string withDetail(const std::string& error, const std::string& detail) {
     return detail.empty() ? error : error + ": " + detail;
 }
 
-// The message of a load that did not give a database, or empty.
-std::string loadFailure(const FduLoadResult& result) {
-    if (!result.error.empty())
-        return withDetail(result.error, result.errorDetail);
-    if (result.tablesEmptied)
-        return "the file's top chunk could not be read; nothing was loaded";
-    return {};
-}
-
 void printWarnings(const std::string& file, const FduLoadResult& result) {
     for (const std::string& line : result.findings())
         printError(file + ": " + line);
@@ -103,8 +94,8 @@ int dump(const std::string& file) {
     dm.DataModuleCreate();
     CFdu fdu;
     const FduLoadResult result = loadFduFile(dm, fdu, file);
-    if (const std::string failure = loadFailure(result); !failure.empty()) {
-        printError(file + ": " + failure);
+    if (const std::string failure = loadFailure(result, file); !failure.empty()) {
+        printErrorLines(failure);
         return kExitFailed;
     }
     printWarnings(file, result);
@@ -120,8 +111,8 @@ int resave(const std::string& in, const std::string& out) {
     dm.DataModuleCreate();
     CFdu fdu;
     const FduLoadResult loaded = loadFduFile(dm, fdu, in);
-    if (const std::string failure = loadFailure(loaded); !failure.empty()) {
-        printError(in + ": " + failure);
+    if (const std::string failure = loadFailure(loaded, in); !failure.empty()) {
+        printErrorLines(failure);
         return kExitFailed;
     }
     printWarnings(in, loaded);
@@ -138,8 +129,8 @@ int check(const std::string& file) {
     dm.DataModuleCreate();
     CFdu fdu;
     const FduLoadResult result = loadFduFile(dm, fdu, file);
-    if (!result.error.empty())
-        std::cout << printableText(withDetail(result.error, result.errorDetail)) << "\n";
+    if (const std::string failure = loadFailure(result, file); !failure.empty())
+        std::cout << printableLines(failure) << "\n";
     for (const std::string& line : result.findings())
         std::cout << printableText(line) << "\n";
     if (!result.clean())

@@ -44,8 +44,8 @@ QString utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A status text in the user's language; other messages as the file code gives them.
-QString errorText(FduStatus status, const std::string& error) {
+// A status code's text in the user's language, or empty for a code without one.
+QString statusText(FduStatus status) {
     static constexpr std::array<std::pair<FduStatus, UiText>, 8> kStatusTexts{{
         {FduStatus::Canceled, UiText::FduStatusCanceled},
         {FduStatus::InsufficientMemory, UiText::FduStatusNoMemory},
@@ -56,10 +56,17 @@ QString errorText(FduStatus status, const std::string& error) {
         {FduStatus::BadChecksum, UiText::FduStatusChecksum},
         {FduStatus::VersionNotSupported, UiText::FduStatusVersion},
     }};
+    for (const auto& [code, text] : kStatusTexts)
+        if (code == status)
+            return uiText(text);
+    return {};
+}
+
+// A status text in the user's language; other messages as the file code gives them.
+QString errorText(FduStatus status, const std::string& error) {
     if (error == fduStatusText(status))
-        for (const auto& [code, text] : kStatusTexts)
-            if (code == status)
-                return uiText(text);
+        if (QString text = statusText(status); !text.isEmpty())
+            return text;
     return utf8(error);
 }
 
@@ -472,16 +479,12 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
         pendingStatusTexts_ = heldStatusTexts;
         if (!ran)
             return false;
-        // The status text first, then the file and what is known of the damage.
-        QString message = result.errorMessage.empty() ? errorText(result.status, result.error)
-                                                      : fduText(result.errorMessage);
-        if (message.isEmpty())
-            message = uiText(UiText::FileNotRead);
-        if (const std::string details =
-                openFailureDetails(result, fileName.toStdString(), fduTemplates);
-            !details.empty())
-            message += QLatin1Char('\n') + utf8(details);
-        reportError(message);
+        // The text mivora-fdu gives for the same file, in the user's language.
+        reportError(utf8(
+            openFailureMessage(result, fileName.toStdString(), fduTemplates, [](FduStatus status) {
+                const QString text = statusText(status);
+                return text.isEmpty() ? fduStatusText(status) : text.toStdString();
+            })));
         return false;
     }
 

@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
@@ -791,7 +792,10 @@ void TfrmMain::showQtTexts() {
     qtTranslator_.reset();  // takes itself off the application
     // Only a plain code names a file of Qt's translations folder.
     static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z]{2,3}(_[A-Za-z]{2,4})?$"));
-    if (!plainCode.match(language).hasMatch())
+    const bool plain = plainCode.match(language).hasMatch();
+    // Dates and sizes in Qt's dialogs (the file dialog's list) follow the language too.
+    QLocale::setDefault(plain ? QLocale(language) : QLocale::system());
+    if (!plain)
         return;
     auto translator = std::make_unique<QTranslator>();
     // Without an installed translation Qt's texts stay English.
@@ -863,7 +867,8 @@ void TfrmMain::LanguageMenuPopup() {
     languageMenu_->clear();
     const auto entries = languageMenuEntries(settingsPaths_.languageFolders(), curlng_->text());
     for (const LanguageMenuEntry& entry : entries) {
-        QAction* item = languageMenu_->addAction(menuText(entry.fileName));
+        QAction* item = languageMenu_->addAction(menuText(entry.caption));
+        item->setData(entry.fileName);
         item->setCheckable(true);
         item->setChecked(entry.current);
         if (entry.current) {

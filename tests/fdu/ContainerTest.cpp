@@ -125,7 +125,7 @@ TEST(Chunks, ACorruptStreamEndsTheLoadWithErrorKeepingWhatWasRead) {
     corrupt[16] ^= 0xFF;  // the zlib header
     Database db;
     const FduLoadResult result = db.load(makeFile({tvServices(3), corrupt, satellites({"Never"})}));
-    EXPECT_EQ(result.error, "error");
+    EXPECT_EQ(result.error, "The file could not be read.");
     EXPECT_FALSE(result.tablesEmptied);
     EXPECT_EQ(db.dm.ServiceTable.recordCount(), 3);
     EXPECT_EQ(db.dm.SatelliteTable.recordCount(), 0);

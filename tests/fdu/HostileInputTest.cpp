@@ -121,9 +121,10 @@ TEST(HostileInput, ADamagedCompressedSectionIsNamedWithItsReason) {
         Database db;
         const FduLoadResult result = db.load(hostile::damagedServices(1000, cutShort));
         EXPECT_FALSE(result.loaded());
-        EXPECT_EQ(result.error, "error");
+        EXPECT_EQ(result.error, "The file could not be read.");
         EXPECT_EQ(openFailureMessage(result, "/media/usb/list.fdu"),
-                  std::string("error\nFile: /media/usb/list.fdu\nThe TV services section is "
+                  std::string("The file could not be read.\nFile: /media/usb/list.fdu\nThe TV "
+                              "services section is "
                               "damaged (") +
                       reason + "); 0 of 1,000 services were read.");
         // check keeps zlib's own words.

@@ -83,7 +83,7 @@ TEST_F(MivoraFdu, ReportsDamageAndRefusals) {
 TEST_F(MivoraFdu, EveryCommandNamesADamagedSectionAndWhy) {
     const std::string damaged = file("cut.fdu", hostile::damagedServices(200, true));
     const std::string reason =
-        "the TV services section is damaged (the compressed data ends early); 0 of 200 services "
+        "TV services section is damaged (the compressed data ends early); 0 of 200 services "
         "were read";
     for (const std::string& command :
          {"dump " + damaged, "resave " + damaged + " " + path("out.fdu"), "check " + damaged}) {

@@ -132,7 +132,7 @@ TEST_F(ToolOutputs, MessagesShowControlCharactersEscapedOnOneLine) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("list\\e[2J\\nmivora-fdu: forged.fdu"), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.find("\nmivora-fdu: forged"), std::string::npos) << r.err;
 }
 
 }  // namespace

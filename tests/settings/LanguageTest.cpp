@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace mivora {
@@ -233,6 +234,19 @@ TEST_F(LanguageFolder, MenuListsLngFilesInAnyLetterCaseAndChecksTheCurrentOne) {
     }
 }
 
+// The menu shows each file's own name; a file without one shows its name without ".lng".
+TEST_F(LanguageFolder, MenuCaptionIsTheLanguageNameOfTheFile) {
+    test::writeFile(QDir(folder_).filePath("Russian.lng"),
+                    "[Constants]\nLanguageName= \xD0\xF3\xF1\xF1\xEA\xE8\xE9 \n");
+    test::writeFile(QDir(folder_).filePath("English.lng"), "[Constants]\nLanguageName=\n");
+    std::map<QString, QString> captions;
+    for (const LanguageMenuEntry& entry : languageMenuEntries({folder_}, "English.lng"))
+        captions[entry.fileName] = entry.caption;
+    EXPECT_EQ(captions["Russian.lng"], QString::fromUtf8("Русский"));
+    EXPECT_EQ(captions["English.lng"], "English");
+    EXPECT_EQ(captions["Deutsch.LNG"], "Deutsch");
+}
+
 TEST_F(LanguageFolder, NameDifferingInLetterCaseChecksNothing) {
     for (const LanguageMenuEntry& entry : languageMenuEntries({folder_}, "english.lng")) {
         EXPECT_FALSE(entry.current) << entry.fileName.toStdString();
@@ -255,8 +269,8 @@ TEST_F(LanguageFolder, EarlierFolderWinsForTheSameName) {
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const auto& e) { return e.fileName == "English.lng"; }),
               1);
-    EXPECT_EQ(entries.back(),
-              (LanguageMenuEntry{"Polski.lng", QDir(installed).filePath("Polski.lng"), true}));
+    EXPECT_EQ(entries.back(), (LanguageMenuEntry{"Polski.lng", "Polski",
+                                                 QDir(installed).filePath("Polski.lng"), true}));
 
     EXPECT_EQ(languageFilePath(folders, "English.lng"), QDir(folder_).filePath("English.lng"));
     EXPECT_EQ(languageFilePath(folders, "Polski.lng"), QDir(installed).filePath("Polski.lng"));

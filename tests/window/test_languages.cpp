@@ -9,13 +9,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -172,7 +177,7 @@ class TestLanguages : public QObject {
         QMenu* menu = s.find<QMenu>("LanguageMenu");
         emit menu->aboutToShow();
         for (QAction* item : menu->actions())
-            if (item->text() == fileName) {
+            if (item->data().toString() == fileName) {
                 item->trigger();
                 return;
             }
@@ -288,6 +293,73 @@ private slots:
         QVERIFY2(findings.contains(QStringLiteral("1,500,000")), qPrintable(findings));
         QVERIFY2(findings.contains(QStringLiteral("SvcId 9")), qPrintable(findings));
         checkRussian(findings, withFindings);
+    }
+
+    // One fault, one text: the window says what mivora-fdu check and dump say.
+    void windowAndToolGiveOneMessageForOneFault() {
+        const QString tool = qEnvironmentVariable("MIVORA_FDU");
+        if (tool.isEmpty())
+            QSKIP("MIVORA_FDU is not set");
+        QFile demo(files_.filePath(QStringLiteral("demo.fdu")));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        const QByteArray whole = demo.readAll();
+        auto bytesOf = [](const hostile::Bytes& bytes) {
+            return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                              static_cast<qsizetype>(bytes.size()));
+        };
+        const std::pair<const char*, QByteArray> cases[] = {
+            {"cut-short.fdu", whole.left(whole.size() / 2)},
+            {"section-ends-early.fdu", bytesOf(hostile::damagedServices(50, true))},
+            {"section-corrupt.fdu", bytesOf(hostile::damagedServices(50, false))},
+            {"not-fdu.fdu", QByteArray(2000, 'a')},
+        };
+        WindowSession s(options());
+        QVERIFY(s.show());
+        auto run = [&](const QStringList& arguments) {
+            QProcess process;
+            process.start(tool, arguments);
+            process.waitForFinished();
+            return std::pair{QString::fromUtf8(process.readAllStandardOutput()),
+                             QString::fromUtf8(process.readAllStandardError())};
+        };
+        for (const auto& [name, bytes] : cases) {
+            const QString path = files_.filePath(QLatin1String(name));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            file.close();
+            QVERIFY(!s.window().OpenFduFile(path));
+            QCOMPARE(s.dialogs().errors.size(), 1);
+            const QString shown = s.dialogs().errors.takeFirst();
+            QVERIFY2(!shown.startsWith(QStringLiteral("error"), Qt::CaseInsensitive),
+                     qPrintable(shown));
+            QVERIFY2(shown.contains(QStringLiteral("\nFile: ") + path + QLatin1Char('\n')),
+                     qPrintable(shown));
+            QCOMPARE(run({QStringLiteral("dump"), path}).second,
+                     QStringLiteral("mivora-fdu: ") + shown + QLatin1Char('\n'));
+            const QString checked = run({QStringLiteral("check"), path}).first;
+            QVERIFY2(checked.startsWith(shown + QLatin1Char('\n')), qPrintable(checked));
+        }
+    }
+
+    // The file dialog is Qt's: its column titles and dates follow the language.
+    void qtTextsAndDatesFollowTheChosenLanguage() {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qtbase_ru.qm")))
+            QSKIP("Qt's Russian translations are not installed");
+        WindowSession s(options());
+        QVERIFY(s.show());
+        auto qtTexts = [] {
+            return QStringList{QCoreApplication::translate("QFileSystemModel", "Date Modified"),
+                               QLocale().toString(QDate(2026, 12, 31), QLocale::LongFormat)};
+        };
+        chooseLanguage(s, QStringLiteral("Russian.lng"));
+        QCOMPARE(QLocale().language(), QLocale::Russian);
+        for (const QString& text : qtTexts())
+            QVERIFY2(hasCyrillic(text) && !hasEnglishWord(text), qPrintable(text));
+        chooseLanguage(s, QStringLiteral("English.lng"));
+        QCOMPARE(QLocale().language(), QLocale::English);
+        QCOMPARE(qtTexts().constFirst(), QStringLiteral("Date Modified"));
+        QVERIFY(!hasCyrillic(qtTexts().constLast()));
     }
 
     void chosenLanguageShowsFromTheStart() {

@@ -516,7 +516,7 @@ private slots:
             QMenu* menu = openMenu(s, "LanguageMenu");
             QAction* partial = nullptr;
             for (QAction* item : menu->actions())
-                if (item->text() == QStringLiteral("Partial.lng"))
+                if (item->data().toString() == QStringLiteral("Partial.lng"))
                     partial = item;
             QVERIFY(partial);
             partial->trigger();
@@ -585,10 +585,10 @@ private slots:
         QMenu* menu = openMenu(s, "LanguageMenu");  // rebuilt, not added to
         const QStringList texts = menuTexts(menu);
         QCOMPARE(std::set<QString>(texts.begin(), texts.end()),
-                 (std::set<QString>{QStringLiteral("English.lng"), QStringLiteral("Extra.LNG")}));
+                 (std::set<QString>{QStringLiteral("English"), QStringLiteral("Extra")}));
         QCOMPARE(texts.size(), 2);
         for (QAction* item : menu->actions()) {
-            const bool current = item->text() == checked;
+            const bool current = item->data().toString() == checked;
             QCOMPARE(item->isChecked(), current);
             QCOMPARE(item->font().bold(), current);
         }
