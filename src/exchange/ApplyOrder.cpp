@@ -5,6 +5,7 @@
 #include "editor/MainEditor.h"
 #include "exchange/FavouriteOrder.h"
 #include "exchange/ImportTexts.h"
+#include "exchange/LongestRun.h"
 #include "exchange/Matcher.h"
 #include "exchange/MovePlan.h"
 #include "exchange/ReferenceOrder.h"
@@ -172,6 +173,50 @@ ReferenceMatch matchTextReference(const ReferenceList& reference, const Snapshot
     return match;
 }
 
+// Only the services of the lists in scope keep their rank.
+void keepScope(ReferenceMatch& match, const Snapshot& cur, OrderScope scope) {
+    for (std::size_t n = 0; n < cur.services.size(); ++n)
+        if (!inScope(scope, cur.services[n].typCh))
+            match.rankOf[n].reset();
+}
+
+// Within each type, the typeSlots its services hold get the matched services
+// in the reference's order, then the others in their own order.
+std::vector<std::int64_t> serviceTarget(const Snapshot& cur, const ReferenceMatch& match,
+                                        const ApplyOrderOptions& options) {
+    std::vector<std::int64_t> target(cur.services.size());
+    for (std::size_t i = 0; i < cur.services.size(); ++i)
+        target[i] = cur.services[i].code;
+    for (int typCh : {1, 0}) {
+        if (!inScope(options.scope, typCh))
+            continue;
+        std::vector<std::size_t> typeSlots;
+        std::vector<std::pair<std::size_t, std::size_t>> matched;  // reference rank, index
+        std::vector<std::size_t> others;
+        for (std::size_t i = 0; i < cur.services.size(); ++i) {
+            if (cur.services[i].typCh != typCh)
+                continue;
+            typeSlots.push_back(i);
+            if (match.rankOf[i])
+                matched.emplace_back(*match.rankOf[i], i);
+            else
+                others.push_back(i);
+        }
+        std::sort(matched.begin(), matched.end());
+        // Others fill the numbers before the first matched one.
+        const std::size_t before = static_cast<std::size_t>(std::clamp<std::int64_t>(
+            options.startAt - 1, 0, static_cast<std::int64_t>(others.size())));
+        std::size_t slot = 0;
+        for (std::size_t k = 0; k < before; ++k)
+            target[typeSlots[slot++]] = cur.services[others[k]].code;
+        for (const auto& [rank, i] : matched)
+            target[typeSlots[slot++]] = cur.services[i].code;
+        for (std::size_t k = before; k < others.size(); ++k)
+            target[typeSlots[slot++]] = cur.services[others[k]].code;
+    }
+    return target;
+}
+
 class OrderApplier {
 public:
     OrderApplier(MainEditor& editor, Snapshot current, ReferenceMatch match,
@@ -185,9 +230,8 @@ public:
     ApplyOrderReport run() {
         report_.unmatchedInReference = std::move(match_.unmatchedInReference);
         report_.ambiguousNames = std::move(match_.ambiguousNames);
+        keepScope(match_, cur_, options_.scope);
         for (std::size_t n = 0; n < cur_.services.size(); ++n) {
-            if (!inScope(options_.scope, cur_.services[n].typCh))
-                match_.rankOf[n].reset();
             if (match_.rankOf[n])
                 ++report_.matched;
             else if (inScope(options_.scope, cur_.services[n].typCh))
@@ -212,7 +256,8 @@ public:
             } else {
                 if (options_.favourites && match_.groupNames)
                     takeFavourites();
-                report_.moved = reorderByCode(services, *dm_.ServiceTableCode, serviceTarget());
+                report_.moved = reorderByCode(services, *dm_.ServiceTableCode,
+                                              serviceTarget(cur_, match_, options_));
                 orderFavouritesAsLoaded(editor_);
                 // N as the next save writes it, in the same undo step.
                 editor_.renumberChannels();
@@ -311,42 +356,6 @@ private:
         }
     }
 
-    // Within each type, the typeSlots its services hold get the matched services
-    // in the reference's order, then the others in their own order.
-    std::vector<std::int64_t> serviceTarget() const {
-        std::vector<std::int64_t> target(cur_.services.size());
-        for (std::size_t i = 0; i < cur_.services.size(); ++i)
-            target[i] = cur_.services[i].code;
-        for (int typCh : {1, 0}) {
-            if (!inScope(options_.scope, typCh))
-                continue;
-            std::vector<std::size_t> typeSlots;
-            std::vector<std::pair<std::size_t, std::size_t>> matched;  // reference rank, index
-            std::vector<std::size_t> others;
-            for (std::size_t i = 0; i < cur_.services.size(); ++i) {
-                if (cur_.services[i].typCh != typCh)
-                    continue;
-                typeSlots.push_back(i);
-                if (match_.rankOf[i])
-                    matched.emplace_back(*match_.rankOf[i], i);
-                else
-                    others.push_back(i);
-            }
-            std::sort(matched.begin(), matched.end());
-            // Others fill the numbers before the first matched one.
-            const std::size_t before = static_cast<std::size_t>(std::clamp<std::int64_t>(
-                options_.startAt - 1, 0, static_cast<std::int64_t>(others.size())));
-            std::size_t slot = 0;
-            for (std::size_t k = 0; k < before; ++k)
-                target[typeSlots[slot++]] = cur_.services[others[k]].code;
-            for (const auto& [rank, i] : matched)
-                target[typeSlots[slot++]] = cur_.services[i].code;
-            for (std::size_t k = before; k < others.size(); ++k)
-                target[typeSlots[slot++]] = cur_.services[others[k]].code;
-        }
-        return target;
-    }
-
     MainEditor& editor_;
     TDM_V2x& dm_;
     ApplyOrderOptions options_;
@@ -422,6 +431,80 @@ ApplyOrderReport applyOrder(MainEditor& editor, const ReferenceList& reference,
     Snapshot current = Snapshot::read(dm);
     ReferenceMatch match = matchTextReference(reference, current, dm, options.scope);
     return OrderApplier(editor, std::move(current), std::move(match), options).run();
+}
+
+namespace {
+
+// The bit of FavIdx that stands for the group, if the group has a valid number.
+std::optional<std::uint32_t> groupBitOfCode(const TDM_V2x& dm, std::int64_t groupCode) {
+    const std::optional<Value> number = dm.GroupFavTable.valueByCode(groupCode, *dm.GroupFavTableN);
+    if (!number || number->isNull() || number->asInteger() < 1 ||
+        number->asInteger() > static_cast<std::int64_t>(kGroupBits))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(number->asInteger() - 1);
+}
+
+ApplyOrderPreview preview(const TDM_V2x& dm, const Snapshot& cur, ReferenceMatch match,
+                          const ApplyOrderOptions& options) {
+    ApplyOrderPreview result;
+    keepScope(match, cur, options.scope);
+    const std::optional<std::uint32_t> groupBit =
+        options.group ? groupBitOfCode(dm, *options.group) : std::nullopt;
+    const std::vector<std::int64_t> target =
+        options.group ? std::vector<std::int64_t>() : serviceTarget(cur, match, options);
+    // Moved as the reordering moves them: those off the longest run kept in order.
+    std::unordered_map<std::int64_t, int> targetPlace;
+    for (std::size_t n = 0, places[2] = {0, 0}; n < target.size(); ++n)
+        if (cur.services[n].typCh == 0 || cur.services[n].typCh == 1)
+            targetPlace[target[n]] = static_cast<int>(places[cur.services[n].typCh]++);
+    for (int typCh : {1, 0}) {
+        std::vector<int> places;
+        for (const Snapshot::Service& svc : cur.services)
+            if (svc.typCh == typCh && !target.empty())
+                places.push_back(targetPlace.at(svc.code));
+        const std::vector<bool> kept = longestIncreasingRun(places);
+        (typCh == 1 ? result.tvMoved : result.radioMoved) =
+            static_cast<std::size_t>(std::count(kept.begin(), kept.end(), false));
+    }
+    for (std::size_t n = 0; n < cur.services.size(); ++n) {
+        const Snapshot::Service& svc = cur.services[n];
+        if (!inScope(options.scope, svc.typCh))
+            continue;
+        (svc.typCh == 1 ? result.tvTotal : result.radioTotal) += 1;
+        if (!match.rankOf[n])
+            ++result.notInReference;
+        else if (groupBit && !(svc.favIdx & (1u << *groupBit)))
+            ++result.joining;
+    }
+    // Others fill the numbers before the first matched service as far as they go.
+    result.startsAt = options.startAt;
+    for (int typCh : {1, 0}) {
+        std::int64_t total = 0, others = 0;
+        for (std::size_t n = 0; n < cur.services.size(); ++n)
+            if (cur.services[n].typCh == typCh) {
+                ++total;
+                others += match.rankOf[n] ? 0 : 1;
+            }
+        if (inScope(options.scope, typCh) && others < total)
+            result.startsAt =
+                std::min(result.startsAt, std::clamp<std::int64_t>(options.startAt, 1, others + 1));
+    }
+    return result;
+}
+
+}  // namespace
+
+ApplyOrderPreview previewApplyOrder(const TDM_V2x& dm, const TDM_V2x& reference,
+                                    const ApplyOrderOptions& options) {
+    const Snapshot current = Snapshot::read(dm);
+    return preview(dm, current,
+                   matchFileReference(Snapshot::read(reference), current, options.scope), options);
+}
+
+ApplyOrderPreview previewApplyOrder(const TDM_V2x& dm, const ReferenceList& reference,
+                                    const ApplyOrderOptions& options) {
+    const Snapshot current = Snapshot::read(dm);
+    return preview(dm, current, matchTextReference(reference, current, dm, options.scope), options);
 }
 
 std::string applyOrderText(const ApplyOrderReport& report, const ApplyOrderTexts& texts,

@@ -65,6 +65,20 @@ ApplyOrderReport applyOrder(MainEditor& editor, const TDM_V2x& reference,
 ApplyOrderReport applyOrder(MainEditor& editor, const ReferenceList& reference,
                             const ApplyOrderOptions& options);
 
+// What applying would do, counted within the lists in scope, without changing anything.
+struct ApplyOrderPreview {
+    std::size_t tvMoved = 0, tvTotal = 0;
+    std::size_t radioMoved = 0, radioTotal = 0;
+    std::size_t notInReference = 0;  // services of the lists in scope the reference lacks
+    std::size_t joining = 0;         // into a group: matched services not yet members
+    std::int64_t startsAt = 1;       // the number the first matched service takes
+    bool anyMatched() const { return tvTotal + radioTotal > notInReference; }
+};
+ApplyOrderPreview previewApplyOrder(const TDM_V2x& dm, const TDM_V2x& reference,
+                                    const ApplyOrderOptions& options);
+ApplyOrderPreview previewApplyOrder(const TDM_V2x& dm, const ReferenceList& reference,
+                                    const ApplyOrderOptions& options);
+
 // The headings of the report; %1 and %2 stand for the numbers.
 struct ApplyOrderTexts {
     std::string matched = "Matched: %1 services, %2 moved";

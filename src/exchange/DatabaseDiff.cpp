@@ -141,15 +141,15 @@ private:
         return entry;
     }
 
-    std::string groupList(const Snapshot& db, std::uint32_t bits) {
+    // The groups by name, or by number where a group has no name.
+    static std::string groupList(const Snapshot& db, std::uint32_t bits) {
         std::string text;
         for (std::size_t g = 0; g < 16; ++g)
             if (bits & (1u << g)) {
                 if (!text.empty())
                     text += ", ";
-                text += std::to_string(g + 1);
-                if (!db.groupNames[g].empty())
-                    text += " " + utf8FromCp1251(db.groupNames[g]);
+                text += db.groupNames[g].empty() ? std::to_string(g + 1)
+                                                 : utf8FromCp1251(db.groupNames[g]);
             }
         return text;
     }
@@ -174,6 +174,7 @@ private:
                 add(std::move(entry));
             }
             flags(before, after);
+            groups(before, after);
             changed(before, after);
         }
     }
@@ -212,16 +213,20 @@ private:
         flag("Skip", before.skip, after.skip);
         flag("Lock", before.lock, after.lock);
         flag("Cas", before.cas, after.cas);
-        const std::uint32_t oldGroups = before.favIdx & 0xFFFFu;
-        const std::uint32_t newGroups = after.favIdx & 0xFFFFu;
-        if (const std::uint32_t joined = newGroups & ~oldGroups)
-            fields.push_back({"Groups joined", "", groupList(new_, joined)});
-        if (const std::uint32_t left = oldGroups & ~newGroups)
-            fields.push_back({"Groups left", groupList(old_, left), ""});
         if (fields.empty())
             return;
         DiffEntry entry = pairedService(before, after, DiffKind::Flags);
         entry.fields = std::move(fields);
+        add(std::move(entry));
+    }
+
+    void groups(const Snapshot::Service& before, const Snapshot::Service& after) {
+        const std::uint32_t oldGroups = before.favIdx & 0xFFFFu;
+        const std::uint32_t newGroups = after.favIdx & 0xFFFFu;
+        if (oldGroups == newGroups)
+            return;
+        DiffEntry entry = pairedService(before, after, DiffKind::Groups);
+        entry.fields.push_back({"Groups", groupList(old_, oldGroups), groupList(new_, newGroups)});
         add(std::move(entry));
     }
 
@@ -329,6 +334,8 @@ const char* kindName(DiffKind kind) {
             return "moved";
         case DiffKind::Flags:
             return "flags";
+        case DiffKind::Groups:
+            return "groups";
         case DiffKind::Changed:
             break;
     }

@@ -14,7 +14,7 @@ namespace mivora {
 class TDM_V2x;
 
 enum class DiffSubject { Satellite, Transponder, Service };
-enum class DiffKind { Added, Removed, Renamed, Moved, Flags, Changed };
+enum class DiffKind { Added, Removed, Renamed, Moved, Flags, Groups, Changed };
 
 // One difference between an older and a newer database. Texts are UTF-8.
 struct DiffEntry {
@@ -31,8 +31,8 @@ struct DiffEntry {
     std::optional<std::int64_t> oldCode, newCode;
     // Services: the place in their list (TV or radio); others: the table place. 0: none.
     int oldPlace = 0, newPlace = 0;
-    // Renamed: Name; moved: Place; flags: Skip, Lock, Cas, Groups joined, Groups left;
-    // changed: the fields that differ.
+    // Renamed: Name; moved: Place; flags: Skip, Lock, Cas; groups: Groups, every
+    // favourite group the service belongs to before and after; changed: the fields that differ.
     std::vector<Field> fields;
 };
 

@@ -412,6 +412,7 @@ namespace mivora {
     TEXT(RenamedTab,            Constants, "CompareRenamed",  "Renamed") \
     TEXT(MovedTab,              Constants, "CompareMoved",    "Moved") \
     TEXT(FlagsTab,              Constants, "CompareFlags",    "Flags") \
+    TEXT(GroupsTab,             Constants, "CompareGroups",   "Groups") \
     TEXT(ChangedTab,            Constants, "CompareChanged",  "Changed") \
     TEXT(SatellitesTab,         Constants, "CompareSatellites", "Satellites") \
     TEXT(TranspondersTab,       Constants, "CompareTransponders", "Transponders") \
@@ -433,6 +434,15 @@ namespace mivora {
     TEXT(OnlyInReference,       Constants, "OnlyInReference", "Only in the reference: %1") \
     TEXT(AmbiguousReport,       Constants, "AmbiguousReport", "Names that several channels share, not matched (reference / here): %1") \
     TEXT(AmbiguousTab,          Constants, "CompareAmbiguous", "Ambiguous names") \
+    TEXT(ApplyWillMove,         Constants, "ApplyWillMove",   "Apply will move %1.") \
+    TEXT(ApplyWillMoveBoth,     Constants, "ApplyWillMoveBoth", "Apply will move %1 and %2.") \
+    MIVORA_COUNTED_TEXT(TEXT, ApplyTvOfTotal, Constants, "ApplyTvOfTotal", "%1 of %n TV channel", "%1 of %n TV channels") \
+    MIVORA_COUNTED_TEXT(TEXT, ApplyRadioOfTotal, Constants, "ApplyRadioOfTotal", "%1 of %n radio channel", "%1 of %n radio channels") \
+    MIVORA_COUNTED_TEXT(TEXT, ApplyOthersAfter, Constants, "ApplyOthersAfter", "%n channel of this list is not in the reference and stays after them.", "%n channels of this list are not in the reference and stay after them.") \
+    MIVORA_COUNTED_TEXT(TEXT, ApplyOthersAround, Constants, "ApplyOthersAround", "%n channel of this list is not in the reference and fills the numbers before and after them.", "%n channels of this list are not in the reference and fill the numbers before and after them.") \
+    TEXT(ApplyStartsAt,         Constants, "ApplyStartsAt",   "The first of them takes number %1.") \
+    MIVORA_COUNTED_TEXT(TEXT, ApplyWillJoin, Constants, "ApplyWillJoin", "Apply will add %n channel to the group %1; the order of the list stays.", "Apply will add %n channels to the group %1; the order of the list stays.") \
+    TEXT(ApplyNothingMatched,   Constants, "ApplyNothingMatched", "No channel of this list is in the reference: Apply will change nothing.") \
     /* duplicates and clean-up */ \
     TEXT(FindDuplicatesItem, TfrmMain, "FindDuplicatesItem_Caption", "Find duplicates...") \
     TEXT(CleanUpItem, TfrmMain, "CleanUpItem_Caption", "Clean up...") \

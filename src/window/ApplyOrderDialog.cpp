@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +28,34 @@ QString ApplyOrderDialog::reportText(const ApplyOrderReport& report) {
         return formattedNumber(static_cast<std::int64_t>(n)).toStdString();
     };
     return QString::fromStdString(applyOrderText(report, texts));
+}
+
+QString ApplyOrderDialog::previewText(const ApplyOrderPreview& preview,
+                                      const ApplyOrderOptions& options, const QString& groupName) {
+    if (!preview.anyMatched())
+        return uiText(UiText::ApplyNothingMatched);
+    if (options.group)
+        return countedText(UiText::ApplyWillJoin, static_cast<std::int64_t>(preview.joining))
+            .arg(groupName);
+    auto ofTotal = [](UiText text, std::size_t moved, std::size_t total) {
+        return countedText(text, static_cast<std::int64_t>(total))
+            .arg(formattedNumber(static_cast<std::int64_t>(moved)));
+    };
+    const QString tv = ofTotal(UiText::ApplyTvOfTotal, preview.tvMoved, preview.tvTotal);
+    const QString radio =
+        ofTotal(UiText::ApplyRadioOfTotal, preview.radioMoved, preview.radioTotal);
+    QString text = options.scope == OrderScope::Tv ? uiText(UiText::ApplyWillMove).arg(tv)
+                   : options.scope == OrderScope::Radio
+                       ? uiText(UiText::ApplyWillMove).arg(radio)
+                       : uiText(UiText::ApplyWillMoveBoth).arg(tv, radio);
+    if (preview.startsAt > 1)
+        text +=
+            QLatin1Char(' ') + uiText(UiText::ApplyStartsAt).arg(formattedNumber(preview.startsAt));
+    if (preview.notInReference > 0)
+        text += QLatin1Char(' ') + countedText(preview.startsAt > 1 ? UiText::ApplyOthersAround
+                                                                    : UiText::ApplyOthersAfter,
+                                               static_cast<std::int64_t>(preview.notInReference));
+    return text;
 }
 
 ApplyOrderDialog::ApplyOrderDialog(const QString& referenceFile, Apply apply,
@@ -60,6 +89,14 @@ ApplyOrderDialog::ApplyOrderDialog(const QString& referenceFile, Apply apply,
     form->addRow(uiText(UiText::OrderStartAt), startAt_);
     connect(target_, &QComboBox::currentIndexChanged, this, &ApplyOrderDialog::targetChanged);
 
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("ApplyOrderSummary"));
+    summary_->setWordWrap(true);
+    summary_->hide();
+    connect(scope_, &QComboBox::currentIndexChanged, this, &ApplyOrderDialog::updateSummary);
+    connect(target_, &QComboBox::currentIndexChanged, this, &ApplyOrderDialog::updateSummary);
+    connect(startAt_, &QSpinBox::valueChanged, this, &ApplyOrderDialog::updateSummary);
+
     report_ = new QPlainTextEdit(this);
     report_->setObjectName(QStringLiteral("ApplyOrderReport"));
     report_->setReadOnly(true);
@@ -67,6 +104,7 @@ ApplyOrderDialog::ApplyOrderDialog(const QString& referenceFile, Apply apply,
     layout->addWidget(favourites_);
     layout->addWidget(names_);
     layout->addLayout(form);
+    layout->addWidget(summary_);
     layout->addWidget(report_, 1);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -90,7 +128,20 @@ void ApplyOrderDialog::targetChanged() {
     startAt_->setEnabled(mainList);
 }
 
-void ApplyOrderDialog::applyOnce() {
+void ApplyOrderDialog::setPreview(Preview preview) {
+    preview_ = std::move(preview);
+    updateSummary();
+}
+
+void ApplyOrderDialog::updateSummary() {
+    if (!preview_ || !applyButton_->isEnabled())
+        return;
+    const ApplyOrderOptions chosen = options();
+    summary_->setText(previewText(preview_(chosen), chosen, target_->currentText()));
+    summary_->show();
+}
+
+ApplyOrderOptions ApplyOrderDialog::options() const {
     ApplyOrderOptions options;
     options.favourites = favourites_->isEnabled() && favourites_->isChecked();
     options.names = names_->isChecked();
@@ -101,10 +152,15 @@ void ApplyOrderDialog::applyOnce() {
         options.group = target_->currentData().toLongLong();
     else
         options.startAt = startAt_->value();
-    const ApplyOrderReport report = apply_(options);
+    return options;
+}
+
+void ApplyOrderDialog::applyOnce() {
+    const ApplyOrderReport report = apply_(options());
     for (QWidget* option : std::initializer_list<QWidget*>{favourites_, names_, scope_, target_,
                                                            startAt_, applyButton_})
         option->setEnabled(false);
+    summary_->hide();
     report_->setPlainText(reportText(report));
     report_->show();
     resize(width(), std::max(height(), 420));

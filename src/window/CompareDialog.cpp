@@ -129,6 +129,7 @@ std::vector<Tab> tabsOfDialog() {
         {"RenamedTab", UiText::RenamedTab, service(DiffKind::Renamed), changed, serviceCells(true)},
         {"MovedTab", UiText::MovedTab, service(DiffKind::Moved), changed, serviceCells(true)},
         {"FlagsTab", UiText::FlagsTab, service(DiffKind::Flags), changed, serviceCells(true)},
+        {"GroupsTab", UiText::GroupsTab, service(DiffKind::Groups), changed, serviceCells(true)},
         {"ChangedTab", UiText::ChangedTab, service(DiffKind::Changed), changed, serviceCells(true)},
         {"SatellitesTab", UiText::SatellitesTab, other(DiffSubject::Satellite), otherColumns,
          otherCells},
@@ -210,6 +211,11 @@ CompareDialog::CompareDialog(const DatabaseDiff& diff, const QString& otherFile,
                       QStringLiteral("%1 (%2)").arg(uiText(tab.title)).arg(model->rowCount()));
     }
     addAmbiguousNamesTab(diff);
+    for (int tab = 0; tab < tabs_->count(); ++tab)
+        if (static_cast<QAbstractItemView*>(tabs_->widget(tab))->model()->rowCount() > 0) {
+            tabs_->setCurrentIndex(tab);
+            break;
+        }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(uiText(UiText::CloseButton));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

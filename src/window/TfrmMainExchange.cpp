@@ -270,6 +270,10 @@ void TfrmMain::ApplyOrderItemClick() {
             return report;
         },
         groups, static_cast<bool>(referenceText), this);
+    dialog->setPreview([this, referenceFile, referenceText](const ApplyOrderOptions& options) {
+        return referenceText ? previewApplyOrder(*dm_, *referenceText, options)
+                             : previewApplyOrder(*dm_, referenceFile->dm, options);
+    });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

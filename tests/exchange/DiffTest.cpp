@@ -144,34 +144,58 @@ TEST_F(ScriptedEdits, EachKindOfChangeAppearsExactlyOnce) {
     EXPECT_EQ(json["differences"].size(), diff.entries.size());
 }
 
-TEST_F(ScriptedEdits, GroupsJoinedAndLeftAreOneFlagsEntry) {
-    OpenDatabase older{baseFile_}, newer{baseFile_};
-    TDM_V2x& dm = newer.dm;
-    dm.ServiceTable.setFilter("");
-    const int place = tvPlace(dm, 4);
-    const std::int64_t code = codeAt(dm.ServiceTable, *dm.ServiceTableCode, place);
-    const auto favIdx = static_cast<std::uint32_t>(
-        dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableFavIdx).asInteger());
-    // Joins the first group it is not in and leaves the first it is in.
-    std::uint32_t join = 1, leave = 0;
-    while (favIdx & join)
-        join <<= 1;
-    for (std::uint32_t bit = 1; bit < 0x10000u; bit <<= 1)
-        if (favIdx & bit) {
-            leave = bit;
-            break;
+// A membership change is one groups entry with every group before and after,
+// by name, or by number where the group has none.
+TEST_F(ScriptedEdits, GroupChangesListTheGroupsBeforeAndAfter) {
+    for (const std::string joinedName : {"Sport news", ""}) {
+        SCOPED_TRACE(joinedName);
+        OpenDatabase older{baseFile_}, newer{baseFile_};
+        TDM_V2x& dm = newer.dm;
+        dm.ServiceTable.setFilter("");
+        const int place = tvPlace(dm, 4);
+        const std::int64_t code = codeAt(dm.ServiceTable, *dm.ServiceTableCode, place);
+        const auto favIdx = static_cast<std::uint32_t>(
+            dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableFavIdx).asInteger());
+        // Joins the first group it is not in and leaves the first it is in.
+        int joinNumber = 1;
+        while (favIdx & (1u << (joinNumber - 1)))
+            ++joinNumber;
+        std::uint32_t leave = 0;
+        for (std::uint32_t bit = 1; bit < 0x10000u; bit <<= 1)
+            if (favIdx & bit) {
+                leave = bit;
+                break;
+            }
+        for (int g = 1; g <= dm.GroupFavTable.totalCount(); ++g)
+            if (dm.GroupFavTable.valueAtPlace(g, *dm.GroupFavTableN).asInteger() == joinNumber)
+                for (TDM_V2x* side : {&older.dm, &newer.dm})
+                    ASSERT_TRUE(side->GroupFavTable.setValueByCode(
+                        codeAt(side->GroupFavTable, *side->GroupFavTableCode, g),
+                        *side->GroupFavTableName, joinedName));
+        ASSERT_TRUE(dm.ServiceTable.setValueByCode(
+            code, *dm.ServiceTableFavIdx,
+            static_cast<std::int64_t>((favIdx | (1u << (joinNumber - 1))) & ~leave)));
+        const DatabaseDiff diff = diffDatabases(older.dm, newer.dm);
+        ASSERT_EQ(diff.entries.size(), 1u) << diffText(diff);
+        const DiffEntry& e = diff.entries[0];
+        EXPECT_EQ(e.kind, DiffKind::Groups);
+        EXPECT_EQ(e.newCode, code);
+        ASSERT_EQ(e.fields.size(), 1u);
+        EXPECT_EQ(e.fields[0].name, "Groups");
+        const std::string joined = joinedName.empty() ? std::to_string(joinNumber) : joinedName;
+        const auto listed = [&joined](const std::string& list) {
+            return (", " + list + ", ").find(", " + joined + ", ") != std::string::npos;
+        };
+        EXPECT_FALSE(listed(e.fields[0].before)) << e.fields[0].before;
+        EXPECT_TRUE(listed(e.fields[0].after)) << e.fields[0].after;
+        if (leave) {
+            EXPECT_NE(e.fields[0].before, e.fields[0].after);
+        } else {
+            EXPECT_EQ(e.fields[0].before, "");
         }
-    ASSERT_TRUE(dm.ServiceTable.setValueByCode(
-        code, *dm.ServiceTableFavIdx, static_cast<std::int64_t>((favIdx | join) & ~leave)));
-    const DatabaseDiff diff = diffDatabases(older.dm, newer.dm);
-    ASSERT_EQ(diff.entries.size(), 1u) << diffText(diff);
-    const DiffEntry& e = diff.entries[0];
-    EXPECT_EQ(e.kind, DiffKind::Flags);
-    EXPECT_EQ(e.fields[0].name, "Groups joined");
-    if (leave) {
-        EXPECT_EQ(e.fields.back().name, "Groups left");
+        EXPECT_NE(diffText(diff).find("service groups: "), std::string::npos) << diffText(diff);
+        EXPECT_EQ(diffJson(diff)["differences"][0]["kind"], "groups");
     }
-    EXPECT_EQ(e.newCode, code);
 }
 
 // How rows are paired: tolerance of frequencies, satellites by position or name.

@@ -8,13 +8,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -128,17 +131,37 @@ private slots:
         dm.ServiceTableName->setValue("ZDF neo");
         dm.ServiceTable.post();
         QVERIFY(dm.ServiceTable.moveRecord(3, 1));  // Первый канал first
+        // ZDF joins Sport and Первый канал leaves News.
+        QVERIFY(dm.ServiceTable.setValueByCode(3, *dm.ServiceTableFavIdx, std::int64_t{1}));
+        QVERIFY(dm.ServiceTable.setValueByCode(2, *dm.ServiceTableFavIdx, std::int64_t{1}));
 
         s.find<QAction>("CompareSavedItem")->trigger();
         auto* dialog = s.window().findChild<QDialog*>(QStringLiteral("CompareDialog"));
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("CompareTabs"));
-        QCOMPARE(tabs->count(), 9);
-        QCOMPARE(tabs->tabText(8), QStringLiteral("Ambiguous names (0)"));
+        QCOMPARE(tabs->count(), 10);
+        QCOMPARE(tabs->tabText(9), QStringLiteral("Ambiguous names (0)"));
         QVERIFY(tabs->tabText(2).startsWith(QStringLiteral("Renamed (1)")));
         QVERIFY(tabs->tabText(3).startsWith(QStringLiteral("Moved (1)")));
         QVERIFY(tabs->tabText(0).endsWith(QStringLiteral("(0)")));
+        // It opens on the first tab that lists something.
+        QCOMPARE(tabs->currentIndex(), 2);
+        // Memberships: every group before and after, by name or by number.
+        QCOMPARE(tabs->tabText(4), QStringLiteral("Flags (0)"));
+        QCOMPARE(tabs->tabText(5), QStringLiteral("Groups (2)"));
+        clickTab(tabs, 5);
+        auto* groupsView = dialog->findChild<QTableView*>(QStringLiteral("GroupsTab"));
+        QVERIFY(groupsView->isVisible());
+        QMap<QString, QStringList> groupChanges;
+        for (int row = 0; row < groupsView->model()->rowCount(); ++row)
+            groupChanges[groupsView->model()->index(row, 2).data().toString()] = {
+                groupsView->model()->index(row, 5).data().toString(),
+                groupsView->model()->index(row, 6).data().toString()};
+        QCOMPARE(groupChanges.value(QStringLiteral("ZDF neo")),
+                 (QStringList{QString(), QStringLiteral("Sport")}));
+        QCOMPARE(groupChanges.value(QString::fromUtf8("Первый канал")),
+                 (QStringList{QStringLiteral("Sport, News"), QStringLiteral("Sport")}));
 
         clickTab(tabs, 2);
         auto* renamedView = dialog->findChild<QTableView*>(QStringLiteral("RenamedTab"));
@@ -213,6 +236,43 @@ private slots:
         auto* dialog = s.window().findChild<QDialog*>(QStringLiteral("ApplyOrderDialog"));
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // One sentence tells what Apply will change, following the options.
+        auto* summary = dialog->findChild<QLabel*>(QStringLiteral("ApplyOrderSummary"));
+        QVERIFY(summary->isVisible());
+        QCOMPARE(summary->text(),
+                 QStringLiteral("Apply will move 1 of 4 TV channels and 0 of 1 radio channel. "
+                                "2 channels of this list are not in the reference and stay "
+                                "after them."));
+        auto* scope = dialog->findChild<QComboBox*>(QStringLiteral("OrderScopeBox"));
+        auto* start = dialog->findChild<QSpinBox*>(QStringLiteral("OrderStartBox"));
+        auto* target = dialog->findChild<QComboBox*>(QStringLiteral("OrderTargetBox"));
+        const struct {
+            QWidget* widget;
+            Qt::Key key;
+            QString sentence;
+        } steps[] = {
+            {scope, Qt::Key_Down,
+             QStringLiteral("Apply will move 1 of 4 TV channels. 1 channel of this list is not in "
+                            "the reference and stays after them.")},
+            {start, Qt::Key_Up,
+             QStringLiteral("Apply will move 2 of 4 TV channels. The first of them takes number 2. "
+                            "1 channel of this list is not in the reference and fills the numbers "
+                            "before and after them.")},
+            {start, Qt::Key_Down,
+             QStringLiteral("Apply will move 1 of 4 TV channels. 1 channel of this list is not in "
+                            "the reference and stays after them.")},
+            {target, Qt::Key_Down,
+             QStringLiteral("Apply will add 2 channels to the group 1 Sport; the order of the list "
+                            "stays.")},
+            {target, Qt::Key_Up,
+             QStringLiteral("Apply will move 1 of 4 TV channels. 1 channel of this list is not in "
+                            "the reference and stays after them.")},
+        };
+        for (const auto& step : steps) {
+            step.widget->setFocus();
+            QTest::keyClick(step.widget, step.key);
+            QCOMPARE(summary->text(), step.sentence);
+        }
         auto* favourites = dialog->findChild<QCheckBox*>(QStringLiteral("TakeFavouritesBox"));
         QTest::mouseClick(favourites, Qt::LeftButton, {}, QPoint(8, favourites->height() / 2));
         QVERIFY(favourites->isChecked());
@@ -221,6 +281,7 @@ private slots:
 
         const QString report =
             dialog->findChild<QPlainTextEdit*>(QStringLiteral("ApplyOrderReport"))->toPlainText();
+        QVERIFY(!summary->isVisible());
         QVERIFY2(report.contains(QStringLiteral("Matched: 3")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("Only in the reference: 1")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("\"Arte\"")), qPrintable(report));
