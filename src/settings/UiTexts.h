@@ -393,6 +393,9 @@ namespace mivora {
     TEXT(DialogLookIn,          Constants, "DialogLookIn",    "Look in:") \
     TEXT(DialogFileName,        Constants, "DialogFileName",  "File name:") \
     TEXT(DialogFileType,        Constants, "DialogFileType",  "Files of type:") \
+    TEXT(FileTypeFolder,        Constants, "FileTypeFolder",  "Folder") \
+    TEXT(FileTypeFile,          Constants, "FileTypeFile",    "File") \
+    TEXT(FileTypeWithSuffix,    Constants, "FileTypeWithSuffix", "%1 File") \
     TEXT(ButtonOpen,            Constants, "ButtonOpen",      "Open") \
     TEXT(ButtonSave,            Constants, "ButtonSave",      "Save") \
     TEXT(ButtonDiscard,         Constants, "ButtonDiscard",   "Discard") \

@@ -2,6 +2,7 @@
 
 #include "settings/Language.h"
 #include "window/ChannelPickerDialog.h"
+#include "window/LanguageFileListModel.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -33,6 +34,7 @@ void prepareFileDialog(QFileDialog& dialog, UiText title, UiText acceptButton) {
     dialog.setLabelText(QFileDialog::FileType, uiText(UiText::DialogFileType));
     dialog.setLabelText(QFileDialog::Accept, uiText(acceptButton));
     dialog.setLabelText(QFileDialog::Reject, uiText(UiText::ButtonCancel));
+    LanguageFileListModel::installOn(dialog);
 }
 
 QString chosenFile(QFileDialog& dialog) {

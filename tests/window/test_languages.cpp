@@ -11,13 +11,16 @@
 #include "window/LookupComboBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -30,6 +33,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -449,6 +453,60 @@ private slots:
         QCOMPARE(QLocale().language(), QLocale::English);
         QCOMPARE(qtTexts().constFirst(), QStringLiteral("Date Modified"));
         QVERIFY(!hasCyrillic(qtTexts().constLast()));
+    }
+
+    // Qt formats the file list with the system's locale: the dialogs show sizes, dates and
+    // type names in the chosen language instead.
+    void fileDialogListFollowsTheChosenLanguage() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        const QString filePath = folder.filePath(QStringLiteral("list.fdu"));
+        QFile file(filePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(6000, 'x'));
+        file.close();
+        const QDateTime modified = QFileInfo(filePath).lastModified();
+        WindowSession s(options());
+        QVERIFY(s.show());
+        struct Case {
+            const char* language;
+            QLocale::Language locale;
+            const char* folder;
+            const char* fduFile;
+        };
+        const Case cases[] = {
+            {"Russian.lng", QLocale::Russian, "Папка", "Файл fdu"},
+            {"English.lng", QLocale::English, "Folder", "fdu File"},
+        };
+        for (const Case& c : cases) {
+            chooseLanguage(s, QString::fromLatin1(c.language));
+            const QLocale locale(c.locale);
+            QMap<QString, QStringList> rows;  // name: size, type, date
+            QTimer::singleShot(50, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QAbstractProxyModel* proxy = dialog->proxyModel();
+                QVERIFY(proxy);
+                auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+                QVERIFY(files);
+                const QModelIndex root = proxy->mapFromSource(files->index(folder.path()));
+                QTRY_COMPARE(proxy->rowCount(root), 2);
+                for (int row = 0; row < 2; ++row) {
+                    QStringList texts;
+                    for (int column = 1; column <= 3; ++column)
+                        texts << proxy->index(row, column, root).data().toString();
+                    rows[proxy->index(row, 0, root).data().toString()] = texts;
+                }
+                dialog->reject();
+            });
+            StandardDialogs standard;
+            QVERIFY(standard.openFileName(&s.window(), folder.path()).isEmpty());
+            QCOMPARE(rows.value(QStringLiteral("list.fdu")),
+                     (QStringList{locale.formattedDataSize(6000), QString::fromUtf8(c.fduFile),
+                                  locale.toString(modified, QLocale::ShortFormat)}));
+            QCOMPARE(rows.value(QStringLiteral("sub")).value(1), QString::fromUtf8(c.folder));
+        }
     }
 
     void chosenLanguageShowsFromTheStart() {
