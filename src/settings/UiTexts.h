@@ -567,7 +567,7 @@ namespace mivora {
     TEXT(NoteFolded,            Constants, "NoteFolded",             "%1: entries of one MHz and polarisation taken as one: %2 (%3)") \
     TEXT(NoteNameCharacters,    Constants, "NoteNameCharacters",     "%1: characters Windows-1251 lacks became \"?\": %2 (%3)") \
     TEXT(NoteNameCut,           Constants, "NoteNameCut",            "%1: the name was cut to 32 characters (\"%3\" left out)") \
-    TEXT(ImportNoChanges,       Constants, "ImportNoChanges",        "The list brought no changes") \
+    TEXT(ImportNoChanges,       Constants, "ImportNoChanges",        "0 changes") \
     MIVORA_COUNTED_TEXT(TEXT, ImportSatellitesAdded, Constants, "ImportSatellitesAdded", "%n satellite added", "%n satellites added") \
     MIVORA_COUNTED_TEXT(TEXT, ImportSatellitesRenamed, Constants, "ImportSatellitesRenamed", "%n satellite renamed", "%n satellites renamed") \
     MIVORA_COUNTED_TEXT(TEXT, ImportTranspondersAdded, Constants, "ImportTranspondersAdded", "%n transponder added", "%n transponders added") \

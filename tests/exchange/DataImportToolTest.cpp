@@ -41,7 +41,7 @@ TEST_F(DataImportTool, ImportTranspondersTellsWhatItDidAndChangesNothingTheSecon
     const ToolRun again = run("import-transponders " + q(out) + " " + q(list) +
                               " --positions 36E --output " + q(pathOf("again.fdu")));
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_NE(again.out.find("The list brought no changes"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("0 changes"), std::string::npos) << again.out;
 
     const std::string bad =
         text("bad.xml", "<satellites>\n<sat position=\"1900\"/>\n</satellites>");

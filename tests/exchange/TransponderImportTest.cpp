@@ -247,7 +247,7 @@ TEST(TransponderImport, PreviewsAppliesOnceAndIsOneUndoStep) {
     // The same list again changes nothing.
     const TransponderImportPlan again = planTransponderImport(db.dm, list);
     const TransponderImportResult second = applyTransponderImport(db.editor, again, options);
-    EXPECT_EQ(transponderImportText(second), "The list brought no changes");
+    EXPECT_EQ(transponderImportText(second), "0 changes");
     EXPECT_EQ(transponders(db.dm), after);
 
     // One step, which leaves the file as it was.
@@ -272,7 +272,7 @@ TEST(TransponderImport, RemovesMissingTranspondersWithChannelsOnlyWhenAsked) {
     TransponderImportOptions options;
     options.removeMissing = true;
     EXPECT_EQ(transponderImportText(applyTransponderImport(db.editor, plan, options)),
-              "The list brought no changes");
+              "0 changes");
     options.removeWithChannels = true;
     EXPECT_EQ(importTotals(plan, options).channelsRemoved, missing.channels);
     const TransponderImportResult result = applyTransponderImport(db.editor, plan, options);
