@@ -4,6 +4,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
+#include "fdu/FduMessage.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Session& s = session();
     const FduLoadResult result = loadFduBytes(s.dm, s.fdu, {data, size}, "fuzz.fdu");
     // A load that gave no database leaves no rows behind.
-    if (!result.loaded() && result.error != "error")
+    if (!result.loaded() && result.errorMessage.id != FduText::LoadStopped)
         for (Table* table : s.dm.tables())
             if (table->totalCount() != 0)
                 std::abort();

@@ -4,6 +4,7 @@
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
+#include "fdu/FduMessage.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +32,7 @@ TDM_V2x& dataModule() {
 // same for every such input: saving it once, for the first of them, covers it.
 bool worthSaving(const FduLoadResult& result) {
     static bool emptySaved = false;
-    if (result.loaded() || result.error == "error")
+    if (result.loaded() || result.errorMessage.id == FduText::LoadStopped)
         return true;
     return !std::exchange(emptySaved, true);
 }
