@@ -4,6 +4,7 @@
 // removing half the channels under 300 ms each.
 #include "DemoDatabase.h"
 #include "MedianReporter.h"
+#include "OpenedDatabase.h"
 #include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
@@ -26,20 +27,6 @@ namespace {
 
 using namespace mivora;
 using Bytes = std::vector<std::uint8_t>;
-
-struct Opened {
-    TDM_V2x dm;
-    CFdu fdu;
-    std::unique_ptr<MainEditor> editor;
-    explicit Opened(const Bytes& file) {
-        dm.DataModuleCreate();
-        editor = std::make_unique<MainEditor>(dm);
-        editor->setFavCount(FavouriteCounters(fdu.FavCount));
-        loadFduBytes(dm, fdu, file, "bench.fdu");
-        for (Table* table : dm.tables())
-            table->setFilter("");
-    }
-};
 
 // The generated database (scale 2: the largest, 1: half) with `copies` channels copied:
 // the same transponder, type and SID under the name in capitals, in the same groups.

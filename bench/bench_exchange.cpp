@@ -2,6 +2,7 @@
 // largest database a file holds and on half of it: doubling the rows may at
 // most double the time. The bound is 200 ms for each on the largest.
 #include "DemoDatabase.h"
+#include "OpenedDatabase.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/ApplyOrder.h"
@@ -21,20 +22,6 @@ namespace {
 
 using namespace mivora;
 using Bytes = std::vector<std::uint8_t>;
-
-struct Opened {
-    TDM_V2x dm;
-    CFdu fdu;
-    std::unique_ptr<MainEditor> editor;
-    explicit Opened(const Bytes& file) {
-        dm.DataModuleCreate();
-        editor = std::make_unique<MainEditor>(dm);
-        editor->setFavCount(FavouriteCounters(fdu.FavCount));
-        loadFduBytes(dm, fdu, file, "bench.fdu");
-        for (Table* table : dm.tables())
-            table->setFilter("");
-    }
-};
 
 // What a user's older file and a fresh scan differ in: the order of every
 // tenth service, a few hundred renames and PIDs, some services gone and new.

@@ -5,6 +5,7 @@
 // The bounds: 100 ms for a list of 3,500 transponders, 300 ms for 5,000 channels.
 #include "DemoDatabase.h"
 #include "MedianReporter.h"
+#include "OpenedDatabase.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/ChannelMerge.h"
@@ -27,20 +28,6 @@ namespace {
 
 using namespace mivora;
 using Bytes = std::vector<std::uint8_t>;
-
-struct Opened {
-    TDM_V2x dm;
-    CFdu fdu;
-    std::unique_ptr<MainEditor> editor;
-    explicit Opened(const Bytes& file) {
-        dm.DataModuleCreate();
-        editor = std::make_unique<MainEditor>(dm);
-        editor->setFavCount(FavouriteCounters(fdu.FavCount));
-        loadFduBytes(dm, fdu, file, "bench.fdu");
-        for (Table* table : dm.tables())
-            table->setFilter("");
-    }
-};
 
 const Bytes& largest() {
     static const Bytes bytes = [] {

@@ -1,0 +1,30 @@
+#pragma once
+
+// A database opened as the editor opens one, with every filter cleared, for benchmarks.
+#include "database/TDM_V2x.h"
+#include "database/Table.h"
+#include "editor/MainEditor.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduDocument.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace mivora {
+
+struct Opened {
+    TDM_V2x dm;
+    CFdu fdu;
+    std::unique_ptr<MainEditor> editor;
+    explicit Opened(const std::vector<std::uint8_t>& file) {
+        dm.DataModuleCreate();
+        editor = std::make_unique<MainEditor>(dm);
+        editor->setFavCount(FavouriteCounters(fdu.FavCount));
+        loadFduBytes(dm, fdu, file, "bench.fdu");
+        for (Table* table : dm.tables())
+            table->setFilter("");
+    }
+};
+
+}  // namespace mivora
