@@ -386,6 +386,47 @@ void TfrmMain::revealCurrentRow(Table& table) {
             entry.grid->revealCurrentRow();
 }
 
+DBGrid* TfrmMain::shownPageGrid() const {
+    switch (pageControl1_->currentIndex()) {
+        case MainEditor::kTvPage:
+            return grid(Grid::SVC_TVGridEh);
+        case MainEditor::kRadioPage:
+            return grid(Grid::SVC_Rd_Grid);
+        case MainEditor::kFavouritesPage:
+            return grid(glPageControl2_->currentIndex() == 1 ? Grid::DBGridEh7 : Grid::DBGridEh9);
+        case MainEditor::kTimersPage:
+            return grid(Grid::DBGridEh1);
+    }
+    return nullptr;
+}
+
+QString TfrmMain::shownPageCaption() const {
+    return pageControl1_->tabText(pageControl1_->currentIndex());
+}
+
+bool TfrmMain::showService(RowId row) {
+    if (!dm_ || !editor_)
+        return false;
+    Table& services = dm_->ServiceTable;
+    if (row == kNoRow || !services.containsRow(row))
+        return false;
+    const Value type = services.valueOf(row, *dm_->ServiceTableTypCh);
+    const int page = type == Value(0) ? MainEditor::kRadioPage : MainEditor::kTvPage;
+    if (pageControl1_->currentIndex() != page)
+        pageControl1_->setCurrentIndex(page);
+    // A satellite or transponder restriction that hides it gives way.
+    if (services.visibleIndexOfRow(row) < 0 && filterItem_->isChecked()) {
+        uncheckFilterSilently();
+        PageControl1Change();
+    }
+    if (!services.makeCurrent(row))
+        return false;
+    revealCurrentRow(services);
+    if (DBGrid* shown = shownPageGrid())
+        shown->setFocus();
+    return true;
+}
+
 // ---------------------------------------------------------------- file commands
 
 QString TfrmMain::dialogFolder() const {

@@ -13,6 +13,7 @@
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
 #include "recovery/OutsideChanges.h"
+#include "window/MainWindowContext.h"
 #include "window/UserDialogs.h"
 
 #include <QDate>
@@ -69,7 +70,7 @@ struct StartupOptions {
 // The main window: the channel database in docked panels and pages, the file commands,
 // the views, filters, sorting and moves. A thin layer: the rules live in MainEditor and
 // the file format in CFdu.
-class TfrmMain : public QMainWindow, public WindowFields {
+class TfrmMain : public QMainWindow, public WindowFields, public MainWindowContext {
     Q_OBJECT
 
 public:
@@ -89,19 +90,39 @@ public:
     MainEditor& editor() const { return *editor_; }
     CFdu& fdu() { return fdu_; }
     const QString& ExeDir() const { return exeDir_; }
-    DBGrid* grid(Grid grid) const;
+    DBGrid* grid(Grid grid) const override;
     // Changes made since the file was opened or saved, pending edits included.
     bool hasUnsavedChanges() const;
     // After a move: the moved row, now current, is selected and scrolled into view in
     // every shown grid of its table (MainEditor::rowMoved leads here; an undone or
     // redone move, whose numbers the journal puts back, may call it directly).
-    void revealCurrentRow(Table& table);
+    void revealCurrentRow(Table& table) override;
 
     // WindowFields
     void setStatusPanelText(int panel, const std::string& text) override;
     void setSpinEditText(SpinEdit edit, const std::string& text) override;
     bool isWeekdayPanelVisible() const override;
     void setWeekdayBoxChecked(int day, bool checked) override;
+
+    // MainWindowContext: what the window's controllers share of it.
+    QWidget* dialogParent() override { return this; }
+    TDM_V2x* dataModule() const override { return dm_; }
+    MainEditor* mainEditor() const override { return editor_.get(); }
+    CFdu& fileData() override { return fdu_; }
+    UserDialogs& dialogs() const override { return *dialogs_; }
+    bool isFileOpen() const override { return fileOpen_; }
+    bool runGuarded(const std::function<void()>& work) override;
+    void reportError(const QString& message) override;
+    void showInputHint(const QString& hint) override;
+    void commitOpenEditors() override;
+    void discardOpenEditors() override;
+    void flushFieldTexts() override;
+    void showPageSilently(int page) override;
+    void uncheckFilterSilently() override;
+    void refreshHistory() override;
+    void scheduleHistoryRefresh() override;
+    void bulkChange() override;
+    QString dialogFolder() const override;
 
 public slots:
     // --- start-up and shutdown
@@ -122,7 +143,7 @@ public slots:
     void TBXItem3Click();    // default panel layout
 
     // --- views and filters
-    void PageControl1Change();
+    void PageControl1Change() override;
     void FilterItemClick();
     void ApplySatelliteFilter();
     void ApplyTransponderFilter();
@@ -166,16 +187,13 @@ public slots:
     void CleanUpItemClick();
 
 public:
-    // Shows the page of the service's type and makes the service current; false when
-    // the row is gone (deleted, or the list was opened again).
-    bool showService(RowId row);
+    DBGrid* shownPageGrid() const override;
+    QString shownPageCaption() const override;
+    bool showService(RowId row) override;
 
 private:
     void buildExchangeItems();
     void buildCleanUpItems(QMenu* menu);
-    // The grid of the page shown: the channels, the favourites of the shown group and
-    // type, or the timers.
-    DBGrid* shownPageGrid() const;
     void compareWith(const QString& otherFile);
 
     QAction* exportItem_ = nullptr;        // ExportItem
@@ -231,10 +249,6 @@ private:
     void setEditCommandsEnabled(bool enabled);
     template <typename Command>
     void runEditCommand(Command&& command, bool commitEditors = true);
-    // Every handler runs its work through here: an error of the tables ends the work
-    // with a message instead of escaping into Qt, and the fields the rules wrote are
-    // shown afterwards. False when the work failed.
-    bool runGuarded(const std::function<void()>& work);
 
     QMenu* satPopupMenu_ = nullptr;  // SatPopupMenu
     QMenu* tpPopupMenu_ = nullptr;   // TpPopupMenu
@@ -265,8 +279,6 @@ private:
     std::vector<RowId> multiSelection(Grid id) const;
     Grid shownChannelGrid() const;
     Grid shownFavouritesGrid() const;
-    // Runs a command on several rows and reports what it did in the status bar.
-    void runBulkCommand(const std::function<QString()>& command);
     void moveSelectedChannels(std::int64_t position);
     void deleteSelected(Grid id);
     void rebuildRemoveGroupSubmenu();
@@ -381,7 +393,7 @@ public:
     // a crash loses no more than the last second of layout changes
     // (TfrmMainSettingsSaving.cpp).
     static constexpr int kSettingsSaveMs = 1000;
-    void settingsChanged();
+    void settingsChanged() override;
 
 private:
     void watchSettingsChanges();
@@ -477,17 +489,11 @@ private:
     void stepSelectedRows(Grid grid, int step);
     void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
-    // Says in the status bar what form a refused input takes, for a while.
-    void showInputHint(const QString& hint);
 
     // --- undo, redo and the history (TfrmMainHistory.cpp)
     void buildUndoActions();
     void buildHistoryPanel();
     void buildModifiedPanel();
-    // The buttons, their hints, the history lines and the "Modified" mark, as the journal
-    // stands now; at once, or coalesced after the changes of one event.
-    void refreshHistory();
-    void scheduleHistoryRefresh();
     // After an undo or redo: the pages the editor chose are shown and the row the step
     // acted on is scrolled into view.
     // Runs an undo, redo or history jump and shows what it did in the status bar.
@@ -499,20 +505,12 @@ private:
     // --- file commands (TfrmMain.cpp)
     class LoadingFields;
     void setFileState(bool fileOpen);
-    void commitOpenEditors();
-    void discardOpenEditors();
     // Asks the unsaved-changes question; false when the user cancels or a save fails.
     bool settleUnsavedChanges();
-    void showPageSilently(int page);
-    void uncheckFilterSilently();
-    void reportError(const QString& message);
     QString windowCaption() const;
-    // Where the file dialogs start: the open file's folder, else the one used last.
-    QString dialogFolder() const;
     // While a table's views are detached its rules move the cursor thousands of times;
     // the fields they write then take only the last text, once the work is done.
     bool deferFieldTexts() const;
-    void flushFieldTexts();
 
     StartupOptions options_;
     CFdu fdu_;

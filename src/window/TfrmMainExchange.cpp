@@ -84,20 +84,6 @@ void TfrmMain::buildExchangeItems() {
     addActions({exportItem_, printItem_});
 }
 
-DBGrid* TfrmMain::shownPageGrid() const {
-    switch (pageControl1_->currentIndex()) {
-        case MainEditor::kTvPage:
-            return grid(Grid::SVC_TVGridEh);
-        case MainEditor::kRadioPage:
-            return grid(Grid::SVC_Rd_Grid);
-        case MainEditor::kFavouritesPage:
-            return grid(glPageControl2_->currentIndex() == 1 ? Grid::DBGridEh7 : Grid::DBGridEh9);
-        case MainEditor::kTimersPage:
-            return grid(Grid::DBGridEh1);
-    }
-    return nullptr;
-}
-
 void TfrmMain::ExportItemClick() {
     DBGrid* shown = shownPageGrid();
     if (!dm_ || !fileOpen_ || !shown)
@@ -135,8 +121,7 @@ void TfrmMain::PrintItemClick() {
     const TextTable table = gridTextTable(*dm_, *shown);
     const QString heading =
         QStringLiteral("%1    %2    %3")
-            .arg(QString::fromStdString(fdu_.FileName),
-                 pageControl1_->tabText(pageControl1_->currentIndex()),
+            .arg(QString::fromStdString(fdu_.FileName), shownPageCaption(),
                  QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(QString::fromStdString(fdu_.FileName)).completeBaseName());
@@ -194,29 +179,6 @@ void TfrmMain::compareWith(const QString& otherFile) {
             showService(it->second);
     });
     dialog->show();
-}
-
-bool TfrmMain::showService(RowId row) {
-    if (!dm_ || !editor_)
-        return false;
-    Table& services = dm_->ServiceTable;
-    if (row == kNoRow || !services.containsRow(row))
-        return false;
-    const Value type = services.valueOf(row, *dm_->ServiceTableTypCh);
-    const int page = type == Value(0) ? MainEditor::kRadioPage : MainEditor::kTvPage;
-    if (pageControl1_->currentIndex() != page)
-        pageControl1_->setCurrentIndex(page);
-    // A satellite or transponder restriction that hides it gives way.
-    if (services.visibleIndexOfRow(row) < 0 && filterItem_->isChecked()) {
-        uncheckFilterSilently();
-        PageControl1Change();
-    }
-    if (!services.makeCurrent(row))
-        return false;
-    revealCurrentRow(services);
-    if (DBGrid* shown = shownPageGrid())
-        shown->setFocus();
-    return true;
 }
 
 void TfrmMain::ApplyOrderItemClick() {

@@ -73,6 +73,11 @@ void TfrmMain::startAutoRecovery() {
     });
 }
 
+void TfrmMain::bulkChange() {
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
+}
+
 void TfrmMain::offerRecoveries(const QString& onlyFor) {
     if (!recoveryStore_ || !dm_)
         return;
