@@ -1,7 +1,7 @@
 // The dated copy of the database on a removable drive.
 #include "window/RemovableDriveController.h"
 
-#include "settings/FlashTarget.h"
+#include "platform/FlashTarget.h"
 #include "settings/Language.h"
 #include "window/UserDialogs.h"
 

@@ -1,7 +1,7 @@
 // The window's start and close with its settings file, and the controllers of its
 // layout, languages and removable drives.
 #include "database/TDM_V2x.h"
-#include "settings/FileAssociation.h"
+#include "platform/FileAssociation.h"
 #include "settings/IniValues.h"
 #include "window/TfrmMain.h"
 #include "window/UiTextBinding.h"
