@@ -100,6 +100,7 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     buildTray();
     buildPages();
     buildDocks();
+    createSettingsControllers();
     resize(1023, 473 + 60);
     move(216, 105);
     FormCreate();
@@ -128,7 +129,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     dm_ = &dm;
     editor_ = std::make_unique<MainEditor>(dm, this);
     editor_->setFavCount(FavouriteCounters(fdu_.FavCount));
-    editor_->setRowMovedListener([this](Table& table) { revealCurrentRow(table); });
+    editor_->positions().setRowMovedListener([this](Table& table) { revealCurrentRow(table); });
     buildGrids();
     buildSatellitePanel();
     buildLnbPanel();
@@ -139,7 +140,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildTimerPage();
     buildContextMenus();
     buildImportItems();
-    editor_->setActivePage(pageControl1_->currentIndex());
+    editor_->views().setActivePage(pageControl1_->currentIndex());
     setFileState(false);
     showLanguage();
     startAutoRecovery();
@@ -311,7 +312,7 @@ void TfrmMain::showPageSilently(int page) {
         pageControl1_->setCurrentIndex(page);
     }
     if (editor_)
-        editor_->setActivePage(page);
+        editor_->views().setActivePage(page);
     // The search goes with the page: the list shown now gets its box's search.
     applySearch();
 }
@@ -322,7 +323,7 @@ void TfrmMain::uncheckFilterSilently() {
         filterItem_->setChecked(false);
     }
     if (editor_)
-        editor_->setFilterChecked(false);
+        editor_->views().setFilterChecked(false);
 }
 
 void TfrmMain::reportError(const QString& message) {
@@ -388,13 +389,13 @@ void TfrmMain::revealCurrentRow(Table& table) {
 
 DBGrid* TfrmMain::shownPageGrid() const {
     switch (pageControl1_->currentIndex()) {
-        case MainEditor::kTvPage:
+        case PageViews::kTvPage:
             return grid(Grid::SVC_TVGridEh);
-        case MainEditor::kRadioPage:
+        case PageViews::kRadioPage:
             return grid(Grid::SVC_Rd_Grid);
-        case MainEditor::kFavouritesPage:
+        case PageViews::kFavouritesPage:
             return grid(glPageControl2_->currentIndex() == 1 ? Grid::DBGridEh7 : Grid::DBGridEh9);
-        case MainEditor::kTimersPage:
+        case PageViews::kTimersPage:
             return grid(Grid::DBGridEh1);
     }
     return nullptr;
@@ -411,7 +412,7 @@ bool TfrmMain::showService(RowId row) {
     if (row == kNoRow || !services.containsRow(row))
         return false;
     const Value type = services.valueOf(row, *dm_->ServiceTableTypCh);
-    const int page = type == Value(0) ? MainEditor::kRadioPage : MainEditor::kTvPage;
+    const int page = type == Value(0) ? PageViews::kRadioPage : PageViews::kTvPage;
     if (pageControl1_->currentIndex() != page)
         pageControl1_->setCurrentIndex(page);
     // A satellite or transponder restriction that hides it gives way.
@@ -541,8 +542,8 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
     setWindowTitle(windowCaption());
     setFileState(true);
     runGuarded([&] {
-        editor_->reapplySorts();
-        editor_->PageControl1Change();
+        editor_->sorting().reapplySorts();
+        editor_->views().PageControl1Change();
     });
     // A backup or a recovery file opens as unsaved changes of the file it stands for.
     dm.setModified(!asFileName.isEmpty());

@@ -106,7 +106,7 @@ void TfrmMain::ExportItemClick() {
         return;
     }
     const UiText done = shown == grid(Grid::DBGridEh1) ? UiText::ExportedTimers
-                        : pageControl1_->currentIndex() == MainEditor::kFavouritesPage
+                        : pageControl1_->currentIndex() == PageViews::kFavouritesPage
                             ? UiText::ExportedFavourites
                             : UiText::ExportedChannels;
     showInputHint(countedText(done, static_cast<std::int64_t>(table.rows.size()))
@@ -226,7 +226,7 @@ void TfrmMain::ApplyOrderItemClick() {
             runGuarded([&] {
                 report = referenceText ? applyOrder(*editor_, *referenceText, options)
                                        : applyOrder(*editor_, referenceFile->dm, options);
-                editor_->refreshServicePositionFields();
+                editor_->positions().refreshServicePositionFields();
             });
             PageControl1Change();
             return report;
