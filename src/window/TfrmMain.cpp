@@ -28,6 +28,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QTranslator>
 #include <QWindowStateChangeEvent>
 
@@ -289,8 +290,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     saveItem_->setEnabled(fileOpen);
     saveAsItem_->setEnabled(fileOpen);
     flashItem_->setEnabled(fileOpen);
-    for (QAction* item : {exportItem_, printItem_, compareSubmenu_, applyOrderItem_})
-        item->setEnabled(fileOpen);
+    exchange_->setFileOpen(fileOpen);
     filterItem_->setEnabled(fileOpen);
     pageControl1_->setEnabled(fileOpen);
     if (DBGrid* tv = grid(Grid::SVC_TVGridEh))
@@ -376,7 +376,8 @@ bool TfrmMain::runGuarded(const std::function<void()>& work) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
-    showDeleteNotice();
+    if (history_)
+        history_->showDeleteNotice();
     refreshHistory();
     return done;
 }
@@ -426,6 +427,120 @@ bool TfrmMain::showService(RowId row) {
     if (DBGrid* shown = shownPageGrid())
         shown->setFocus();
     return true;
+}
+
+// ---------------------------------------------------------------- controllers
+// The window's commands on files, the history, exchange with other files and imports live
+// in controllers of their own; the handlers keep their names here and hand over.
+
+void TfrmMain::buildUndoActions() {
+    HistoryController::WindowHooks hooks;
+    hooks.hasUnsavedChanges = [this] {
+        return hasUnsavedChanges();
+    };
+    hooks.showBackupState = [this] {
+        showBackupState();
+        return backupShownInTitle_;
+    };
+    hooks.showEditorPages = [this] {
+        {
+            const QSignalBlocker pages(pageControl1_);
+            pageControl1_->setCurrentIndex(editor_->views().activePage());
+        }
+        if (glPageControl2_) {
+            const QSignalBlocker pages(glPageControl2_);
+            glPageControl2_->setCurrentIndex(editor_->views().favouritesPage());
+        }
+        if (editor_->views().activePage() == PageViews::kTimersPage)
+            refreshWeekdayBoxes();
+    };
+    history_ = std::make_unique<HistoryController>(*this, *this, std::move(hooks));
+    history_->buildActions();
+    undoItem_ = history_->undoItem();
+    redoItem_ = history_->redoItem();
+    historyToggle_ = history_->historyToggle();
+}
+
+void TfrmMain::buildHistoryPanel() {
+    history_->buildPanel();
+}
+
+void TfrmMain::buildModifiedPanel() {
+    history_->buildModifiedPanel();
+}
+
+void TfrmMain::refreshHistory() {
+    if (history_)
+        history_->refresh();
+}
+
+void TfrmMain::scheduleHistoryRefresh() {
+    if (history_)
+        history_->scheduleRefresh();
+}
+
+void TfrmMain::UndoItemClick() {
+    history_->undo();
+}
+
+void TfrmMain::RedoItemClick() {
+    history_->redo();
+}
+
+void TfrmMain::HistoryItemClick(int line) {
+    history_->goToLine(line);
+}
+
+void TfrmMain::buildExchangeItems() {
+    exchange_ = std::make_unique<ExchangeCommands>(*this);
+    cleanUp_ = std::make_unique<CleanUpCommands>(*this);
+    cleanUp_->addToMenu(*exchange_->compareMenu());
+    exchange_->addToToolbar(*mainToolbar_);
+    compareSubmenu_ = exchange_->compareSubmenu();
+}
+
+void TfrmMain::ExportItemClick() {
+    exchange_->exportShownPage();
+}
+
+void TfrmMain::PrintItemClick() {
+    exchange_->printShownPage();
+}
+
+void TfrmMain::CompareItemClick() {
+    exchange_->compareWithChosenFile();
+}
+
+void TfrmMain::CompareSavedItemClick() {
+    exchange_->compareWithSaved();
+}
+
+void TfrmMain::ApplyOrderItemClick() {
+    exchange_->applyReferenceOrder();
+}
+
+void TfrmMain::FindDuplicatesItemClick() {
+    cleanUp_->findDuplicates();
+}
+
+void TfrmMain::CleanUpItemClick() {
+    cleanUp_->cleanUp();
+}
+
+void TfrmMain::buildImportItems() {
+    imports_ = std::make_unique<ImportCommands>(*this);
+    imports_->addToMenus(*satPopupMenu_, findChild<QToolBar*>(QStringLiteral("TBXToolbar5")),
+                         exchange_->compareMenu(), *svcPopupMenu_);
+    for (QAction* item : imports_->editCommands())
+        editCommands_.push_back(item);
+}
+
+void TfrmMain::ImportTranspondersItemClick() {
+    imports_->importTransponders();
+}
+
+void TfrmMain::MergeItemClick() {
+    imports_->mergeChannels();
 }
 
 // ---------------------------------------------------------------- file commands

@@ -14,6 +14,10 @@
 #include "settings/WindowSettings.h"
 #include "recovery/OutsideChanges.h"
 #include "window/LanguageController.h"
+#include "window/CleanUpCommands.h"
+#include "window/ExchangeCommands.h"
+#include "window/HistoryController.h"
+#include "window/ImportCommands.h"
 #include "window/MainWindowContext.h"
 #include "window/RemovableDriveController.h"
 #include "window/SettingsSaveController.h"
@@ -35,8 +39,6 @@ class QAction;
 class QCheckBox;
 class QDockWidget;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
@@ -51,8 +53,6 @@ class AutoRecovery;
 class BackupSession;
 class DBGrid;
 class MainEditor;
-class MergePanel;
-struct OtherFile;
 class RecoveryStore;
 struct RecoveryEntry;
 class SearchBox;
@@ -175,13 +175,14 @@ public slots:
     void TBXItem21Click();
     void DBCheckBoxEh_1Click();
 
-    // --- undo, redo and the history panel (TfrmMainHistory.cpp)
+    // --- undo, redo and the history panel (HistoryController)
     void UndoItemClick();
     void RedoItemClick();
     // Undoes or redoes until the step of that line of the history panel is the last done.
     void HistoryItemClick(int line);
 
-    // --- export, print, compare and apply order (TfrmMainExchange.cpp)
+    // --- export, print, compare and apply order (ExchangeCommands); duplicates and
+    // clean-up (CleanUpCommands)
 public slots:
     void ExportItemClick();
     void PrintItemClick();
@@ -198,34 +199,19 @@ public:
 
 private:
     void buildExchangeItems();
-    void buildCleanUpItems(QMenu* menu);
-    void compareWith(const QString& otherFile);
-
-    QAction* exportItem_ = nullptr;        // ExportItem
-    QAction* printItem_ = nullptr;         // PrintItem
-    QAction* compareSubmenu_ = nullptr;    // CompareSubmenuItem
-    QAction* compareItem_ = nullptr;       // CompareItem
-    QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
-    QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
-    QAction* findDuplicatesItem_ = nullptr;  // FindDuplicatesItem
-    QAction* cleanUpItem_ = nullptr;         // CleanUpItem
+    std::unique_ptr<ExchangeCommands> exchange_;
+    std::unique_ptr<CleanUpCommands> cleanUp_;
+    QAction* compareSubmenu_ = nullptr;  // CompareSubmenuItem, of exchange_
     // --- end of export block
 
-    // --- imports: transponder lists and channels of another file (TfrmMainImports.cpp)
+    // --- imports: transponder lists and channels of another file (ImportCommands)
 public slots:
     void ImportTranspondersItemClick();
     void MergeItemClick();
 
 private:
     void buildImportItems();
-    // Shows the other file in the import panel again, as the matcher finds it now.
-    void refreshMergePanel();
-
-    QAction* importTranspondersItem_ = nullptr;  // ImportTranspondersItem
-    QAction* mergeItem_ = nullptr;               // MergeItem
-    QDockWidget* mergeDock_ = nullptr;           // MergePanel
-    MergePanel* mergeView_ = nullptr;
-    std::shared_ptr<OtherFile> mergeOther_;
+    std::unique_ptr<ImportCommands> imports_;
     // --- end of imports block
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
@@ -474,17 +460,11 @@ private:
     void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
 
-    // --- undo, redo and the history (TfrmMainHistory.cpp)
+    // --- undo, redo and the history (HistoryController)
     void buildUndoActions();
     void buildHistoryPanel();
     void buildModifiedPanel();
-    // After an undo or redo: the pages the editor chose are shown and the row the step
-    // acted on is scrolled into view.
-    // Runs an undo, redo or history jump and shows what it did in the status bar.
-    void replayInWindow(const std::function<const ChangeJournal::Command*()>& replay);
-    void showReplayNotice(std::size_t from, const ChangeJournal::Command* last);
-    void showReplayedStep(Table* table);
-    void showDeleteNotice();
+    std::unique_ptr<HistoryController> history_;
 
     // --- file commands (TfrmMain.cpp)
     class LoadingFields;
@@ -548,14 +528,9 @@ private:
     SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
     std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
     std::array<QLabel*, 6> statusPanels_{};
-    QLabel* modifiedPanel_ = nullptr;  // TBXStatusBar1Panel6
-    QAction* undoItem_ = nullptr;
-    QAction* redoItem_ = nullptr;
-    QAction* historyToggle_ = nullptr;
-    QDockWidget* historyPanel_ = nullptr;
-    QListWidget* historyList_ = nullptr;
-    QStringList historyLines_;
-    bool historyRefreshScheduled_ = false;
+    QAction* undoItem_ = nullptr;       // of history_
+    QAction* redoItem_ = nullptr;       // of history_
+    QAction* historyToggle_ = nullptr;  // of history_
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;
