@@ -16,9 +16,12 @@
 #include "window/LanguageController.h"
 #include "window/CleanUpCommands.h"
 #include "window/ExchangeCommands.h"
+#include "window/FileCommands.h"
 #include "window/HistoryController.h"
 #include "window/ImportCommands.h"
 #include "window/MainWindowContext.h"
+#include "window/OutsideChangeWatch.h"
+#include "window/RecoveryController.h"
 #include "window/RemovableDriveController.h"
 #include "window/SettingsSaveController.h"
 #include "window/UserDialogs.h"
@@ -353,15 +356,15 @@ private:
     std::unique_ptr<SettingsSaveController> settingsSaving_;
     // --- end of settings block
 
-    // --- backups and recovery files (TfrmMainRecovery.cpp)
+    // --- backups and recovery files (RecoveryController)
 public:
     void RestoreBackupItemClick();  // "Restore backup..." in the menu of Open
     // Offers the recovery files that earlier runs left, newest first; only those of
     // onlyFor when it is given.
     void offerRecoveries(const QString& onlyFor = {});
-    BackupSession& backups() const { return *backups_; }
-    RecoveryStore& recoveryStore() const { return *recoveryStore_; }
-    AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
+    BackupSession& backups() const { return recovery_->backups(); }
+    RecoveryStore& recoveryStore() const { return recovery_->recoveryStore(); }
+    AutoRecovery* autoRecovery() const { return recovery_->autoRecovery(); }
 
 public:
     // Window settings are written soon after they change, at most once a second, so that
@@ -375,37 +378,18 @@ private:
     void saveSettingsNow();
 
 private:
+    // The controllers of files that own no widgets, made first (TfrmMain.cpp).
+    void createFileControllers();
     void createRecovery();
-    void offerUndescribedRecovery(const RecoveryEntry& entry);
-    void showRecoveryMovedAside(const RecoveryEntry& entry);
-    void startAutoRecovery();
-    // Shows a backup of the open file as one undo step; any other file's backup opens
-    // as unsaved changes of that file.
-    void restoreBackup(const QString& backupPath, const QDateTime& taken, const QString& original);
-    // A restored backup is shown and not saved yet: the title and the status bar say so.
-    bool showsUnsavedBackup() const;
-    void showBackupState();
-
-    std::unique_ptr<BackupSession> backups_;
-    std::unique_ptr<RecoveryStore> recoveryStore_;
-    std::unique_ptr<AutoRecovery> autoRecovery_;
+    std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<RecoveryController> recovery_;
+    std::unique_ptr<OutsideChangeWatch> outside_;
     QMenu* openMenu_ = nullptr;
     QAction* restoreBackupItem_ = nullptr;  // RestoreBackupItem
     // The removable-drive copy saves a copy, not the open file.
     bool savingCopy_ = false;
-    // The file last asked for, so that a file that no longer opens can be restored.
-    QString lastFileName_;
-    // Start-up offers every recovery file once; later opens offer those of their file.
-    bool recoveriesOffered_ = false;
-    bool recoveryFailureShown_ = false;
-    // What the file held beside the tables before and after each restored backup; undo
-    // and redo put back the version their step left (a state hook of the journal).
-    std::vector<std::unique_ptr<CFdu>> fileDataVersions_;
-    std::int64_t fileDataVersion_ = -1;
-    int fileDataHook_ = 0;
-    bool backupShownInTitle_ = false;
     bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
-    // --- changes another program made to the open file (TfrmMainOutside.cpp)
+    // --- changes another program made to the open file (OutsideChangeWatch)
 public:
     // Before a save of target: when the file changed on disk since it was opened or last
     // saved here, asks whether to reload, overwrite, save under another name or cancel.
@@ -414,14 +398,6 @@ public:
     void checkOutsideChangeOnActivation();
 
 private:
-    // The file as it is on disk now is the one the window shows; a newly opened one is also
-    // locked, and another editor holding it is told of.
-    void rememberFileOnDisk(const QString& path, bool opened);
-    QString fileOnDisk_;
-    FileStamp fileStamp_;
-    FileStamp askedStamp_;  // the outside change last asked about on activation
-    bool askingOutside_ = false;
-    std::unique_ptr<OpenFileLock> openLock_;
     // --- end of backups block
 
 protected:
@@ -467,11 +443,7 @@ private:
     std::unique_ptr<HistoryController> history_;
 
     // --- file commands (TfrmMain.cpp)
-    class LoadingFields;
     void setFileState(bool fileOpen);
-    // Asks the unsaved-changes question; false when the user cancels or a save fails.
-    bool settleUnsavedChanges();
-    QString windowCaption() const;
     // While a table's views are detached its rules move the cursor thousands of times;
     // the fields they write then take only the last text, once the work is done.
     bool deferFieldTexts() const;
@@ -492,7 +464,6 @@ private:
     QAction* quitItem_ = nullptr;
     // The Open button's menu: the recent files, "Restore backup...", Quit.
     void rebuildOpenMenu();
-    void openRecentFile(const QString& path);
 
     // --- controls
     QToolBar* mainToolbar_ = nullptr;
