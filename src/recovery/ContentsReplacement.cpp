@@ -1,7 +1,10 @@
 #include "recovery/ContentsReplacement.h"
 
 #include "database/TDM_V2x.h"
+#include "fdu/FduFileState.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace mivora {
@@ -28,6 +31,12 @@ void replaceTableContents(TDM_V2x& dm, const TDM_V2x& source) {
     }
     dm.SatNameCache = from.SatNameCache;
     dm.TpFreqCache = from.TpFreqCache;
+}
+
+void replaceFileState(FduFileState& open, const FduFileState& source) {
+    std::string name = std::move(open.FileName);
+    open = source;
+    open.FileName = std::move(name);
 }
 
 }  // namespace mivora
