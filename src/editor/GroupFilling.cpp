@@ -1,9 +1,10 @@
 // Filling a favourite group from the channel lists: dropped channels and picked ones.
-#include "editor/MainEditor.h"
+#include "editor/SelectionCommands.h"
 
 namespace mivora {
 
-std::vector<RowId> MainEditor::servicesOutsideGroup(std::int64_t groupCode, int typCh) const {
+std::vector<RowId> SelectionCommands::servicesOutsideGroup(std::int64_t groupCode,
+                                                           int typCh) const {
     const Table& services = dm_.ServiceTable;
     const std::optional<Value> n = dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableN);
     if (!n || n->isNull() || n->asInteger() < 1 || n->asInteger() > 16)
@@ -20,8 +21,8 @@ std::vector<RowId> MainEditor::servicesOutsideGroup(std::int64_t groupCode, int 
     return outside;
 }
 
-int MainEditor::addServicesToGroupAt(const std::vector<RowId>& services, std::int64_t groupCode,
-                                     RowId before) {
+int SelectionCommands::addServicesToGroupAt(const std::vector<RowId>& services,
+                                            std::int64_t groupCode, RowId before) {
     Table& favourites = dm_.FavTable;
     if (favourites.isEditing())
         favourites.post();

@@ -202,8 +202,8 @@ int changedPlaces(const std::vector<RowId>& before, const std::vector<RowId>& af
 // the moved rows in sight.
 void channelsReordered(MainEditor& editor) {
     orderFavouritesAsLoaded(editor);
-    editor.renumberFavouriteNumbers();
-    editor.rowMoved(editor.dm().ServiceTable);
+    editor.favourites().renumberFavouriteNumbers();
+    editor.positions().rowMoved(editor.dm().ServiceTable);
 }
 
 }  // namespace
@@ -360,7 +360,7 @@ int sortFavourites(MainEditor& editor, const std::vector<RowId>& favourites,
 }
 
 int keepSortedOrder(MainEditor& editor, Grid grid) {
-    if (!MainEditor::isSortable(grid))
+    if (!ColumnSorting::isSortable(grid))
         return 0;
     TDM_V2x& dm = editor.dm();
     Table& table = editor.tableOf(grid);
@@ -377,7 +377,7 @@ int keepSortedOrder(MainEditor& editor, Grid grid) {
         if (kept(id))
             shown.push_back(id);
     const RowId current = table.currentRowId();
-    editor.clearSort(grid);
+    editor.sorting().clearSort(grid);
     std::vector<RowId> held;
     for (RowId id : table.rows())
         if (kept(id))
@@ -394,7 +394,7 @@ int keepSortedOrder(MainEditor& editor, Grid grid) {
         if (channels)
             channelsReordered(editor);
         else
-            editor.rowMoved(table);
+            editor.positions().rowMoved(table);
     }
     return changed;
 }

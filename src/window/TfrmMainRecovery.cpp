@@ -239,8 +239,8 @@ void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
         replaceTableContents(*dm_, backup);
         keepVersion(backupFile);
         replaceFileState(fdu_, backupFile);
-        editor_->reapplySorts();
-        editor_->PageControl1Change();
+        editor_->sorting().reapplySorts();
+        editor_->views().PageControl1Change();
     });
     setWindowTitle(windowCaption());
     backupShownInTitle_ = false;
