@@ -100,6 +100,7 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     buildTray();
     buildPages();
     buildDocks();
+    createSettingsControllers();
     resize(1023, 473 + 60);
     move(216, 105);
     FormCreate();
