@@ -98,7 +98,7 @@ public:
     // Changes made since the file was opened or saved, pending edits included.
     bool hasUnsavedChanges() const;
     // After a move: the moved row, now current, is selected and scrolled into view in
-    // every shown grid of its table (MainEditor::rowMoved leads here; an undone or
+    // every shown grid of its table (PositionCommands::rowMoved leads here; an undone or
     // redone move, whose numbers the journal puts back, may call it directly).
     void revealCurrentRow(Table& table);
 
@@ -275,7 +275,7 @@ private:
     void moveSelectedChannels(std::int64_t position);
     void deleteSelected(Grid id);
     void rebuildRemoveGroupSubmenu();
-    void setSelectedFlag(MainEditor::ServiceFlag flag, bool on, UiText name);
+    void setSelectedFlag(ServiceFlag flag, bool on, UiText name);
     // The search of the shown page goes on its table; the other list has none.
     void applySearch();
     void scheduleSearchCounts();
