@@ -403,7 +403,7 @@ private:
     bool recoveryFailureShown_ = false;
     // What the file held beside the tables before and after each restored backup; undo
     // and redo put back the version their step left (a state hook of the journal).
-    std::vector<std::unique_ptr<CFdu>> fileDataVersions_;
+    std::vector<FduFileState> fileDataVersions_;
     std::int64_t fileDataVersion_ = -1;
     int fileDataHook_ = 0;
     bool backupShownInTitle_ = false;
