@@ -1,6 +1,7 @@
 #include "editor/RowAppearance.h"
 
 #include "database/TDM_V2x.h"
+#include "editor/FavouriteBits.h"
 
 namespace mivora {
 
@@ -26,7 +27,7 @@ bool RowAppearance::isRowBold(Grid grid, int visibleRow) const {
             // Bits 16 to 31 are receiver data, not groups.
             const auto favIdx = static_cast<std::uint32_t>(
                 dm_.ServiceTable.valueAt(visibleRow, *dm_.ServiceTableFavIdx).asInteger());
-            return (favIdx & 0xFFFFu) != 0;
+            return (favIdx & kGroupMask) != 0;
         }
         default:
             return false;

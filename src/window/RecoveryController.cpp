@@ -255,12 +255,11 @@ void RecoveryController::restoreBackup(const QString& backupPath, const QDateTim
                  fileDataVersion_ = version[0];
                  // The favourite counters are undone with the rows, by a hook of their own.
                  const auto counters = fdu.FavCount;
-                 copyKeptFileData(*fileDataVersions_[static_cast<std::size_t>(version[0])], fdu);
+                 replaceFileState(fdu, fileDataVersions_[static_cast<std::size_t>(version[0])]);
                  fdu.FavCount = counters;
              }});
     const auto keepVersion = [this](const CFdu& from) {
-        fileDataVersions_.push_back(std::make_unique<CFdu>());
-        copyKeptFileData(from, *fileDataVersions_.back());
+        fileDataVersions_.push_back(from.fileState());
         fileDataVersion_ = static_cast<std::int64_t>(fileDataVersions_.size()) - 1;
     };
     keepVersion(fdu);
@@ -274,7 +273,7 @@ void RecoveryController::restoreBackup(const QString& backupPath, const QDateTim
         command.describe([date] { return toCp1251(uiText(UiText::StepRestoreBackup, date)); });
         replaceTableContents(dm, backup);
         keepVersion(backupFile);
-        copyKeptFileData(backupFile, fdu);
+        replaceFileState(fdu, backupFile);
         editor.sorting().reapplySorts();
         editor.views().PageControl1Change();
     });

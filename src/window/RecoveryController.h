@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fdu/FduFileState.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -84,7 +86,7 @@ private:
     bool recoveryFailureShown_ = false;
     // What the file held beside the tables before and after each restored backup; undo
     // and redo put back the version their step left (a state hook of the journal).
-    std::vector<std::unique_ptr<CFdu>> fileDataVersions_;
+    std::vector<FduFileState> fileDataVersions_;
     std::int64_t fileDataVersion_ = -1;
     int fileDataHook_ = 0;
     bool backupShownInTitle_ = false;
