@@ -57,21 +57,31 @@ private:
 
 }  // namespace
 
-int ChangeJournal::addStateHook(StateHook hook) {
-    const int id = nextHook_++;
-    hooks_[id] = std::move(hook);
+int ChangeJournal::addListener(Listener listener) {
+    const int id = nextListener_++;
+    listeners_[id] = std::move(listener);
     return id;
 }
 
-void ChangeJournal::removeStateHook(int id) {
-    hooks_.erase(id);
+void ChangeJournal::removeListener(int id) {
+    listeners_.erase(id);
 }
 
-std::vector<std::int64_t> ChangeJournal::captureState(int hook) const {
-    auto it = hooks_.find(hook);
-    if (it == hooks_.end() || !it->second.capture)
+std::vector<std::int64_t> ChangeJournal::captureState(int listener) const {
+    auto it = listeners_.find(listener);
+    if (it == listeners_.end() || !it->second.capture)
         return {};
     return it->second.capture();
+}
+
+void ChangeJournal::notifyChanged() {
+    // A listener may add or remove listeners while it is told.
+    std::vector<std::function<void()>> told;
+    for (const auto& [id, listener] : listeners_)
+        if (listener.changed)
+            told.push_back(listener.changed);
+    for (const auto& changed : told)
+        changed();
 }
 
 void ChangeJournal::recordChange(Table& table, const RowChange& change) {
@@ -84,8 +94,11 @@ void ChangeJournal::recordChange(Table& table, const RowChange& change) {
         position_ = 0;
         bytes_ = 0;
         clean_ = kNoCleanPoint;
+        endRepeats();
+        lastReplayed_ = nullptr;
         if (commandOpen_)
             open_.entries.clear();
+        notifyChanged();
         return;
     }
     Entry entry{&table, change.change, change.row,     {},         {},
@@ -171,9 +184,9 @@ void ChangeJournal::openCommand(std::string name) {
     openStates_.clear();
     if (suspended_ > 0)
         return;
-    for (const auto& [id, hook] : hooks_)
-        if (hook.capture)
-            openStates_.emplace_back(id, hook.capture());
+    for (const auto& [id, listener] : listeners_)
+        if (listener.capture)
+            openStates_.emplace_back(id, listener.capture());
 }
 
 void ChangeJournal::closeCommand() {
@@ -191,16 +204,63 @@ void ChangeJournal::closeCommand() {
     openStates_.clear();
     if (command.entries.empty() && command.states.empty())
         return;
+    lastReplayed_ = nullptr;  // the history moves under it
     foldUpdatesOfRemovedRows(command);
     if (command.name.empty())
         command.name = command.entries.empty() ? "Change" : nameOf(command.entries.front());
     if (describer_)
         describer_(command);
-    dropRedo();
-    bytes_ += command.bytes;
-    commands_.push_back(std::move(command));
-    ++position_;
+    if (joinsNewest(command)) {
+        join(std::move(command));
+    } else {
+        dropRedo();
+        bytes_ += command.bytes;
+        repeatOpen_ = command.repeat.has_value();
+        commands_.push_back(std::move(command));
+        ++position_;
+    }
+    if (repeatOpen_)
+        repeatedAt_ = clock_ ? clock_() : std::chrono::steady_clock::now();
     trim();
+    notifyChanged();
+}
+
+void ChangeJournal::markRepeatable(RepeatKey key) {
+    if (commandOpen_)
+        open_.repeat = key;
+}
+
+bool ChangeJournal::joinsNewest(const Command& command) const {
+    if (!command.repeat || !repeatOpen_ || position_ == 0 || position_ != commands_.size() ||
+        clean_ == position_ || commands_.back().repeat != command.repeat)
+        return false;
+    const auto now = clock_ ? clock_() : std::chrono::steady_clock::now();
+    return now - repeatedAt_ < kRepeatJoins;
+}
+
+// The repetition becomes part of the newest step: its changes are replayed after the
+// step's, and the states keep the step's before with the repetition's after.
+void ChangeJournal::join(Command command) {
+    Command& newest = commands_.back();
+    for (Entry& entry : command.entries)
+        newest.entries.push_back(std::move(entry));
+    for (StateChange& state : command.states) {
+        auto same =
+            std::find_if(newest.states.begin(), newest.states.end(),
+                         [&](const StateChange& s) { return s.listener == state.listener; });
+        if (same == newest.states.end())
+            newest.states.push_back(std::move(state));
+        else
+            same->after = std::move(state.after);
+    }
+    // The shown name says where the repetitions ended.
+    newest.name = std::move(command.name);
+    newest.displayName = std::move(command.displayName);
+    newest.render = std::move(command.render);
+    newest.table = command.table;
+    newest.row = command.row;
+    newest.bytes += command.bytes;
+    bytes_ += command.bytes;
 }
 
 void ChangeJournal::dropRedo() {
@@ -223,6 +283,8 @@ void ChangeJournal::trim() {
     }
     if (drop == 0)
         return;
+    if (drop >= commands_.size())
+        endRepeats();
     commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(drop));
     bytes_ = bytes;
     position_ -= std::min(position_, drop);
@@ -259,6 +321,8 @@ void ChangeJournal::describeCommand(std::string displayName, Table* table, RowId
     command->render = nullptr;
     command->table = table;
     command->row = row;
+    if (!commandOpen_)
+        notifyChanged();
 }
 
 void ChangeJournal::describeCommand(std::function<std::string()> render, Table* table, RowId row) {
@@ -269,6 +333,8 @@ void ChangeJournal::describeCommand(std::function<std::string()> render, Table* 
     command->render = std::move(render);
     command->table = table;
     command->row = row;
+    if (!commandOpen_)
+        notifyChanged();
 }
 
 bool ChangeJournal::isModified() const {
@@ -276,12 +342,22 @@ bool ChangeJournal::isModified() const {
 }
 
 void ChangeJournal::setModified(bool modified) {
-    if (modified) {
+    // A save ends a repetition: what follows is a step of its own.
+    endRepeats();
+    if (modified)
         forcedModified_ = true;
-        return;
+    else {
+        forcedModified_ = false;
+        clean_ = position_;
     }
-    forcedModified_ = false;
-    clean_ = position_;
+    notifyChanged();
+}
+
+void ChangeJournal::restoreCleanPosition(std::optional<std::size_t> position) {
+    endRepeats();
+    forcedModified_ = !position;
+    clean_ = position ? *position : kNoCleanPoint;
+    notifyChanged();
 }
 
 std::vector<std::string> ChangeJournal::commandNames() const {
@@ -299,6 +375,9 @@ void ChangeJournal::clearCommands() {
     bytes_ = 0;
     forcedModified_ = false;
     clean_ = modified ? kNoCleanPoint : 0;
+    endRepeats();
+    lastReplayed_ = nullptr;
+    notifyChanged();
 }
 
 void ChangeJournal::clear() {
@@ -307,6 +386,9 @@ void ChangeJournal::clear() {
     bytes_ = 0;
     forcedModified_ = false;
     clean_ = 0;
+    endRepeats();
+    lastReplayed_ = nullptr;
+    notifyChanged();
 }
 
 void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
@@ -403,58 +485,105 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool 
     }
 }
 
+bool ChangeJournal::replayStep(bool forward) {
+    const Command& command = commands_[forward ? position_ : position_ - 1];
+    ++revision_;
+    std::vector<const Entry*> entries;
+    entries.reserve(command.entries.size());
+    if (forward)
+        for (const Entry& entry : command.entries)
+            entries.push_back(&entry);
+    else
+        for (auto it = command.entries.rbegin(); it != command.entries.rend(); ++it)
+            entries.push_back(&*it);
+    {
+        ReplayGuard guard(replaying_);
+        applyEntries(entries, forward);
+        if (forward) {
+            for (const StateChange& state : command.states) {
+                auto listener = listeners_.find(state.listener);
+                if (listener != listeners_.end() && listener->second.restore)
+                    listener->second.restore(state.after);
+            }
+        } else {
+            for (auto it = command.states.rbegin(); it != command.states.rend(); ++it) {
+                auto listener = listeners_.find(it->listener);
+                if (listener != listeners_.end() && listener->second.restore)
+                    listener->second.restore(it->before);
+            }
+        }
+    }
+    if (forward)
+        ++position_;
+    else
+        --position_;
+    for (const auto& [id, listener] : listeners_)
+        if (listener.replayed)
+            listener.replayed(command);
+    lastReplayed_ = &command;
+    return true;
+}
+
+namespace {
+
+// The listeners' large replay calls for as long as it lives, however the replay ends.
+class LargeReplay {
+public:
+    LargeReplay(const std::map<int, ChangeJournal::Listener>& listeners, bool large) {
+        if (!large)
+            return;
+        for (const auto& [id, listener] : listeners) {
+            if (listener.largeReplayBegins)
+                listener.largeReplayBegins();
+            if (listener.largeReplayEnded)
+                ended_.push_back(listener.largeReplayEnded);
+        }
+    }
+    ~LargeReplay() {
+        for (auto it = ended_.rbegin(); it != ended_.rend(); ++it)
+            (*it)();
+    }
+    LargeReplay(const LargeReplay&) = delete;
+    LargeReplay& operator=(const LargeReplay&) = delete;
+
+private:
+    std::vector<std::function<void()>> ended_;
+};
+
+}  // namespace
+
+bool ChangeJournal::goTo(std::size_t position) {
+    lastReplayed_ = nullptr;
+    if (position > commands_.size() || depth_ > 0)
+        return false;
+    if (position == position_)
+        return true;
+    endRepeats();
+    std::size_t changes = 0;
+    for (std::size_t i = std::min(position, position_); i < std::max(position, position_); ++i)
+        changes += commands_[i].entries.size();
+    bool reached = true;
+    {
+        const LargeReplay large(listeners_, changes > kManyChanges);
+        while (reached && position_ != position)
+            reached = replayStep(position > position_);
+    }
+    notifyChanged();
+    return reached;
+}
+
 const ChangeJournal::Command* ChangeJournal::undo() {
     if (!canUndo())
         return nullptr;
-    ++revision_;
-    const Command& command = commands_[position_ - 1];
-    {
-        ReplayGuard guard(replaying_);
-        std::vector<const Entry*> entries;
-        entries.reserve(command.entries.size());
-        for (auto it = command.entries.rbegin(); it != command.entries.rend(); ++it)
-            entries.push_back(&*it);
-        applyEntries(entries, false);
-        for (auto it = command.states.rbegin(); it != command.states.rend(); ++it) {
-            auto hook = hooks_.find(it->hook);
-            if (hook != hooks_.end() && hook->second.restore)
-                hook->second.restore(it->before);
-        }
-    }
-    --position_;
-    return &command;
+    goTo(position_ - 1);
+    return lastReplayed_;
 }
 
 const ChangeJournal::Command* ChangeJournal::redo() {
     if (!canRedo())
         return nullptr;
-    ++revision_;
-    const Command& command = commands_[position_];
-    {
-        ReplayGuard guard(replaying_);
-        std::vector<const Entry*> entries;
-        entries.reserve(command.entries.size());
-        for (const Entry& entry : command.entries)
-            entries.push_back(&entry);
-        applyEntries(entries, true);
-        for (const StateChange& state : command.states) {
-            auto hook = hooks_.find(state.hook);
-            if (hook != hooks_.end() && hook->second.restore)
-                hook->second.restore(state.after);
-        }
-    }
-    ++position_;
-    return &command;
-}
-
-bool ChangeJournal::goTo(std::size_t position) {
-    if (position > commands_.size() || depth_ > 0)
-        return false;
-    while (position_ > position)
-        undo();
-    while (position_ < position)
-        redo();
-    return true;
+    goTo(position_ + 1);
+    return lastReplayed_;
 }
 
 void ChangeJournal::swapHistory(ChangeJournal& other,
@@ -464,6 +593,9 @@ void ChangeJournal::swapHistory(ChangeJournal& other,
     std::swap(clean_, other.clean_);
     std::swap(forcedModified_, other.forcedModified_);
     std::swap(bytes_, other.bytes_);
+    lastReplayed_ = other.lastReplayed_ = nullptr;
+    endRepeats();
+    other.endRepeats();
     for (ChangeJournal* journal : {this, &other})
         for (Command& command : journal->commands_) {
             if (command.table)
@@ -471,6 +603,8 @@ void ChangeJournal::swapHistory(ChangeJournal& other,
             for (Entry& entry : command.entries)
                 entry.table = counterpart(entry.table);
         }
+    notifyChanged();
+    other.notifyChanged();
 }
 
 }  // namespace mivora

@@ -38,7 +38,7 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
     };
     useNaturalTextOrder(dm_);
     // The favourite counters are part of what undo puts back.
-    favCountHook_ = dm_.journal().addStateHook(
+    favCountHook_ = dm_.journal().addListener(
         {[this] { return std::vector<std::int64_t>(favCount_.begin(), favCount_.end()); },
          [this](const std::vector<std::int64_t>& counts) {
              for (std::size_t i = 0; i < counts.size() && i < favCount_.size(); ++i)
@@ -47,7 +47,7 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
 }
 
 MainEditor::~MainEditor() {
-    dm_.journal().removeStateHook(favCountHook_);
+    dm_.journal().removeListener(favCountHook_);
     dm_.journal().setCommandDescriber(nullptr);
     dm_.ServiceTable.afterPost = nullptr;
     dm_.setWindowFields(nullptr);

@@ -271,7 +271,7 @@ private:
     void lowerFavouriteCounter(std::int64_t groupCode);
     int nextFavouriteNumber(std::int64_t groupCode);
     GridSortMarkers& markersOf(Grid grid);
-    const ChangeJournal::Command* replayStep(bool forward);
+    const ChangeJournal::Command* replayTo(std::size_t position);
     void showStep(const ChangeJournal::Command& command);
 
     TDM_V2x& dm_;

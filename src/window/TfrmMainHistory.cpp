@@ -111,6 +111,8 @@ void TfrmMain::scheduleHistoryRefresh() {
 
 void TfrmMain::refreshHistory() {
     historyRefreshScheduled_ = false;
+    if (autoRecovery_)
+        autoRecovery_->changed();
     if (!undoItem_)
         return;
     ChangeJournal* journal = dm_ && fileOpen_ ? &dm_->journal() : nullptr;
