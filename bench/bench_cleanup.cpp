@@ -5,7 +5,6 @@
 #include "DemoDatabase.h"
 #include "MedianReporter.h"
 #include "OpenedDatabase.h"
-#include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/DuplicateFinder.h"
@@ -14,6 +13,7 @@
 #include "exchange/StoredRows.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
+#include "textcoding/NameKey.h"
 
 #include <benchmark/benchmark.h>
 

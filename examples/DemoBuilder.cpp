@@ -1,8 +1,8 @@
 #include "DemoBuilder.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
+#include "textcoding/Cp1251.h"
 
 namespace mivora {
 

@@ -1,6 +1,6 @@
 #include "database/ChangeJournal.h"
 
-#include "database/Table.h"
+#include "database/ReplayTarget.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -24,13 +24,11 @@ std::size_t bytesOf(const ChangeJournal::Entry& entry) {
 }
 
 // The name of a change made outside a named command.
-std::string nameOf(const ChangeJournal::Entry& entry) {
+std::string nameOf(const ChangeJournal::Entry& entry, const ReplayTarget* table) {
     switch (entry.change) {
         case ChangeRecorder::Change::Updated:
-            if (!entry.fields.empty() && entry.table)
-                return "Edit " +
-                       entry.table->fields()[static_cast<std::size_t>(entry.fields[0].field)]
-                           ->name();
+            if (!entry.fields.empty() && table)
+                return "Edit " + table->fieldName(entry.fields[0].field);
             return "Edit";
         case ChangeRecorder::Change::Inserted:
             return "Add record";
@@ -207,7 +205,12 @@ void ChangeJournal::closeCommand() {
     lastReplayed_ = nullptr;  // the history moves under it
     foldUpdatesOfRemovedRows(command);
     if (command.name.empty())
-        command.name = command.entries.empty() ? "Change" : nameOf(command.entries.front());
+        command.name = command.entries.empty()
+                           ? "Change"
+                           : nameOf(command.entries.front(),
+                                    command.entries.front().table
+                                        ? replayTargetOf(*command.entries.front().table)
+                                        : nullptr);
     if (describer_)
         describer_(command);
     if (joinsNewest(command)) {
@@ -392,7 +395,10 @@ void ChangeJournal::clear() {
 }
 
 void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
-    Table& table = *entry.table;
+    ReplayTarget* target = entry.table ? replayTargetOf(*entry.table) : nullptr;
+    if (!target)
+        return;
+    ReplayTarget& table = *target;
     switch (entry.change) {
         case Change::Inserted:
             if (forward)
@@ -448,8 +454,9 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool 
     const Change comingBack = forward ? Change::Inserted : Change::Removed;
     for (std::size_t i = 0; i < entries.size();) {
         const Change change = entries[i]->change;
+        ReplayTarget* table = entries[i]->table ? replayTargetOf(*entries[i]->table) : nullptr;
         const bool batched =
-            change == comingBack || (change == Change::Moved && !entries[i]->table->isSorted());
+            table && (change == comingBack || (change == Change::Moved && !table->isSorted()));
         std::size_t end = i + 1;
         if (batched)
             while (end < entries.size() && entries[end]->change == change &&
@@ -467,19 +474,19 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool 
                 if (from != to)
                     moves.emplace_back(from, to < from ? to : to + 1);
             }
-            entries[i]->table->moveRecords(moves);
+            table->moveRecords(moves);
             if (!forward)
-                entries[i]->table->restoreNextCode(entries[end - 1]->nextCodeBefore);
+                table->restoreNextCode(entries[end - 1]->nextCodeBefore);
         } else {
-            std::vector<Table::RestoredRow> rows;
+            std::vector<ReplayTarget::RestoredRow> rows;
             rows.reserve(end - i);
             for (std::size_t k = i; k < end; ++k) {
                 const Entry& e = *entries[k];
                 rows.push_back({e.row, forward ? e.after : e.before, e.place, e.seq});
             }
-            entries[i]->table->restoreRows(std::move(rows));
+            table->restoreRows(std::move(rows));
             if (!forward)
-                entries[i]->table->restoreNextCode(entries[end - 1]->nextCodeBefore);
+                table->restoreNextCode(entries[end - 1]->nextCodeBefore);
         }
         i = end;
     }

@@ -1,7 +1,7 @@
 #include "database/TDM_V2x.h"
 
-#include "database/Cp1251.h"
 #include "database/DatabaseError.h"
+#include "textcoding/Cp1251.h"
 
 #include <optional>
 

@@ -1448,6 +1448,17 @@ RowId Table::addLoadedRow(Row* raw, bool hasCode, std::int64_t code) {
     return idOf(raw);
 }
 
+void Table::removeAllRows() {
+    cancel();
+    std::vector<RowId> old;
+    old.reserve(static_cast<std::size_t>(totalCount()));
+    for (const RowId row : rows())
+        old.push_back(row);
+    // Last first, so that each removal is recorded at the place it had.
+    for (auto row = old.rbegin(); row != old.rend(); ++row)
+        dropRow(*row);
+}
+
 // ---------------------------------------------------------------- switching contents
 
 void Table::swapContents(Table& other) {
@@ -1495,6 +1506,10 @@ void Table::swapContents(Table& other) {
 }
 
 // ---------------------------------------------------------------- replaying changes
+
+ReplayTarget* ChangeRecorder::replayTargetOf(Table& table) const {
+    return table.recorder_ == this ? &table.replay_ : nullptr;
+}
 
 void Table::cancelForReplay() {
     if (isEditing())

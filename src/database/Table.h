@@ -5,6 +5,7 @@
 #include "database/CountTree.h"
 #include "database/Field.h"
 #include "database/FilterExpression.h"
+#include "database/ReplayTarget.h"
 #include "database/TableObserver.h"
 #include "database/Value.h"
 
@@ -258,6 +259,11 @@ public:
     // The same from values put together in the table's own layout.
     RowId appendLoaded(const ColumnStore::RowImage& row);
     ColumnStore::RowImage rowImage() const { return ColumnStore::RowImage(columns_); }
+    // Removes every row, the last first, each as a recorded removal at its place and
+    // without record rules; the cursor follows as its row goes. With appendLoaded, what
+    // replacing the whole contents takes (the caller keeps the references between the
+    // tables whole). Ids and numbering go on.
+    void removeAllRows();
     ColumnStore::FieldPlace imagePlace(const Field& field) const {
         return columns_.placeOf(field.index());
     }
@@ -267,27 +273,8 @@ public:
     // views and events. The views of both get a Reset. Pending edits are posted first.
     void swapContents(Table& other);
 
-    // --- replaying recorded changes (the undo journal). They run no events
-    // and are not recorded again by a journal that is replaying; the views are
-    // told as for the original change. A pending edit of the table is cancelled.
-    bool restoreRow(RowId id, std::vector<Value> values, int place, std::uint64_t seq);
-    struct RestoredRow {
-        RowId id;
-        std::vector<Value> values;
-        int place;
-        std::uint64_t seq;
-    };
-    // Restores rows as one restoreRow after the other would, in one pass over
-    // the table; the views get a Reset when more than one row comes back.
-    void restoreRows(std::vector<RestoredRow> rows);
-    bool dropRow(RowId id);
-    // Sets the given fields of the row, the others staying as they are.
-    bool replaceFields(RowId id, const std::vector<std::pair<int, Value>>& fields);
-    // Moves the row so that it stands at the 1-based place (in the row order).
-    bool moveRowToPlace(RowId id, int place);
-    // The Code the next new record gets; undo puts back what a change raised.
+    // The Code the next new record gets.
     std::int64_t nextCode() const { return nextCode_; }
-    void restoreNextCode(std::int64_t next) { nextCode_ = next; }
 
     // --- events
     std::function<void(Table&)> afterInsert;
@@ -313,6 +300,45 @@ public:
                  const std::string& resultField) const;
 
 private:
+    // Replaying recorded changes (see ReplayTarget): reached only through replay_,
+    // which the table hands to its recorder alone.
+    friend class ChangeRecorder;
+    class Replay final : public ReplayTarget {
+    public:
+        explicit Replay(Table& table) : table_(table) {}
+        bool restoreRow(RowId id, std::vector<Value> values, int place,
+                        std::uint64_t seq) override {
+            return table_.restoreRow(id, std::move(values), place, seq);
+        }
+        void restoreRows(std::vector<RestoredRow> rows) override {
+            table_.restoreRows(std::move(rows));
+        }
+        bool dropRow(RowId id) override { return table_.dropRow(id); }
+        bool replaceFields(RowId id, const std::vector<std::pair<int, Value>>& fields) override {
+            return table_.replaceFields(id, fields);
+        }
+        bool moveRowToPlace(RowId id, int place) override {
+            return table_.moveRowToPlace(id, place);
+        }
+        int moveRecords(const std::vector<std::pair<int, int>>& moves) override {
+            return table_.moveRecords(moves);
+        }
+        void restoreNextCode(std::int64_t next) override { table_.nextCode_ = next; }
+        bool isSorted() const override { return table_.isSorted(); }
+        std::string fieldName(int fieldIndex) const override {
+            return table_.fields_.at(static_cast<std::size_t>(fieldIndex))->name();
+        }
+
+    private:
+        Table& table_;
+    };
+    using RestoredRow = ReplayTarget::RestoredRow;
+    bool restoreRow(RowId id, std::vector<Value> values, int place, std::uint64_t seq);
+    void restoreRows(std::vector<RestoredRow> rows);
+    bool dropRow(RowId id);
+    bool replaceFields(RowId id, const std::vector<std::pair<int, Value>>& fields);
+    bool moveRowToPlace(RowId id, int place);
+
     // The same with the fields of this table resolved; null fields find nothing.
     Value lookup(const Field* keyField, const Value& key, const Field* resultField) const;
     friend class CalcRecord;
@@ -514,6 +540,7 @@ private:
         const Field* lookupResult = nullptr;
     };
     std::vector<LookupBinding> lookups_;
+    Replay replay_{*this};
 };
 
 }  // namespace mivora

@@ -8,6 +8,7 @@
 namespace mivora {
 
 class Table;
+class ReplayTarget;
 
 // A row's identity: it never changes while the row lives, is never given to
 // another row, and is neither the row's place nor its Code.
@@ -64,6 +65,11 @@ public:
     // do, a move), so that its changes stay together.
     virtual void beginOperation() {}
     virtual void endOperation() {}
+
+protected:
+    // The door to replaying changes into a table: open only to the recorder the table
+    // reports to; null for any other table.
+    ReplayTarget* replayTargetOf(Table& table) const;
 };
 
 }  // namespace mivora

@@ -1,8 +1,8 @@
 #include "editor/ChannelSearch.h"
 
-#include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "editor/WholeNumber.h"
+#include "textcoding/NameKey.h"
 
 #include <string>
 

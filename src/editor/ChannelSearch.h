@@ -11,7 +11,7 @@ namespace mivora {
 
 class TDM_V2x;
 
-// What the search box asks for: names whose name key (database/NameKey.h) contains the
+// What the search box asks for: names whose name key (textcoding/NameKey.h) contains the
 // key of the typed text, or rows whose number (N, SID or transponder frequency) equals
 // the typed number.
 class ChannelSearch {

@@ -1,7 +1,7 @@
 #include "editor/StoredNames.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
+#include "textcoding/Cp1251.h"
 
 #include <QList>
 

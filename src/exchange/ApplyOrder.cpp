@@ -1,6 +1,5 @@
 #include "exchange/ApplyOrder.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/FavouriteOrder.h"
@@ -12,6 +11,7 @@
 #include "exchange/ShownText.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
+#include "textcoding/Cp1251.h"
 
 #include <algorithm>
 #include <map>

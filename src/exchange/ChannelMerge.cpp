@@ -1,6 +1,5 @@
 #include "exchange/ChannelMerge.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
@@ -11,6 +10,7 @@
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 
 #include <map>
 #include <set>

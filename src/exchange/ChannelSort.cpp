@@ -1,12 +1,12 @@
 #include "exchange/ChannelSort.h"
 
-#include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "editor/NaturalOrder.h"
 #include "exchange/FavouriteOrder.h"
 #include "exchange/MovePlan.h"
 #include "fdu/FduDocument.h"
+#include "textcoding/NameKey.h"
 
 #include <algorithm>
 #include <cmath>

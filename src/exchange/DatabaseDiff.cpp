@@ -1,12 +1,12 @@
 #include "exchange/DatabaseDiff.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "exchange/CellText.h"
 #include "exchange/LongestRun.h"
 #include "exchange/Matcher.h"
 #include "exchange/ShownText.h"
 #include "fdu/FduFormat.h"
+#include "textcoding/Cp1251.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "exchange/DatabaseSnapshot.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "exchange/StoredRows.h"
+#include "textcoding/Cp1251.h"
 
 namespace mivora {
 

@@ -1,10 +1,10 @@
 #include "exchange/DuplicateFinder.h"
 
-#include "database/Cp1251.h"
-#include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "exchange/Matcher.h"
 #include "exchange/StoredRows.h"
+#include "textcoding/Cp1251.h"
+#include "textcoding/NameKey.h"
 
 #include <algorithm>
 #include <bit>

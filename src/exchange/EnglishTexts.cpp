@@ -1,7 +1,7 @@
 #include "exchange/EnglishTexts.h"
 
-#include "database/Cp1251.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 
 #include <memory>
 

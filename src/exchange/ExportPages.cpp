@@ -1,9 +1,9 @@
 #include "exchange/ExportPages.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "database/TimeValues.h"
 #include "fdu/FduJson.h"
+#include "textcoding/Cp1251.h"
 
 #include <algorithm>
 #include <cctype>

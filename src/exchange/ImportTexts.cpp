@@ -1,8 +1,8 @@
 #include "exchange/ImportTexts.h"
 
-#include "database/Cp1251.h"
 #include "exchange/TransponderList.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 
 namespace mivora {
 

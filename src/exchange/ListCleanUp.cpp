@@ -1,13 +1,13 @@
 #include "exchange/ListCleanUp.h"
 
-#include "database/Cp1251.h"
-#include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
 #include "exchange/CellText.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
+#include "textcoding/Cp1251.h"
+#include "textcoding/NameKey.h"
 
 #include <algorithm>
 #include <unordered_map>

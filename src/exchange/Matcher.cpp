@@ -1,7 +1,7 @@
 #include "exchange/Matcher.h"
 
-#include "database/Cp1251.h"
 #include "exchange/ShownText.h"
+#include "textcoding/Cp1251.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/NameKey.h"
 #include "exchange/DatabaseSnapshot.h"
+#include "textcoding/NameKey.h"
 
 #include <cstddef>
 #include <cstdint>

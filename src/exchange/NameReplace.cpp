@@ -1,11 +1,11 @@
 #include "exchange/NameReplace.h"
 
-#include "database/Cp1251.h"
-#include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "editor/StoredNames.h"
 #include "fdu/FduDocument.h"
+#include "textcoding/Cp1251.h"
+#include "textcoding/NameKey.h"
 
 #include <unordered_map>
 

@@ -1,11 +1,11 @@
 #include "exchange/ReferenceOrder.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "exchange/EnglishTexts.h"
 #include "exchange/ImportTexts.h"
 #include "exchange/Matcher.h"
 #include "exchange/TextFile.h"
+#include "textcoding/Cp1251.h"
 
 #include <QFileInfo>
 

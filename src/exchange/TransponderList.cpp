@@ -1,9 +1,9 @@
 #include "exchange/TransponderList.h"
 
-#include "database/Cp1251.h"
 #include "exchange/ImportTexts.h"
 #include "exchange/TextFile.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 
 #include <QXmlStreamReader>
 

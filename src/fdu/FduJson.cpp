@@ -1,9 +1,9 @@
 #include "fdu/FduJson.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduRowReader.h"
+#include "textcoding/Cp1251.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,6 @@
 
 #include "database/TDM_V2x.h"
 
-#include <vector>
-
 namespace mivora {
 
 void replaceTableContents(TDM_V2x& dm, const TDM_V2x& source) {
@@ -13,14 +11,7 @@ void replaceTableContents(TDM_V2x& dm, const TDM_V2x& source) {
     DetachedViews detached(dm);
     for (std::size_t t = 0; t < targets.size(); ++t) {
         Table& table = *targets[t];
-        table.cancel();
-        std::vector<RowId> old;
-        old.reserve(static_cast<std::size_t>(table.totalCount()));
-        for (const RowId row : table.rows())
-            old.push_back(row);
-        // Last first, so that each removal is recorded at the place it had.
-        for (auto row = old.rbegin(); row != old.rend(); ++row)
-            table.dropRow(*row);
+        table.removeAllRows();
         const Table& rows = *sources[t];
         table.reserve(static_cast<std::size_t>(rows.totalCount()));
         for (const RowId row : rows.rows())

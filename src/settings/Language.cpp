@@ -1,9 +1,9 @@
 #include "settings/Language.h"
 
-#include "database/Cp1251.h"
 #include "settings/CountedTexts.h"
 #include "settings/IniFile.h"
 #include "settings/IniValues.h"
+#include "textcoding/Cp1251.h"
 
 #include <QDir>
 #include <QDirIterator>

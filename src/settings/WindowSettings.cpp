@@ -1,8 +1,8 @@
 #include "settings/WindowSettings.h"
 
-#include "database/Cp1251.h"
 #include "settings/IniFile.h"
 #include "settings/IniValues.h"
+#include "textcoding/Cp1251.h"
 
 #include <array>
 #include <climits>

@@ -1,9 +1,9 @@
 #include "DataImportCommands.h"
 #include "ToolSupport.h"
-#include "database/Cp1251.h"
 #include "editor/MainEditor.h"
 #include "exchange/ShownText.h"
 #include "exchange/TransponderImport.h"
+#include "textcoding/Cp1251.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "CleanUpCommands.h"
 #include "ToolSupport.h"
-#include "database/Cp1251.h"
 #include "editor/MainEditor.h"
 #include "exchange/ListCleanUp.h"
+#include "textcoding/Cp1251.h"
 
 namespace mivora {
 

@@ -1,10 +1,10 @@
 // mivora-fdu rename: find and replace in names, as "Replace in names..." does.
 #include "ShapingCommands.h"
 #include "ToolSupport.h"
-#include "database/Cp1251.h"
 #include "editor/MainEditor.h"
 #include "exchange/ChannelSort.h"
 #include "exchange/NameReplace.h"
+#include "textcoding/Cp1251.h"
 
 namespace mivora {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "OutputFiles.h"
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
+#include "textcoding/Cp1251.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "window/LookupComboBox.h"
 
-#include "database/Cp1251.h"
+#include "textcoding/Cp1251.h"
 #include "window/TableModel.h"
 
 #include <QHeaderView>

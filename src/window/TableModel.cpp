@@ -1,6 +1,6 @@
 #include "window/TableModel.h"
 
-#include "database/Cp1251.h"
+#include "textcoding/Cp1251.h"
 #include "window/ValueText.h"
 
 #include <QDebug>

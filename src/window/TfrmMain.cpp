@@ -1,6 +1,5 @@
 #include "window/TfrmMain.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "fdu/FduDocument.h"
@@ -8,6 +7,7 @@
 #include "recovery/Backups.h"
 #include "recovery/RecoveryFiles.h"
 #include "settings/MivoraVersion.h"
+#include "textcoding/Cp1251.h"
 #include "window/DBGrid.h"
 #include "window/FduTexts.h"
 #include "window/Icons.h"

@@ -5,7 +5,7 @@
 #include "editor/EditorGrid.h"
 #include "editor/MainEditor.h"
 #include "fdu/CFdu.h"
-#include "settings/DriveLister.h"
+#include "platform/DriveLister.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "settings/RecentFiles.h"

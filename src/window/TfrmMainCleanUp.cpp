@@ -1,11 +1,11 @@
 // Find duplicates and clean up by rule.
-#include "database/NameKey.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/StoredRows.h"
 #include "fdu/FduDocument.h"
 #include "recovery/AutoRecovery.h"
 #include "settings/Language.h"
+#include "textcoding/NameKey.h"
 #include "window/CleanUpDialog.h"
 #include "window/DuplicatesDialog.h"
 #include "window/TfrmMain.h"

@@ -1,10 +1,10 @@
 // The window's editing commands: the context menus of the satellite, transponder, channel
 // and favourites grids, the favourite-group submenu, Up and Down, and the drags of the
 // favourites and groups. Each handler hands over to MainEditor.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "recovery/AutoRecovery.h"
+#include "textcoding/Cp1251.h"
 #include "window/DBGrid.h"
 #include "window/TfrmMain.h"
 #include "window/UiTextBinding.h"

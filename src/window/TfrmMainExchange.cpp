@@ -1,5 +1,4 @@
 // Export, print, compare with another file and apply the order of a reference file.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/CsvWriter.h"
@@ -8,6 +7,7 @@
 #include "fdu/FduDocument.h"
 #include "fdu/ReplaceFile.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 #include "window/ApplyOrderDialog.h"
 #include "window/CompareDialog.h"
 #include "window/DBGrid.h"

@@ -1,9 +1,9 @@
 // Undo and redo in the window: the two toolbar buttons and their keys, the history panel,
 // the "Modified" mark of the status bar and the notices of deletes.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "recovery/AutoRecovery.h"
+#include "textcoding/Cp1251.h"
 #include "window/DBGrid.h"
 #include "window/Icons.h"
 #include "window/TableModel.h"

@@ -1,5 +1,4 @@
 // Backups before a save replaces a file, and recovery files of unsaved changes.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "fdu/FduDocument.h"
 #include "recovery/AutoRecovery.h"
@@ -10,6 +9,7 @@
 #include "recovery/UserFolders.h"
 #include "settings/IniValues.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 #include "window/FduTexts.h"
 #include "window/TfrmMain.h"
 

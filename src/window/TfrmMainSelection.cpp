@@ -1,10 +1,10 @@
 // The window's side of working on many rows at once: the multi-selection of the lists,
 // the commands on it in the context menus, the block drags, and the search boxes.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/ChannelSearch.h"
 #include "editor/MainEditor.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 #include "window/DBGrid.h"
 #include "window/SearchBox.h"
 #include "window/TableModel.h"

@@ -1,13 +1,13 @@
 // The window's remembered state: placement, panels and column layouts in the settings
 // file, the texts of the current language, the file association, and the dated copy on a
 // removable drive.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
-#include "settings/FileAssociation.h"
-#include "settings/FlashTarget.h"
+#include "platform/FileAssociation.h"
+#include "platform/FlashTarget.h"
 #include "settings/GridLayout.h"
 #include "settings/IniValues.h"
 #include "settings/StartLayout.h"
+#include "textcoding/Cp1251.h"
 #include "window/DBGrid.h"
 #include "window/LookupComboBox.h"
 #include "window/SortMarkerHeader.h"

@@ -1,6 +1,5 @@
 // The window's side of shaping a list: channels added to favourite groups from a picker
 // or by dragging, keeping a sorted order, sorting once, and replacing in names.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/ChannelSearch.h"
 #include "editor/MainEditor.h"
@@ -8,6 +7,7 @@
 #include "exchange/NameReplace.h"
 #include "recovery/AutoRecovery.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 #include "window/ChannelDrag.h"
 #include "window/DBGrid.h"
 #include "window/ReplaceNamesDialog.h"

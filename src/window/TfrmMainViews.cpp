@@ -1,9 +1,9 @@
 // The window's handlers of views, filters, sorting, grids, positions and timers: each
 // hands over to MainEditor and shows what comes back.
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "editor/StoredNames.h"
+#include "textcoding/Cp1251.h"
 #include "window/DBGrid.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"

@@ -1,8 +1,8 @@
 #include "window/TransponderImportDialog.h"
 
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "settings/Language.h"
+#include "textcoding/Cp1251.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "window/ValueText.h"
 
-#include "database/Cp1251.h"
 #include "database/TimeValues.h"
+#include "textcoding/Cp1251.h"
 
 #include <QDate>
 #include <QLocale>

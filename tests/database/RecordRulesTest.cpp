@@ -1,6 +1,6 @@
 #include "DatabaseTestSupport.h"
-#include "database/Cp1251.h"
 #include "database/DatabaseError.h"
+#include "textcoding/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 using namespace mivora;
 using namespace mivora::testing;
@@ -131,6 +134,63 @@ TEST_F(Journal, ReplayingTellsTheViewsWhatTheChangeToldThemAndRunsNoEvents) {
     link.changes.clear();
     journal.undo();
     EXPECT_EQ(link.kinds(), std::vector<K>{K::RowMoved});
+}
+
+// Replay is reached only through the recorder a table reports to: neither the table's
+// interface nor any other recorder can drop, restore or change rows past the record rules.
+template <typename T>
+concept ReplaysRows = requires(T& table, RowId id) {
+    table.dropRow(id);
+}
+|| requires(T& table, RowId id, std::vector<Value> values) {
+    table.restoreRow(id, values, 1, 0);
+}
+|| requires(T& table, std::vector<ReplayTarget::RestoredRow> rows) {
+    table.restoreRows(rows);
+}
+|| requires(T& table, RowId id, std::vector<std::pair<int, Value>> fields) {
+    table.replaceFields(id, fields);
+}
+|| requires(T& table, RowId id) {
+    table.moveRowToPlace(id, 1);
+}
+|| requires(T& table) {
+    table.restoreNextCode(0);
+}
+|| requires(T& table) {
+    table.replay_;
+};
+template <typename Recorder>
+concept OpensReplayOf = requires(Recorder& recorder, Table& table) {
+    recorder.replayTargetOf(table);
+};
+static_assert(ReplaysRows<ReplayTarget>, "the probe names the replay operations");
+static_assert(!ReplaysRows<Table>);
+static_assert(!std::is_convertible_v<Table*, ReplayTarget*>);
+static_assert(!OpensReplayOf<ChangeJournal>);
+
+struct OtherRecorder : ChangeRecorder {
+    using ChangeRecorder::replayTargetOf;
+    void recordChange(Table&, const RowChange&) override {}
+};
+
+TEST_F(Journal, OnlyTheTablesOwnRecorderReplaysAndTheCursorFollowsAsAfterAnyMove) {
+    OtherRecorder other;
+    static_assert(OpensReplayOf<OtherRecorder>);
+    EXPECT_EQ(other.replayTargetOf(table), nullptr) << "a recorder the table does not report to";
+
+    add("a");
+    add("b");
+    int scrolls = 0;
+    table.afterScroll = [&](Table&) {
+        ++scrolls;
+    };
+    journal.undo();
+    EXPECT_EQ(scrolls, 1) << "the current row went: the cursor moved once";
+    EXPECT_EQ(table.field("Name").asText(), "a");
+    scrolls = 0;
+    journal.redo();
+    EXPECT_EQ(scrolls, 0) << "the cursor stays where it stood";
 }
 
 TEST_F(Journal, ChangesOutsideACommandAreStepsOfTheirOwnNamedAfterTheField) {

@@ -1,8 +1,8 @@
 // The search box's matching and the natural order of text columns.
 #include "EditorTestSupport.h"
-#include "database/Cp1251.h"
 #include "editor/ChannelSearch.h"
 #include "editor/NaturalOrder.h"
+#include "textcoding/Cp1251.h"
 
 #include <QString>
 

@@ -2,11 +2,11 @@
 
 #include "CsvReader.h"
 #include "DemoDatabase.h"
-#include "database/Cp1251.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
+#include "textcoding/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The one matcher: satellites, transponders and services of two lists, and of one list
 // against itself.
-#include "database/Cp1251.h"
 #include "exchange/Matcher.h"
+#include "textcoding/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FduTestSupport.h"
 
-#include "database/Cp1251.h"
+#include "textcoding/Cp1251.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,7 +1,7 @@
 #include "SettingsTestSupport.h"
-#include "settings/FlashTarget.h"
-#include "settings/MountTableDriveLister.h"
-#include "settings/WindowsDrives.h"
+#include "platform/FlashTarget.h"
+#include "platform/MountTableDriveLister.h"
+#include "platform/WindowsDrives.h"
 
 #include <QDir>
 #include <QFile>

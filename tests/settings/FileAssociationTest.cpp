@@ -1,7 +1,7 @@
 #include "SettingsTestSupport.h"
-#include "settings/DesktopIntegration.h"
-#include "settings/FileAssociationRegistry.h"
-#include "settings/ProcessRunner.h"
+#include "platform/DesktopIntegration.h"
+#include "platform/FileAssociationRegistry.h"
+#include "platform/ProcessRunner.h"
 
 #include <QDateTime>
 #include <QDir>

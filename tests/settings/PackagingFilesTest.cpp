@@ -1,4 +1,4 @@
-#include "settings/DesktopIntegration.h"
+#include "platform/DesktopIntegration.h"
 
 #include <QFile>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "SettingsTestSupport.h"
 
-#include "database/Cp1251.h"
 #include "settings/IniValues.h"
+#include "textcoding/Cp1251.h"
 
 #include <QDir>
 #include <QFile>

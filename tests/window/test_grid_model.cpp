@@ -1,7 +1,7 @@
 // The Qt model over an in-memory table and the grid built on it.
 #include "WindowTestFiles.h"
-#include "database/Cp1251.h"
 #include "database/TimeValues.h"
+#include "textcoding/Cp1251.h"
 #include "window/DBGrid.h"
 #include "window/GridColumn.h"
 #include "window/TableModel.h"

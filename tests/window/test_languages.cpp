@@ -4,7 +4,7 @@
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
 #include "exchange/ApplyOrder.h"
-#include "settings/DriveLister.h"
+#include "platform/DriveLister.h"
 #include "settings/Language.h"
 #include "window/ApplyOrderDialog.h"
 #include "window/CompareDialog.h"

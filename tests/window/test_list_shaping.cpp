@@ -3,7 +3,7 @@
 // file read back.
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
-#include "database/Cp1251.h"
+#include "textcoding/Cp1251.h"
 #include "window/ChannelDrag.h"
 #include "window/ReplaceNamesDialog.h"
 #include "window/SearchBox.h"

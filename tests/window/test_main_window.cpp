@@ -1,9 +1,9 @@
 // The main window's start-up, captions, enabling and file commands.
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
-#include "database/Cp1251.h"
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
+#include "textcoding/Cp1251.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the selection with what the saved file then holds, block drags, and the search boxes.
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
-#include "database/Cp1251.h"
+#include "textcoding/Cp1251.h"
 #include "window/SearchBox.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // The window's settings file, languages and the dated copy on a removable drive.
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
-#include "database/Cp1251.h"
-#include "settings/DriveLister.h"
+#include "platform/DriveLister.h"
 #include "settings/IniFile.h"
+#include "textcoding/Cp1251.h"
 
 #include <QAction>
 #include <QDir>

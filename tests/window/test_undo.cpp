@@ -3,8 +3,8 @@
 // question and the notice of a cascading delete.
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
-#include "database/Cp1251.h"
 #include "editor/MainEditor.h"
+#include "textcoding/Cp1251.h"
 
 #include <QAction>
 #include <QApplication>

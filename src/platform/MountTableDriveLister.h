@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/DriveLister.h"
+#include "platform/DriveLister.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

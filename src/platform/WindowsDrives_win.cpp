@@ -1,4 +1,4 @@
-#include "settings/WindowsDrives.h"
+#include "platform/WindowsDrives.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "settings/FlashTarget.h"
+#include "platform/FlashTarget.h"
 
 #include <QDir>
 

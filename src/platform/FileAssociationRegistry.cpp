@@ -1,4 +1,4 @@
-#include "settings/FileAssociationRegistry.h"
+#include "platform/FileAssociationRegistry.h"
 
 namespace mivora {
 

@@ -1,4 +1,4 @@
-#include "settings/FileAssociationRegistry.h"
+#include "platform/FileAssociationRegistry.h"
 
 #include <shlobj.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "settings/DesktopIntegration.h"
+#include "platform/DesktopIntegration.h"
 
 #include "fdu/ReplaceFile.h"
-#include "settings/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "database/NameKey.h"
+#include "textcoding/NameKey.h"
 
 #include <array>
 #include <utility>

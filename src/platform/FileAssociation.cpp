@@ -1,13 +1,13 @@
-#include "settings/FileAssociation.h"
+#include "platform/FileAssociation.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #ifdef _WIN32
-#include "settings/FileAssociationRegistry.h"
+#include "platform/FileAssociationRegistry.h"
 #else
-#include "settings/DesktopIntegration.h"
-#include "settings/ProcessRunner.h"
+#include "platform/DesktopIntegration.h"
+#include "platform/ProcessRunner.h"
 
 #include <QStandardPaths>
 #endif

@@ -1,4 +1,4 @@
-#include "database/Cp1251.h"
+#include "textcoding/Cp1251.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "settings/MountTableDriveLister.h"
+#include "platform/MountTableDriveLister.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The name key under which the search box and every comparison of lists see two names
 // as the same.
-#include "database/Cp1251.h"
-#include "database/NameKey.h"
+#include "textcoding/Cp1251.h"
+#include "textcoding/NameKey.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "settings/DriveLister.h"
+#include "platform/DriveLister.h"
 
 #ifdef _WIN32
-#include "settings/WindowsDrives.h"
+#include "platform/WindowsDrives.h"
 #else
-#include "settings/MountTableDriveLister.h"
+#include "platform/MountTableDriveLister.h"
 #endif
 
 namespace mivora {

@@ -1,4 +1,4 @@
-#include "settings/ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
 #include <QProcess>
 #include <QStandardPaths>
