@@ -394,48 +394,67 @@ void ChangeJournal::clear() {
     notifyChanged();
 }
 
-void ChangeJournal::applyEntry(const Entry& entry, bool forward) {
+namespace {
+
+std::string rowNamed(const ChangeJournal::Entry& entry, const ReplayTarget& table) {
+    return "row " + std::to_string(entry.row) + " of " + table.tableName();
+}
+
+}  // namespace
+
+bool ChangeJournal::applyEntry(const Entry& entry, bool forward, std::string& reason) {
     ReplayTarget* target = entry.table ? replayTargetOf(*entry.table) : nullptr;
-    if (!target)
-        return;
+    if (!target) {
+        reason = "a table the step changed no longer reports here";
+        return false;
+    }
     ReplayTarget& table = *target;
+    bool applied = true;
     switch (entry.change) {
         case Change::Inserted:
-            if (forward)
-                table.restoreRow(entry.row, entry.after, entry.place, entry.seq);
-            else
-                table.dropRow(entry.row);
-            break;
         case Change::Removed:
-            if (forward)
-                table.dropRow(entry.row);
-            else
-                table.restoreRow(entry.row, entry.before, entry.place, entry.seq);
+            if ((entry.change == Change::Inserted) == forward) {
+                applied = table.restoreRow(entry.row, forward ? entry.after : entry.before,
+                                           entry.place, entry.seq);
+                if (!applied)
+                    reason = rowNamed(entry, table) + " cannot come back: its id or Code is taken";
+            } else {
+                applied = table.dropRow(entry.row);
+                if (!applied)
+                    reason = rowNamed(entry, table) + " is missing";
+            }
             break;
         case Change::Updated: {
             std::vector<std::pair<int, Value>> fields;
             fields.reserve(entry.fields.size());
             for (const FieldChange& change : entry.fields)
                 fields.emplace_back(change.field, forward ? change.after : change.before);
-            table.replaceFields(entry.row, fields);
+            applied = table.replaceFields(entry.row, fields);
+            if (!applied)
+                reason = rowNamed(entry, table) + " is missing or its Code is taken";
             break;
         }
         case Change::Moved:
-            table.moveRowToPlace(entry.row, forward ? entry.toPlace : entry.place);
+            applied = table.moveRowToPlace(entry.row, forward ? entry.toPlace : entry.place);
+            if (!applied)
+                reason = rowNamed(entry, table) + " is missing or cannot move there";
             break;
         case Change::Emptied:
             break;
     }
     // Numbering goes back with the change that raised it, so that what is
     // done after an undo is numbered as if the undone had never been.
-    if (!forward)
+    if (applied && !forward)
         table.restoreNextCode(entry.nextCodeBefore);
+    return applied;
 }
 
 // Applies the entries in the order given; runs of rows coming back to one
 // table are restored in one pass, and runs of moves in an unsorted table are
-// made as one reorder.
-void ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool forward) {
+// made as one reorder. Stops at the first change the tables refuse; `applied`
+// lists, in the order they were made, the changes that took effect.
+bool ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool forward,
+                                 std::vector<const Entry*>& applied, std::string& reason) {
     // The tables keep their rows apart, so the changes of one table are replayed in their
     // order while those of the others wait: a delete that took rows of several tables in
     // turn comes back in a few batches instead of row by row.
@@ -451,6 +470,7 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool 
                 if (entry->table == table)
                     entries.push_back(entry);
     }
+    applied.reserve(entries.size());
     const Change comingBack = forward ? Change::Inserted : Change::Removed;
     for (std::size_t i = 0; i < entries.size();) {
         const Change change = entries[i]->change;
@@ -463,18 +483,26 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool 
                    entries[end]->table == entries[i]->table)
                 ++end;
         if (end - i == 1) {
-            applyEntry(*entries[i], forward);
+            if (!applyEntry(*entries[i], forward, reason))
+                return false;
+            applied.push_back(entries[i]);
         } else if (change == Change::Moved) {
             std::vector<std::pair<int, int>> moves;
             moves.reserve(end - i);
             for (std::size_t k = i; k < end; ++k) {
                 const Entry& e = *entries[k];
+                if (!table->holdsRow(e.row)) {
+                    reason = rowNamed(e, *table) + " is missing";
+                    return false;
+                }
                 const int from = forward ? e.place : e.toPlace;
                 const int to = forward ? e.toPlace : e.place;
                 if (from != to)
                     moves.emplace_back(from, to < from ? to : to + 1);
             }
             table->moveRecords(moves);
+            applied.insert(applied.end(), entries.begin() + static_cast<std::ptrdiff_t>(i),
+                           entries.begin() + static_cast<std::ptrdiff_t>(end));
             if (!forward)
                 table->restoreNextCode(entries[end - 1]->nextCodeBefore);
         } else {
@@ -485,11 +513,33 @@ void ChangeJournal::applyEntries(const std::vector<const Entry*>& inOrder, bool 
                 rows.push_back({e.row, forward ? e.after : e.before, e.place, e.seq});
             }
             table->restoreRows(std::move(rows));
+            // The table leaves out rows that cannot come back.
+            const Entry* refused = nullptr;
+            for (std::size_t k = i; k < end; ++k) {
+                if (table->holdsRow(entries[k]->row))
+                    applied.push_back(entries[k]);
+                else if (!refused)
+                    refused = entries[k];
+            }
+            if (refused) {
+                reason = rowNamed(*refused, *table) + " cannot come back: its id or Code is taken";
+                return false;
+            }
             if (!forward)
                 table->restoreNextCode(entries[end - 1]->nextCodeBefore);
         }
         i = end;
     }
+    return true;
+}
+
+// Takes back, newest first, what a step that failed had applied.
+bool ChangeJournal::rollBack(const std::vector<const Entry*>& applied, bool forward) {
+    std::string reason;
+    for (auto it = applied.rbegin(); it != applied.rend(); ++it)
+        if (!applyEntry(**it, !forward, reason))
+            return false;
+    return true;
 }
 
 bool ChangeJournal::replayStep(bool forward) {
@@ -503,21 +553,44 @@ bool ChangeJournal::replayStep(bool forward) {
     else
         for (auto it = command.entries.rbegin(); it != command.entries.rend(); ++it)
             entries.push_back(&*it);
-    {
-        ReplayGuard guard(replaying_);
-        applyEntries(entries, forward);
-        if (forward) {
-            for (const StateChange& state : command.states) {
-                auto listener = listeners_.find(state.listener);
-                if (listener != listeners_.end() && listener->second.restore)
-                    listener->second.restore(state.after);
-            }
-        } else {
-            for (auto it = command.states.rbegin(); it != command.states.rend(); ++it) {
-                auto listener = listeners_.find(it->listener);
-                if (listener != listeners_.end() && listener->second.restore)
-                    listener->second.restore(it->before);
-            }
+    // The numbering of every table the step touches, put back if the step fails.
+    std::vector<std::pair<ReplayTarget*, std::int64_t>> numbering;
+    for (const Entry& entry : command.entries) {
+        ReplayTarget* table = entry.table ? replayTargetOf(*entry.table) : nullptr;
+        if (table && std::none_of(numbering.begin(), numbering.end(),
+                                  [&](const auto& kept) { return kept.first == table; }))
+            numbering.emplace_back(table, table->nextCode());
+    }
+    ReplayGuard guard(replaying_);
+    std::vector<const Entry*> applied;
+    std::string reason;
+    if (!applyEntries(entries, forward, applied, reason)) {
+        const bool rolledBack = rollBack(applied, forward);
+        for (const auto& [table, next] : numbering)
+            table->restoreNextCode(next);
+        failure_ = ReplayFailure{command.shownName(), !forward, reason};
+        if (!rolledBack) {
+            // The tables match no step of the history any more: it is given up.
+            failure_->reason += "; what was applied of it could not be taken back";
+            commands_.clear();
+            position_ = 0;
+            bytes_ = 0;
+            clean_ = kNoCleanPoint;
+            forcedModified_ = true;
+        }
+        return false;
+    }
+    if (forward) {
+        for (const StateChange& state : command.states) {
+            auto listener = listeners_.find(state.listener);
+            if (listener != listeners_.end() && listener->second.restore)
+                listener->second.restore(state.after);
+        }
+    } else {
+        for (auto it = command.states.rbegin(); it != command.states.rend(); ++it) {
+            auto listener = listeners_.find(it->listener);
+            if (listener != listeners_.end() && listener->second.restore)
+                listener->second.restore(it->before);
         }
     }
     if (forward)
@@ -561,6 +634,7 @@ private:
 
 bool ChangeJournal::goTo(std::size_t position) {
     lastReplayed_ = nullptr;
+    failure_.reset();
     if (position > commands_.size() || depth_ > 0)
         return false;
     if (position == position_)

@@ -150,9 +150,19 @@ public:
     std::string undoName() const { return canUndo() ? commands_[position_ - 1].shownName() : ""; }
     std::string redoName() const { return canRedo() ? commands_[position_].shownName() : ""; }
 
+    // A step that could not be replayed: a row it names is gone, or its id or Code is
+    // taken. The step stays where it was in the history with what was applied of it taken
+    // back, so the tables stand as they did before it was begun; the steps of the same
+    // replay before it stay done, those after it are not tried.
+    struct ReplayFailure {
+        std::string step;  // its shown name
+        bool undoing = true;
+        std::string reason;  // what the tables refused, in English
+    };
     // Undoes or redoes whole steps until `position` are done: the one way every step is
     // replayed. A replay of more than kManyChanges changes is bracketed by the listeners'
-    // large replay calls. False when `position` lies beyond the history.
+    // large replay calls. False when `position` lies beyond the history or a step could
+    // not be replayed (replayFailure() then says which).
     static constexpr std::size_t kManyChanges = 64;
     bool goTo(std::size_t position);
     // One step back or forward; the command, or null when none was replayed.
@@ -160,6 +170,8 @@ public:
     const Command* redo();
     // The last step the latest replay completed; null when it completed none.
     const Command* lastReplayed() const { return lastReplayed_; }
+    // Why the latest replay stopped; empty when it went through.
+    const std::optional<ReplayFailure>& replayFailure() const { return failure_; }
     bool isReplaying() const { return replaying_; }
     bool isRecording() const override { return suspended_ == 0 && !replaying_; }
 
@@ -197,8 +209,10 @@ private:
     void endRepeats() { repeatOpen_ = false; }
     void notifyChanged();
     bool replayStep(bool forward);
-    void applyEntry(const Entry& entry, bool forward);
-    void applyEntries(const std::vector<const Entry*>& entries, bool forward);
+    bool applyEntry(const Entry& entry, bool forward, std::string& reason);
+    bool applyEntries(const std::vector<const Entry*>& entries, bool forward,
+                      std::vector<const Entry*>& applied, std::string& reason);
+    bool rollBack(const std::vector<const Entry*>& applied, bool forward);
 
     static constexpr std::size_t kNoCleanPoint = static_cast<std::size_t>(-1);
 
@@ -218,6 +232,7 @@ private:
     int nextListener_ = 1;
     std::function<void(Command&)> describer_;
     const Command* lastReplayed_ = nullptr;
+    std::optional<ReplayFailure> failure_;
     Clock clock_;
     bool repeatOpen_ = false;  // the newest step may take a repetition
     std::chrono::steady_clock::time_point repeatedAt_{};

@@ -251,6 +251,7 @@ private:
     void deleteServicesWhere(const std::string& filterText);
     bool moveInRowOrder(Table& table, int from, int place);
     void moveTypedToPosition(Table& table, std::int64_t place);
+    bool moveByPositionField(Table& table, const std::function<bool()>& move);
     bool dragFavourite();
     void moveFavourite(bool up);
     void addFavourite(std::int64_t groupCode);

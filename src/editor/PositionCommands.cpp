@@ -128,6 +128,15 @@ bool MainEditor::MoveDraggedRecord(Table& table, int fromPlace) {
     return true;
 }
 
+// A position field clicked or typed into again and again moves its row in one undo step.
+bool MainEditor::moveByPositionField(Table& table, const std::function<bool()>& move) {
+    if (table.isEditing())
+        table.post();  // a step of its own
+    CommandScope command(dm_.journal(), "Move to position");
+    command.markRepeatable({&table, table.currentRowId(), ChangeJournal::RepeatKey::kPlace});
+    return move();
+}
+
 void MainEditor::TBXSpinEditItem1Change(const std::string& text) {
     if (text.empty())
         return;
@@ -136,7 +145,9 @@ void MainEditor::TBXSpinEditItem1Change(const std::string& text) {
     if (!place || !dm_.ServiceTable.hasCurrent())
         return;
     const int count = serviceTypeCount(dm_, dm_.ServiceTableTypCh->value());
-    if (!moveServiceToTypePlace(std::min<std::int64_t>(*place, count)))
+    if (!moveByPositionField(dm_.ServiceTable, [&] {
+            return moveServiceToTypePlace(std::min<std::int64_t>(*place, count));
+        }))
         refreshServicePositionFields();
 }
 
@@ -156,7 +167,11 @@ void MainEditor::TBXSpinEditItem4Change(const std::string& text) {
 
 void MainEditor::moveTypedToPosition(Table& table, std::int64_t place) {
     const int last = table.totalCount();
-    if (MoveToPosition(table, clampedPlace(std::min<std::int64_t>(place, last))) ||
+    if (moveByPositionField(table,
+                            [&] {
+                                return MoveToPosition(
+                                    table, clampedPlace(std::min<std::int64_t>(place, last)));
+                            }) ||
         !table.hasCurrent())
         return;
     // The field shows the row's place again, not a number that moved nothing.
@@ -167,17 +182,20 @@ void MainEditor::moveTypedToPosition(Table& table, std::int64_t place) {
 
 void MainEditor::TBXSpinEditItem1Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
-        moveServiceToTypePlace(*place);
+        moveByPositionField(dm_.ServiceTable, [&] { return moveServiceToTypePlace(*place); });
 }
 
 void MainEditor::TBXSpinEditItem3Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
-        MoveToPosition(dm_.SatelliteTable, clampedPlace(*place));
+        moveByPositionField(dm_.SatelliteTable, [&] {
+            return MoveToPosition(dm_.SatelliteTable, clampedPlace(*place));
+        });
 }
 
 void MainEditor::TBXSpinEditItem4Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
-        MoveToPosition(dm_.TrTable, clampedPlace(*place));
+        moveByPositionField(dm_.TrTable,
+                            [&] { return MoveToPosition(dm_.TrTable, clampedPlace(*place)); });
 }
 
 void MainEditor::refreshServicePositionFields() {

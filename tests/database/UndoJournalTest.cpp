@@ -455,6 +455,72 @@ TEST_F(Journal, JoinedRepetitionsKeepTheSavedMarkRight) {
     EXPECT_TRUE(journal.isModified());
 }
 
+// A step whose rows the tables no longer hold as it left them (changed behind the journal's
+// back here) is reported and stops the replay: what was applied of it is taken back, it
+// stays where it was, and the steps before it in the same replay stay done.
+TEST_F(Journal, AStepThatCannotBeReplayedIsToldAndTakenBackWhole) {
+    add("a");
+    add("b");
+    {
+        CommandScope command(journal, "Rename both");
+        rename("b", "bb");
+        rename("a", "aa");  // undone first, then taken back when b fails
+    }
+    rename("aa", "x");
+    const RowId b = table.rowIdAtPlace(2);
+    journal.suspend();
+    ASSERT_TRUE(table.makeCurrent(b));
+    table.deleteRecord();
+    journal.resume();
+    const Snapshot before = snapshotOf(table);
+
+    EXPECT_FALSE(journal.goTo(0));
+    EXPECT_EQ(journal.position(), 3u) << "the rename of aa to x was undone, then it stopped";
+    ASSERT_NE(journal.lastReplayed(), nullptr);
+    EXPECT_EQ(journal.lastReplayed()->name, "Edit Name");
+    ASSERT_TRUE(journal.replayFailure());
+    EXPECT_EQ(journal.replayFailure()->step, "Rename both");
+    EXPECT_TRUE(journal.replayFailure()->undoing);
+    EXPECT_NE(journal.replayFailure()->reason.find("is missing"), std::string::npos);
+    EXPECT_EQ(table.valueOf(table.rowIdAtPlace(1), table.field("Name")), Value("aa"))
+        << "what was applied of the failed step is taken back";
+
+    EXPECT_EQ(journal.undo(), nullptr) << "it fails again, and again stays";
+    EXPECT_EQ(journal.position(), 3u);
+    ASSERT_NE(journal.redo(), nullptr) << "the history around it still works";
+    EXPECT_FALSE(journal.replayFailure());
+    EXPECT_EQ(snapshotOf(table), before);
+}
+
+// Rows that come back together in one pass: one whose Code was taken meanwhile stops the
+// step, and the others that came back go again.
+TEST_F(Journal, RowsThatCannotComeBackStopTheirStepAndTheOthersGoAgain) {
+    for (const char* name : {"a", "b", "c"})
+        add(name);
+    const std::int64_t codeOfB =
+        table.valueOf(table.rowIdAtPlace(2), table.field("Code")).asInteger();
+    {
+        CommandScope command(journal, "Delete all");
+        while (table.totalCount() > 0) {
+            table.first();
+            table.deleteRecord();
+        }
+    }
+    journal.suspend();
+    std::vector<Value> squatter(table.fields().size());
+    squatter[static_cast<std::size_t>(table.field("Code").index())] = Value(codeOfB);
+    squatter[static_cast<std::size_t>(table.field("Name").index())] = Value("new");
+    table.appendLoaded(squatter);
+    journal.resume();
+    const Snapshot before = snapshotOf(table);
+    EXPECT_EQ(journal.undo(), nullptr);
+    ASSERT_TRUE(journal.replayFailure());
+    EXPECT_NE(journal.replayFailure()->reason.find("Code is taken"), std::string::npos);
+    EXPECT_EQ(snapshotOf(table), before);
+    EXPECT_EQ(journal.redoName(), "");
+    EXPECT_EQ(journal.undoName(), "Delete all");
+}
+
 TEST_F(Journal, ClosingTheTableForgetsTheHistory) {
     add("a");
     table.close();
