@@ -33,7 +33,7 @@ public:
         editor = std::make_unique<MainEditor>(dm);
         editor->setFavCount(favCount);
         build();
-        editor->PageControl1Change(0);
+        editor->views().PageControl1Change(0);
         dm.journal().clearCommands();
         dm.setModified(false);
     }
@@ -125,7 +125,7 @@ void BM_DeleteSatellite(benchmark::State& state) {
         db = std::make_unique<LargeDatabase>(static_cast<int>(state.range(0)));
         db->dm.SatelliteTable.first();
         state.ResumeTiming();
-        db->editor->TBXItem17Click();
+        db->editor->edits().TBXItem17Click();
     }
     if (db->dm.ServiceTable.totalCount() !=
         db->sizes().services - db->sizes().servicesOfFirstSatellite)
@@ -160,7 +160,7 @@ void BM_DeleteChannelsOfSatellite(benchmark::State& state) {
         db = std::make_unique<LargeDatabase>(static_cast<int>(state.range(0)));
         db->dm.SatelliteTable.first();
         state.ResumeTiming();
-        db->editor->TBXItem4Click();
+        db->editor->edits().TBXItem4Click();
     }
     setRowCounters(state, *db);
 }
@@ -174,12 +174,12 @@ BENCHMARK(BM_DeleteChannelsOfSatellite)
 // bits rebuilt (DBGridEh6MouseUp).
 void BM_GroupDragRebuild(benchmark::State& state) {
     LargeDatabase db(static_cast<int>(state.range(0)));
-    db.editor->PageControl1Change(2);
+    db.editor->views().PageControl1Change(2);
     for (auto _ : state) {
         db.dm.GroupFavTable.last();
-        db.editor->DBGridEh6MouseDown();
+        db.editor->gridEvents().DBGridEh6MouseDown();
         db.dm.GroupFavTable.first();
-        db.editor->DBGridEh6MouseUp();
+        db.editor->gridEvents().DBGridEh6MouseUp();
         state.PauseTiming();
         db.dm.journal().clearCommands();
         state.ResumeTiming();
@@ -192,10 +192,10 @@ BENCHMARK(BM_GroupDragRebuild)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // selects the type; with the filter off every row before the service counts.
 void BM_ServicePlaceAtCursorMove(benchmark::State& state) {
     LargeDatabase db(static_cast<int>(state.range(0)));
-    db.editor->PageControl1Change(state.range(1) ? 0 : 3);
+    db.editor->views().PageControl1Change(state.range(1) ? 0 : 3);
     db.dm.ServiceTable.last();
     for (auto _ : state)
-        benchmark::DoNotOptimize(db.editor->currentServiceTypePlace());
+        benchmark::DoNotOptimize(db.editor->positions().currentServiceTypePlace());
     setRowCounters(state, db);
 }
 BENCHMARK(BM_ServicePlaceAtCursorMove)

@@ -46,7 +46,7 @@ struct Opened {
         editor = std::make_unique<MainEditor>(dm);
         editor->setFavCount(FavouriteCounters(fdu.FavCount));
         loadFduBytes(dm, fdu, bytes, "bench.fdu");
-        editor->PageControl1Change(MainEditor::kTvPage);
+        editor->views().PageControl1Change(PageViews::kTvPage);
     }
     std::vector<RowId> channels() const {
         std::vector<RowId> rows = channelsOfType(dm, 1);

@@ -453,7 +453,22 @@ private:
     bool viewsListening() const { return disableCount_ == 0 && !sources_.empty(); }
     bool everyRowPasses() const { return !predicate_ && (!filterable_ || filter_.isEmpty()); }
     void record(const ChangeRecorder::RowChange& change);
-    struct OperationScope;
+    // Groups what one operation changes, in this table and through its rules in others.
+    struct OperationScope {
+        // Nothing to group while the recorder keeps nothing (a load).
+        explicit OperationScope(ChangeRecorder* recorder)
+            : recorder_(recorder && recorder->isRecording() ? recorder : nullptr) {
+            if (recorder_)
+                recorder_->beginOperation();
+        }
+        ~OperationScope() {
+            if (recorder_)
+                recorder_->endOperation();
+        }
+        OperationScope(const OperationScope&) = delete;
+        OperationScope& operator=(const OperationScope&) = delete;
+        ChangeRecorder* recorder_;
+    };
     bool resolveLookups();  // whether every lookup found its fields, for good
     void indexRow(Row* row) {
         if (builtIndexes_ != 0)

@@ -1,6 +1,12 @@
 // Adding and deleting satellites, transponders and channels.
-#include "editor/MainEditor.h"
+#include "editor/EditCommands.h"
+
+#include "database/TDM_V2x.h"
+#include "editor/FavouriteCommands.h"
+#include "editor/PageViews.h"
+#include "editor/PositionCommands.h"
 #include "editor/TableGuards.h"
+#include "editor/TimerChannels.h"
 
 namespace mivora {
 
@@ -21,28 +27,28 @@ bool hasStoredCurrent(Table& table) {
 
 }  // namespace
 
-void MainEditor::TBXItem16Click() {
+void EditCommands::TBXItem16Click() {
     CommandScope command(dm_.journal(), "Add satellite");
     dm_.SatelliteTable.append();
     dm_.SatelliteTable.post();
 }
 
-void MainEditor::TBXItem7Click() {
+void EditCommands::TBXItem7Click() {
     CommandScope command(dm_.journal(), "Add transponder");
     dm_.TrTable.append();
     dm_.TrTable.post();
 }
 
-void MainEditor::TBXItem12Click() {
+void EditCommands::TBXItem12Click() {
     CommandScope command(dm_.journal(), "Add channel");
     dm_.ServiceTable.append();
     // Of the page's type, so that it shows in the list it was added to.
-    dm_.ServiceTableTypCh->setValue(typeOfShownPage());
+    dm_.ServiceTableTypCh->setValue(views_.typeOfShownPage());
     dm_.ServiceTable.post();
-    renumberChannels();
+    positions_.renumberChannels();
 }
 
-void MainEditor::TBXItem18Click() {
+void EditCommands::TBXItem18Click() {
     Table& satellites = dm_.SatelliteTable;
     if (!satellites.hasCurrent())
         return;
@@ -52,41 +58,41 @@ void MainEditor::TBXItem18Click() {
     satellites.post();
 }
 
-void MainEditor::TBXItem2Click() {
+void EditCommands::TBXItem2Click() {
     if (!hasStoredCurrent(dm_.ServiceTable))
         return;
     CommandScope command(dm_.journal(), "Delete channel");
-    const std::vector<RowId> timers = timersWithChannel();
+    const std::vector<RowId> timers = timers_.timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.FavTable};
     dm_.ServiceTable.deleteRecord();
-    renumberChannels();
-    renumberFavouriteNumbers();
-    switchOffTimersWithoutChannel(timers);
+    positions_.renumberChannels();
+    favourites_.renumberFavouriteNumbers();
+    timers_.switchOffTimersWithoutChannel(timers);
 }
 
-void MainEditor::TBXItem5Click() {
+void EditCommands::TBXItem5Click() {
     if (!hasStoredCurrent(dm_.TrTable))
         return;
     CommandScope command(dm_.journal(), "Delete transponder");
-    const std::vector<RowId> timers = timersWithChannel();
+    const std::vector<RowId> timers = timers_.timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("TpIdx=" + codeText(dm_.TrTable));
     dm_.TrTable.deleteRecord();
-    switchOffTimersWithoutChannel(timers);
-    if (filterChecked_)
-        ApplyTransponderFilter();
+    timers_.switchOffTimersWithoutChannel(timers);
+    if (views_.filterChecked())
+        views_.ApplyTransponderFilter();
     else
-        PageControl1Change();
+        views_.PageControl1Change();
 }
 
-void MainEditor::TBXItem17Click() {
+void EditCommands::TBXItem17Click() {
     if (!hasStoredCurrent(dm_.SatelliteTable))
         return;
     CommandScope command(dm_.journal(), "Delete satellite");
-    const std::vector<RowId> timers = timersWithChannel();
+    const std::vector<RowId> timers = timers_.timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
@@ -95,51 +101,51 @@ void MainEditor::TBXItem17Click() {
     dm_.DeleteTranspondersWhere("SatIdx=" + code);
     deleteServicesWhere("SatIdx=" + code);
     dm_.SatelliteTable.deleteRecord();
-    switchOffTimersWithoutChannel(timers);
-    if (filterChecked_) {
-        ApplySatelliteFilter();
+    timers_.switchOffTimersWithoutChannel(timers);
+    if (views_.filterChecked()) {
+        views_.ApplySatelliteFilter();
     } else {
         dm_.TrTable.setFilter("");
-        PageControl1Change();
+        views_.PageControl1Change();
     }
 }
 
-void MainEditor::TBXItem4Click() {
+void EditCommands::TBXItem4Click() {
     if (!dm_.SatelliteTable.hasCurrent())
         return;
     CommandScope command(dm_.journal(), "Delete channels of satellite");
-    const std::vector<RowId> timers = timersWithChannel();
+    const std::vector<RowId> timers = timers_.timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("SatIdx=" + codeText(dm_.SatelliteTable));
-    switchOffTimersWithoutChannel(timers);
-    if (!filterChecked_)
-        PageControl1Change();
+    timers_.switchOffTimersWithoutChannel(timers);
+    if (!views_.filterChecked())
+        views_.PageControl1Change();
 }
 
-void MainEditor::TBXItem19Click() {
+void EditCommands::TBXItem19Click() {
     if (!dm_.TrTable.hasCurrent())
         return;
     CommandScope command(dm_.journal(), "Delete channels of transponder");
-    const std::vector<RowId> timers = timersWithChannel();
+    const std::vector<RowId> timers = timers_.timersWithChannel();
     // The delete rules find rows by filter texts: the search must not hide any.
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
     DetachedViews detached(dm_);
     deleteServicesWhere("TpIdx=" + codeText(dm_.TrTable));
-    switchOffTimersWithoutChannel(timers);
-    if (!filterChecked_)
-        PageControl1Change();
+    timers_.switchOffTimersWithoutChannel(timers);
+    if (!views_.filterChecked())
+        views_.PageControl1Change();
 }
 
 // The data module's delete, which leaves the favourites filtered by the last
 // service deleted; the favourites grid keeps showing its group instead.
-void MainEditor::deleteServicesWhere(const std::string& filterText) {
+void EditCommands::deleteServicesWhere(const std::string& filterText) {
     const std::string favouriteFilter = dm_.FavTable.filter();
     dm_.DeleteServicesWhere(filterText);
     dm_.FavTable.setFilter(favouriteFilter);
-    renumberChannels();
-    renumberFavouriteNumbers();
+    positions_.renumberChannels();
+    favourites_.renumberFavouriteNumbers();
 }
 
 }  // namespace mivora

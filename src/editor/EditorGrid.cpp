@@ -1,5 +1,7 @@
 #include "editor/EditorGrid.h"
 
+#include "database/TDM_V2x.h"
+
 #include <array>
 #include <utility>
 
@@ -33,6 +35,28 @@ std::optional<Grid> gridFromName(std::string_view objectName) {
         if (name == objectName)
             return g;
     return std::nullopt;
+}
+
+Table& gridTable(TDM_V2x& dm, Grid grid) {
+    switch (grid) {
+        case Grid::SatDBGrid:
+            return dm.SatelliteTable;
+        case Grid::LNBDBGrid:
+            return dm.LnbTable;
+        case Grid::TpDBGrid:
+            return dm.TrTable;
+        case Grid::SVC_TVGridEh:
+        case Grid::SVC_Rd_Grid:
+            return dm.ServiceTable;
+        case Grid::DBGridEh6:
+            return dm.GroupFavTable;
+        case Grid::DBGridEh9:
+        case Grid::DBGridEh7:
+            return dm.FavTable;
+        case Grid::DBGridEh1:
+            break;
+    }
+    return dm.AlarmTable;
 }
 
 }  // namespace mivora

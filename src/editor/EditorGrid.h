@@ -5,6 +5,9 @@
 
 namespace mivora {
 
+class TDM_V2x;
+class Table;
+
 // The data-bound grids of the main window, named as their objectName.
 enum class Grid {
     SatDBGrid,     // SatelliteTable
@@ -27,5 +30,8 @@ enum class GridKey {
 
 std::string_view gridName(Grid grid);
 std::optional<Grid> gridFromName(std::string_view objectName);
+
+// The table a grid shows.
+Table& gridTable(TDM_V2x& dm, Grid grid);
 
 }  // namespace mivora

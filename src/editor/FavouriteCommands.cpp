@@ -1,5 +1,10 @@
 // Favourite groups and favourites: membership bits, numbers and order.
-#include "editor/MainEditor.h"
+#include "editor/FavouriteCommands.h"
+
+#include "database/TDM_V2x.h"
+#include "editor/FavouriteBits.h"
+#include "editor/PageViews.h"
+#include "editor/PositionCommands.h"
 #include "editor/TableGuards.h"
 
 #include <map>
@@ -9,19 +14,8 @@ namespace mivora {
 
 namespace {
 
-constexpr int kGroupBits = 16;
-// Bits 16 to 31 of FavIdx are receiver data that no group owns.
-constexpr std::uint32_t kGroupMask = 0xFFFFu;
-
 std::uint32_t favIdxBits(const Value& favIdx) {
     return static_cast<std::uint32_t>(favIdx.asInteger());
-}
-
-// The bit of the group with number n, or 0 when n names no slot.
-std::uint32_t groupBit(const Value& n) {
-    if (n.isNull() || n.asInteger() < 1 || n.asInteger() > kGroupBits)
-        return 0;
-    return 1u << (n.asInteger() - 1);
 }
 
 bool isCounterIndex(std::int64_t groupCode) {
@@ -30,7 +24,7 @@ bool isCounterIndex(std::int64_t groupCode) {
 
 }  // namespace
 
-std::vector<GroupMenuItem> MainEditor::TBXSubmenuItem2Popup() const {
+std::vector<GroupMenuItem> FavouriteCommands::TBXSubmenuItem2Popup() const {
     const Table& groups = dm_.GroupFavTable;
     const bool hasService = dm_.ServiceTable.hasCurrent();
     const std::uint32_t favIdx = favIdxBits(dm_.ServiceTableFavIdx->value());
@@ -46,11 +40,11 @@ std::vector<GroupMenuItem> MainEditor::TBXSubmenuItem2Popup() const {
     return items;
 }
 
-void MainEditor::GrFavItemClick(std::int64_t groupCode) {
+void FavouriteCommands::GrFavItemClick(std::int64_t groupCode) {
     addFavourite(groupCode);
 }
 
-int MainEditor::nextFavouriteNumber(std::int64_t groupCode) {
+int FavouriteCommands::nextFavouriteNumber(std::int64_t groupCode) {
     if (isCounterIndex(groupCode))
         return ++favCount_[static_cast<std::size_t>(groupCode)];
     // A group beyond the counters: number after the favourites it has.
@@ -62,7 +56,7 @@ int MainEditor::nextFavouriteNumber(std::int64_t groupCode) {
     return count + 1;
 }
 
-void MainEditor::addFavourite(std::int64_t groupCode) {
+void FavouriteCommands::addFavourite(std::int64_t groupCode) {
     Table& services = dm_.ServiceTable;
     if (!services.hasCurrent())
         return;
@@ -79,7 +73,8 @@ void MainEditor::addFavourite(std::int64_t groupCode) {
     renumberFavouriteNumbers();
 }
 
-void MainEditor::appendFavouriteOfCurrent(std::int64_t groupCode, std::uint32_t serviceBits) {
+void FavouriteCommands::appendFavouriteOfCurrent(std::int64_t groupCode,
+                                                 std::uint32_t serviceBits) {
     Table& favourites = dm_.FavTable;
     favourites.append();  // the insert rule takes the current group and service
     dm_.FavTableN->setValue(nextFavouriteNumber(groupCode));
@@ -89,7 +84,7 @@ void MainEditor::appendFavouriteOfCurrent(std::int64_t groupCode, std::uint32_t 
     dm_.ServiceTable.post();
 }
 
-void MainEditor::TBXItem6Click() {
+void FavouriteCommands::TBXItem6Click() {
     Table& favourites = dm_.FavTable;
     if (favourites.state() == TableState::Insert) {
         favourites.cancel();
@@ -98,22 +93,20 @@ void MainEditor::TBXItem6Click() {
     if (!favourites.hasCurrent())
         return;
     CommandScope command(dm_.journal(), "Delete favourite");
-    const std::int64_t groupCode = dm_.FavTableGroupFav_Code->asInteger();
-    if (isCounterIndex(groupCode))
-        --favCount_[static_cast<std::size_t>(groupCode)];
+    lowerFavouriteCounter(dm_.FavTableGroupFav_Code->asInteger());
     favourites.deleteRecord();  // its rule clears the group's bit in the service
     renumberFavouriteNumbers();
 }
 
-void MainEditor::UPItemClick() {
+void FavouriteCommands::UPItemClick() {
     moveFavourite(true);
 }
 
-void MainEditor::DownItemClick() {
+void FavouriteCommands::DownItemClick() {
     moveFavourite(false);
 }
 
-void MainEditor::moveFavourite(bool up) {
+void FavouriteCommands::moveFavourite(bool up) {
     Table& favourites = dm_.FavTable;
     Table& services = dm_.ServiceTable;
     if (favourites.isEditing())
@@ -146,45 +139,45 @@ void MainEditor::moveFavourite(bool up) {
     // The moved favourite stays current, so that the next click moves it on.
     favourites.locate(*dm_.FavTableCode, favouriteCode);
     services.locate(*dm_.ServiceTableCode, serviceCode);
-    rowMoved(services);
-    rowMoved(favourites);
+    positions_.rowMoved(services);
+    positions_.rowMoved(favourites);
 }
 
-bool MainEditor::dragFavourite() {
+bool FavouriteCommands::dragFavourite(int pressedFavRecNo, int pressedServiceRecNo) {
     Table& favourites = dm_.FavTable;
     Table& services = dm_.ServiceTable;
     if (favourites.isEditing())
         favourites.post();
     const int dropPlace = favourites.recNo();
-    if (dropPlace < 1 || pressedFavRecNo_ < 1 || dropPlace == pressedFavRecNo_)
+    if (dropPlace < 1 || pressedFavRecNo < 1 || dropPlace == pressedFavRecNo)
         return false;
     LiftedRowPredicates lifted{&services};
     if (!services.locate(*dm_.ServiceTableCode, dm_.FavTableService_Code->value()))
         return false;
     const int dropServicePlace = services.recNo();
-    if (pressedServiceRecNo_ < 1)
+    if (pressedServiceRecNo < 1)
         return false;
-    const Value movedCode = favourites.valueAtPlace(pressedFavRecNo_, *dm_.FavTableCode);
+    const Value movedCode = favourites.valueAtPlace(pressedFavRecNo, *dm_.FavTableCode);
     const Value movedServiceCode =
-        services.valueAtPlace(pressedServiceRecNo_, *dm_.ServiceTableCode);
+        services.valueAtPlace(pressedServiceRecNo, *dm_.ServiceTableCode);
 
     CommandScope command(dm_.journal(), "Move dragged favourite");
-    const bool up = dropPlace < pressedFavRecNo_;
-    services.moveRecord(pressedServiceRecNo_, up ? dropServicePlace : dropServicePlace + 1);
+    const bool up = dropPlace < pressedFavRecNo;
+    services.moveRecord(pressedServiceRecNo, up ? dropServicePlace : dropServicePlace + 1);
     services.refresh();
-    favourites.moveRecord(pressedFavRecNo_, up ? dropPlace : dropPlace + 1);
+    favourites.moveRecord(pressedFavRecNo, up ? dropPlace : dropPlace + 1);
     favourites.refresh();
     RenumberFavourites();
     if (!movedCode.isNull())
         favourites.locate(*dm_.FavTableCode, movedCode);
     if (!movedServiceCode.isNull())
         services.locate(*dm_.ServiceTableCode, movedServiceCode);
-    rowMoved(services);
-    rowMoved(favourites);
+    positions_.rowMoved(services);
+    positions_.rowMoved(favourites);
     return true;
 }
 
-void MainEditor::renumberFavouriteNumbers() {
+void FavouriteCommands::renumberFavouriteNumbers() {
     Table& favourites = dm_.FavTable;
     if (favourites.isEditing())
         favourites.post();
@@ -205,7 +198,7 @@ void MainEditor::renumberFavouriteNumbers() {
         favourites.setValueByCode(code, *dm_.FavTableN, n);
 }
 
-void MainEditor::RenumberFavourites() {
+void FavouriteCommands::RenumberFavourites() {
     Table& favourites = dm_.FavTable;
     HeldControls held{&favourites};
     const Bookmark current = favourites.bookmark();
@@ -225,7 +218,7 @@ void MainEditor::RenumberFavourites() {
 // Works the group bits out in one pass over the favourites and writes only
 // the services whose bits change, so a click that changes no membership and
 // no order changes nothing.
-void MainEditor::RebuildFavouriteBits() {
+void FavouriteCommands::RebuildFavouriteBits() {
     Table& groups = dm_.GroupFavTable;
     Table& favourites = dm_.FavTable;
     Table& services = dm_.ServiceTable;
@@ -276,7 +269,18 @@ void MainEditor::RebuildFavouriteBits() {
         services.setValueByCode(code, *dm_.ServiceTableFavIdx, favIdx);
 
     groups.gotoBookmark(currentGroup);
-    ApplyFavouriteFilter();
+    views_.ApplyFavouriteFilter();
+}
+
+void FavouriteCommands::lowerFavouriteCounter(std::int64_t groupCode) {
+    if (isCounterIndex(groupCode))
+        --favCount_[static_cast<std::size_t>(groupCode)];
+}
+
+std::string FavouriteCommands::groupName(std::int64_t groupCode) const {
+    const std::optional<Value> name =
+        dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableName);
+    return name ? name->asText() : std::string();
 }
 
 }  // namespace mivora

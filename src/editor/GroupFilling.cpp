@@ -1,14 +1,16 @@
 // Filling a favourite group from the channel lists: dropped channels and picked ones.
-#include "editor/MainEditor.h"
+#include "editor/FavouriteBits.h"
+#include "editor/SelectionCommands.h"
 
 namespace mivora {
 
-std::vector<RowId> MainEditor::servicesOutsideGroup(std::int64_t groupCode, int typCh) const {
+std::vector<RowId> SelectionCommands::servicesOutsideGroup(std::int64_t groupCode,
+                                                           int typCh) const {
     const Table& services = dm_.ServiceTable;
     const std::optional<Value> n = dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableN);
-    if (!n || n->isNull() || n->asInteger() < 1 || n->asInteger() > 16)
+    const std::uint32_t mask = n ? groupBit(*n) : 0;
+    if (mask == 0)
         return {};
-    const auto mask = std::uint32_t{1} << (n->asInteger() - 1);
     std::vector<RowId> outside;
     for (RowId id : services.rows()) {
         if (!(services.valueOf(id, *dm_.ServiceTableTypCh) == Value(typCh)))
@@ -20,8 +22,8 @@ std::vector<RowId> MainEditor::servicesOutsideGroup(std::int64_t groupCode, int 
     return outside;
 }
 
-int MainEditor::addServicesToGroupAt(const std::vector<RowId>& services, std::int64_t groupCode,
-                                     RowId before) {
+int SelectionCommands::addServicesToGroupAt(const std::vector<RowId>& services,
+                                            std::int64_t groupCode, RowId before) {
     Table& favourites = dm_.FavTable;
     if (favourites.isEditing())
         favourites.post();

@@ -1,11 +1,15 @@
 // Moving rows to other places: the position fields and the drag moves.
-#include "editor/MainEditor.h"
+#include "editor/PositionCommands.h"
+
+#include "database/TDM_V2x.h"
 #include "editor/ServiceTypePlaces.h"
 #include "editor/WholeNumber.h"
+#include "editor/WindowFieldsRelay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace mivora {
 
@@ -30,7 +34,23 @@ std::optional<std::int64_t> stepTarget(double newValue) {
 
 }  // namespace
 
-bool MainEditor::moveInRowOrder(Table& table, int from, int place) {
+PositionCommands::PositionCommands(TDM_V2x& dm, WindowFieldsRelay& fields)
+    : dm_(dm), fields_(fields) {
+    // A channel that changed between TV and radio renumbers both lists in the same step.
+    dm_.ServiceTable.afterPost = [this](Table&, bool inserted, const std::vector<int>& changed) {
+        const int type = dm_.ServiceTableTypCh->index();
+        if (!inserted && std::find(changed.begin(), changed.end(), type) != changed.end()) {
+            renumberChannels();
+            refreshServicePositionFields();
+        }
+    };
+}
+
+PositionCommands::~PositionCommands() {
+    dm_.ServiceTable.afterPost = nullptr;
+}
+
+bool PositionCommands::moveInRowOrder(Table& table, int from, int place) {
     const int count = table.totalCount();
     if (place == from || place < 1 || place > count || from < 1 || table.isSorted())
         return false;
@@ -38,14 +58,14 @@ bool MainEditor::moveInRowOrder(Table& table, int from, int place) {
     return table.moveRecord(from, place < from ? place : place + 1);
 }
 
-void MainEditor::rowMoved(Table& table) {
+void PositionCommands::rowMoved(Table& table) {
     if (&table == &dm_.ServiceTable)
         renumberChannels();
     if (rowMovedListener_)
         rowMovedListener_(table);
 }
 
-bool MainEditor::MoveToPosition(Table& table, int place) {
+bool PositionCommands::MoveToPosition(Table& table, int place) {
     if (table.isEditing())
         table.post();
     if (!table.hasCurrent())
@@ -61,7 +81,7 @@ bool MainEditor::MoveToPosition(Table& table, int place) {
     return moved;
 }
 
-void MainEditor::renumberChannels() {
+void PositionCommands::renumberChannels() {
     Table& services = dm_.ServiceTable;
     if (services.isEditing())
         services.post();
@@ -88,11 +108,11 @@ void MainEditor::renumberChannels() {
         services.setValueByCode(rowCode, n, number);
 }
 
-int MainEditor::currentServiceTypePlace() const {
+int PositionCommands::currentServiceTypePlace() const {
     return mivora::currentServiceTypePlace(dm_);
 }
 
-bool MainEditor::moveServiceToTypePlace(std::int64_t placeAmongType) {
+bool PositionCommands::moveServiceToTypePlace(std::int64_t placeAmongType) {
     Table& services = dm_.ServiceTable;
     if (services.isEditing())
         services.post();
@@ -108,7 +128,7 @@ bool MainEditor::moveServiceToTypePlace(std::int64_t placeAmongType) {
     return MoveToPosition(services, target);
 }
 
-bool MainEditor::MoveDraggedRecord(Table& table, int fromPlace) {
+bool PositionCommands::MoveDraggedRecord(Table& table, int fromPlace) {
     if (table.isEditing())
         table.post();
     const int dropPlace = table.recNo();
@@ -129,7 +149,7 @@ bool MainEditor::MoveDraggedRecord(Table& table, int fromPlace) {
 }
 
 // A position field clicked or typed into again and again moves its row in one undo step.
-bool MainEditor::moveByPositionField(Table& table, const std::function<bool()>& move) {
+bool PositionCommands::moveByPositionField(Table& table, const std::function<bool()>& move) {
     if (table.isEditing())
         table.post();  // a step of its own
     CommandScope command(dm_.journal(), "Move to position");
@@ -137,10 +157,10 @@ bool MainEditor::moveByPositionField(Table& table, const std::function<bool()>& 
     return move();
 }
 
-void MainEditor::TBXSpinEditItem1Change(const std::string& text) {
+void PositionCommands::TBXSpinEditItem1Change(const std::string& text) {
     if (text.empty())
         return;
-    relay_.showServiceFieldText(text);
+    fields_.showServiceFieldText(text);
     const std::optional<std::int64_t> place = parseWholeNumber(text);
     if (!place || !dm_.ServiceTable.hasCurrent())
         return;
@@ -151,21 +171,21 @@ void MainEditor::TBXSpinEditItem1Change(const std::string& text) {
         refreshServicePositionFields();
 }
 
-void MainEditor::TBXSpinEditItem3Change(const std::string& text) {
+void PositionCommands::TBXSpinEditItem3Change(const std::string& text) {
     if (text.empty())
         return;
     if (const std::optional<std::int64_t> place = parseWholeNumber(text))
         moveTypedToPosition(dm_.SatelliteTable, *place);
 }
 
-void MainEditor::TBXSpinEditItem4Change(const std::string& text) {
+void PositionCommands::TBXSpinEditItem4Change(const std::string& text) {
     if (text.empty())
         return;
     if (const std::optional<std::int64_t> place = parseWholeNumber(text))
         moveTypedToPosition(dm_.TrTable, *place);
 }
 
-void MainEditor::moveTypedToPosition(Table& table, std::int64_t place) {
+void PositionCommands::moveTypedToPosition(Table& table, std::int64_t place) {
     const int last = table.totalCount();
     if (moveByPositionField(table,
                             [&] {
@@ -175,31 +195,35 @@ void MainEditor::moveTypedToPosition(Table& table, std::int64_t place) {
         !table.hasCurrent())
         return;
     // The field shows the row's place again, not a number that moved nothing.
-    const auto field = &table == &dm_.SatelliteTable ? WindowFields::SpinEdit::TBXSpinEditItem3
-                                                     : WindowFields::SpinEdit::TBXSpinEditItem4;
-    relay_.setSpinEditText(field, std::to_string(table.recNo()));
+    showPlaceOf(table);
 }
 
-void MainEditor::TBXSpinEditItem1Step(double newValue) {
+void PositionCommands::TBXSpinEditItem1Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
         moveByPositionField(dm_.ServiceTable, [&] { return moveServiceToTypePlace(*place); });
 }
 
-void MainEditor::TBXSpinEditItem3Step(double newValue) {
+void PositionCommands::TBXSpinEditItem3Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
         moveByPositionField(dm_.SatelliteTable, [&] {
             return MoveToPosition(dm_.SatelliteTable, clampedPlace(*place));
         });
 }
 
-void MainEditor::TBXSpinEditItem4Step(double newValue) {
+void PositionCommands::TBXSpinEditItem4Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
         moveByPositionField(dm_.TrTable,
                             [&] { return MoveToPosition(dm_.TrTable, clampedPlace(*place)); });
 }
 
-void MainEditor::refreshServicePositionFields() {
-    relay_.refreshServiceFields();
+void PositionCommands::refreshServicePositionFields() {
+    fields_.refreshServiceFields();
+}
+
+void PositionCommands::showPlaceOf(Table& table) {
+    const auto field = &table == &dm_.SatelliteTable ? WindowFields::SpinEdit::TBXSpinEditItem3
+                                                     : WindowFields::SpinEdit::TBXSpinEditItem4;
+    fields_.setSpinEditText(field, std::to_string(table.recNo()));
 }
 
 }  // namespace mivora

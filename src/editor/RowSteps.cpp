@@ -1,6 +1,12 @@
 // Moving the selected rows of a list by the keyboard: one place up or down, or to the top
 // or bottom of what the list shows.
-#include "editor/MainEditor.h"
+#include "editor/RowSteps.h"
+
+#include "editor/FavouriteCommands.h"
+#include "editor/PositionCommands.h"
+#include "editor/RowBlocks.h"
+#include "editor/SelectionCommands.h"
+#include "editor/StepNames.h"
 
 #include <unordered_set>
 
@@ -31,15 +37,15 @@ std::vector<RowId> shownRows(const Table& table) {
     return shown;
 }
 
-const char* stepName(MainEditor::RowStep step) {
+const char* stepName(RowStep step) {
     switch (step) {
-        case MainEditor::RowStep::Up:
+        case RowStep::Up:
             return "Move up";
-        case MainEditor::RowStep::Down:
+        case RowStep::Down:
             return "Move down";
-        case MainEditor::RowStep::Top:
+        case RowStep::Top:
             return "Move to top";
-        case MainEditor::RowStep::Bottom:
+        case RowStep::Bottom:
             return "Move to bottom";
     }
     return "Move";
@@ -47,8 +53,8 @@ const char* stepName(MainEditor::RowStep step) {
 
 }  // namespace
 
-void MainEditor::describeRowsStep(CommandScope& command, Table& table,
-                                  const std::vector<RowId>& rows, UiText text) {
+void RowSteps::describeRowsStep(CommandScope& command, Table& table, const std::vector<RowId>& rows,
+                                UiText text) {
     const std::optional<UiText> counted = stepNames_.countKey(table);
     if (rows.size() > 1 && counted) {
         command.describe(
@@ -66,7 +72,7 @@ void MainEditor::describeRowsStep(CommandScope& command, Table& table,
     command.describe(StepNames::named(text, std::move(label)), &table, rows.front());
 }
 
-bool MainEditor::canStepRows(Grid grid) {
+bool RowSteps::canStepRows(Grid grid) {
     switch (grid) {
         case Grid::SatDBGrid:
         case Grid::TpDBGrid:
@@ -81,10 +87,10 @@ bool MainEditor::canStepRows(Grid grid) {
     }
 }
 
-int MainEditor::stepRows(Grid grid, const std::vector<RowId>& ids, RowStep step) {
+int RowSteps::stepRows(Grid grid, const std::vector<RowId>& ids, RowStep step) {
     if (!canStepRows(grid))
         return 0;
-    Table& table = tableOf(grid);
+    Table& table = gridTable(dm_, grid);
     if (table.isEditing())
         table.post();
     std::vector<RowId> rows = ids.empty() ? std::vector<RowId>{table.currentRowId()} : ids;
@@ -102,24 +108,21 @@ int MainEditor::stepRows(Grid grid, const std::vector<RowId>& ids, RowStep step)
     if (current != kNoRow)
         table.makeCurrent(current);
     if (&table == &dm_.GroupFavTable) {
-        RebuildFavouriteBits();  // the moved group takes its members' bits along
+        favourites_.RebuildFavouriteBits();  // the moved group takes its members' bits along
     } else if (&table == &dm_.ServiceTable) {
-        rowMoved(table);
-        refreshServicePositionFields();
+        positions_.rowMoved(table);
+        positions_.refreshServicePositionFields();
         return moved;
     }
-    rowMoved(table);
+    positions_.rowMoved(table);
     if (&table == &dm_.SatelliteTable || &table == &dm_.TrTable)
-        relay_.setSpinEditText(&table == &dm_.SatelliteTable
-                                   ? WindowFields::SpinEdit::TBXSpinEditItem3
-                                   : WindowFields::SpinEdit::TBXSpinEditItem4,
-                               std::to_string(table.recNo()));
+        positions_.showPlaceOf(table);
     return moved;
 }
 
 // Each run passes its shown neighbour: the neighbour goes to the other side of the run,
 // so that rows the list hides keep their places relative to the rest.
-int MainEditor::stepTableRows(Table& table, const std::vector<RowId>& rows, RowStep step) {
+int RowSteps::stepTableRows(Table& table, const std::vector<RowId>& rows, RowStep step) {
     if (table.isSorted())
         return 0;
     const std::vector<RowId> block = inPlaceOrder(table, rows);
@@ -147,7 +150,7 @@ int MainEditor::stepTableRows(Table& table, const std::vector<RowId>& rows, RowS
 }
 
 // The favourites move as a drag moves them, their channels with them.
-int MainEditor::stepFavourites(const std::vector<RowId>& rows, RowStep step) {
+int RowSteps::stepFavourites(const std::vector<RowId>& rows, RowStep step) {
     Table& favourites = dm_.FavTable;
     if (dm_.ServiceTable.isSorted())
         return 0;
@@ -163,13 +166,13 @@ int MainEditor::stepFavourites(const std::vector<RowId>& rows, RowStep step) {
         case RowStep::Up:
             for (const auto& [first, last] : runs)
                 if (first > 0)
-                    moved += dropFavourites(runRows(first, last), shown[first - 1]);
+                    moved += selection_.dropFavourites(runRows(first, last), shown[first - 1]);
             break;
         case RowStep::Down:
             for (auto run = runs.rbegin(); run != runs.rend(); ++run)
                 if (run->second + 1 < shown.size())
-                    moved +=
-                        dropFavourites(runRows(run->first, run->second), shown[run->second + 1]);
+                    moved += selection_.dropFavourites(runRows(run->first, run->second),
+                                                       shown[run->second + 1]);
             break;
         case RowStep::Top:
         case RowStep::Bottom: {
@@ -187,7 +190,7 @@ int MainEditor::stepFavourites(const std::vector<RowId>& rows, RowStep step) {
                 }
             }
             if (target != kNoRow && !passing.empty())
-                moved = dropFavourites(passing, target);
+                moved = selection_.dropFavourites(passing, target);
             break;
         }
     }

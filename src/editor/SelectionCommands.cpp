@@ -1,7 +1,16 @@
 // Commands on many selected rows at once: each is one undo step and runs the rules of
 // the command for one row on every row, with the views detached while it works.
-#include "editor/MainEditor.h"
+#include "editor/SelectionCommands.h"
+
+#include "editor/EditCommands.h"
+#include "editor/FavouriteBits.h"
+#include "editor/FavouriteCommands.h"
+#include "editor/PageViews.h"
+#include "editor/PositionCommands.h"
+#include "editor/RowBlocks.h"
+#include "editor/StepNames.h"
 #include "editor/TableGuards.h"
+#include "editor/TimerChannels.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,88 +20,15 @@ namespace mivora {
 
 namespace {
 
-constexpr std::uint32_t kGroupMask = 0xFFFFu;
-
-std::uint32_t groupBit(const Value& n) {
-    if (n.isNull() || n.asInteger() < 1 || n.asInteger() > 16)
-        return 0;
-    return 1u << (n.asInteger() - 1);
-}
-
 std::int64_t countOf(std::size_t count) {
     return static_cast<std::int64_t>(count);
 }
 
 }  // namespace
 
-std::vector<RowId> MainEditor::inPlaceOrder(const Table& table,
-                                            const std::vector<RowId>& rows) const {
-    std::vector<std::pair<int, RowId>> placed;
-    placed.reserve(rows.size());
-    std::unordered_set<RowId> seen;
-    for (RowId id : rows) {
-        const int place = table.placeOfRow(id);
-        if (place > 0 && seen.insert(id).second)
-            placed.emplace_back(place, id);
-    }
-    std::sort(placed.begin(), placed.end());
-    std::vector<RowId> ordered;
-    ordered.reserve(placed.size());
-    for (const auto& entry : placed)
-        ordered.push_back(entry.second);
-    return ordered;
-}
-
-// Each row is put right after the one before it, the first next to the anchor; the rows
-// outside the block keep their order, so the block lands whole wherever its rows were.
-// The moves are worked out on a copy of the order and made in one reorder of the table.
-bool MainEditor::moveBlock(Table& table, const std::vector<RowId>& block, RowId anchor,
-                           bool after) {
-    if (block.empty() || table.isSorted())
-        return false;
-    std::vector<RowId> order;
-    order.reserve(static_cast<std::size_t>(table.totalCount()));
-    for (RowId id : table.rows())
-        order.push_back(id);
-    auto placeOf = [&order](RowId id) {
-        return static_cast<int>(std::find(order.begin(), order.end(), id) - order.begin()) + 1;
-    };
-    std::vector<std::pair<int, int>> moves;
-    moves.reserve(block.size());
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        const int from = placeOf(block[i]);
-        int to;
-        if (i > 0)
-            to = placeOf(block[i - 1]) + 1;
-        else if (anchor == kNoRow)
-            to = static_cast<int>(order.size()) + 1;
-        else
-            to = placeOf(anchor) + (after ? 1 : 0);
-        if (from == to || from + 1 == to || from > static_cast<int>(order.size()))
-            continue;
-        moves.emplace_back(from, to);
-        const auto source = order.begin() + (from - 1);
-        const RowId moving = *source;
-        order.erase(source);
-        order.insert(order.begin() + (to > from ? to - 2 : to - 1), moving);
-    }
-    return !moves.empty() && table.moveRecords(moves) > 0;
-}
-
-void MainEditor::lowerFavouriteCounter(std::int64_t groupCode) {
-    if (groupCode >= 0 && groupCode < static_cast<std::int64_t>(favCount_.size()))
-        --favCount_[static_cast<std::size_t>(groupCode)];
-}
-
-std::string MainEditor::groupName(std::int64_t groupCode) const {
-    const std::optional<Value> name =
-        dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableName);
-    return name ? name->asText() : std::string();
-}
-
 // ---------------------------------------------------------------- deletes
 
-int MainEditor::deleteServices(const std::vector<RowId>& ids) {
+int SelectionCommands::deleteServices(const std::vector<RowId>& ids) {
     Table& services = dm_.ServiceTable;
     if (services.state() == TableState::Insert)
         services.cancel();
@@ -100,7 +36,7 @@ int MainEditor::deleteServices(const std::vector<RowId>& ids) {
     if (rows.empty())
         return 0;
     CommandScope command(dm_.journal(), "Delete channels");
-    const std::vector<RowId> timers = timersWithChannel();
+    const std::vector<RowId> timers = timers_.timersWithChannel();
     command.describe(StepNames::namedCount(UiText::StepDeleteRecord, UiText::CountChannels,
                                            countOf(rows.size())));
     // The favourite rule deletes by a filter of FavTable: it must see every favourite.
@@ -118,14 +54,14 @@ int MainEditor::deleteServices(const std::vector<RowId>& ids) {
             ++deleted;
         }
         dm_.FavTable.setFilter(favouriteFilter);
-        renumberChannels();
-        renumberFavouriteNumbers();
-        switchOffTimersWithoutChannel(timers);
+        positions_.renumberChannels();
+        favourites_.renumberFavouriteNumbers();
+        timers_.switchOffTimersWithoutChannel(timers);
     }
     return deleted;
 }
 
-int MainEditor::deleteTransponders(const std::vector<RowId>& ids) {
+int SelectionCommands::deleteTransponders(const std::vector<RowId>& ids) {
     Table& transponders = dm_.TrTable;
     if (transponders.state() == TableState::Insert)
         transponders.cancel();
@@ -133,7 +69,7 @@ int MainEditor::deleteTransponders(const std::vector<RowId>& ids) {
     if (rows.empty())
         return 0;
     CommandScope command(dm_.journal(), "Delete transponders");
-    const std::vector<RowId> timers = timersWithChannel();
+    const std::vector<RowId> timers = timers_.timersWithChannel();
     command.describe(StepNames::namedCount(UiText::StepDeleteRecord, UiText::CountTransponders,
                                            countOf(rows.size())));
     LiftedRowPredicates lifted{&dm_.ServiceTable, &dm_.FavTable};
@@ -144,22 +80,22 @@ int MainEditor::deleteTransponders(const std::vector<RowId>& ids) {
             const Value code = transponders.valueOf(id, *dm_.TrTableCode);
             if (code.isNull())
                 continue;
-            deleteServicesWhere("TpIdx=" + std::to_string(code.asInteger()));
+            edits_.deleteServicesWhere("TpIdx=" + std::to_string(code.asInteger()));
             if (!transponders.makeCurrent(id))
                 continue;
             transponders.deleteRecord();
             ++deleted;
         }
-        switchOffTimersWithoutChannel(timers);
-        if (filterChecked_)
-            ApplyTransponderFilter();
+        timers_.switchOffTimersWithoutChannel(timers);
+        if (views_.filterChecked())
+            views_.ApplyTransponderFilter();
         else
-            PageControl1Change();
+            views_.PageControl1Change();
     }
     return deleted;
 }
 
-int MainEditor::deleteFavourites(const std::vector<RowId>& ids) {
+int SelectionCommands::deleteFavourites(const std::vector<RowId>& ids) {
     Table& favourites = dm_.FavTable;
     if (favourites.state() == TableState::Insert)
         favourites.cancel();
@@ -175,19 +111,19 @@ int MainEditor::deleteFavourites(const std::vector<RowId>& ids) {
         for (RowId id : rows) {
             if (!favourites.makeCurrent(id))
                 continue;
-            lowerFavouriteCounter(dm_.FavTableGroupFav_Code->asInteger());
+            favourites_.lowerFavouriteCounter(dm_.FavTableGroupFav_Code->asInteger());
             favourites.deleteRecord();  // its rule clears the group's bit in the service
             ++deleted;
         }
-        renumberFavouriteNumbers();
+        favourites_.renumberFavouriteNumbers();
     }
     return deleted;
 }
 
 // ---------------------------------------------------------------- moves
 
-int MainEditor::moveServicesToPosition(const std::vector<RowId>& ids, std::int64_t position,
-                                       int* landedAt) {
+int SelectionCommands::moveServicesToPosition(const std::vector<RowId>& ids, std::int64_t position,
+                                              int* landedAt) {
     Table& services = dm_.ServiceTable;
     if (services.isEditing())
         services.post();
@@ -195,7 +131,7 @@ int MainEditor::moveServicesToPosition(const std::vector<RowId>& ids, std::int64
     if (block.empty() || services.isSorted())
         return 0;
     const std::unordered_set<RowId> inBlock(block.begin(), block.end());
-    const Value type(typeOfShownPage());
+    const Value type(views_.typeOfShownPage());
     const std::int64_t wanted = std::max<std::int64_t>(position, 1);
     // The service of the page's type that the block goes before, or the last of them
     // that it follows when the position lies beyond the list.
@@ -227,11 +163,11 @@ int MainEditor::moveServicesToPosition(const std::vector<RowId>& ids, std::int64
     }
     if (!moved)
         return 0;
-    rowMoved(services);
+    positions_.rowMoved(services);
     return static_cast<int>(block.size());
 }
 
-int MainEditor::dropServices(const std::vector<RowId>& ids, RowId target) {
+int SelectionCommands::dropServices(const std::vector<RowId>& ids, RowId target) {
     Table& services = dm_.ServiceTable;
     if (services.isEditing())
         services.post();
@@ -249,13 +185,13 @@ int MainEditor::dropServices(const std::vector<RowId>& ids, RowId target) {
     }
     if (!moved)
         return 0;
-    rowMoved(services);
+    positions_.rowMoved(services);
     return static_cast<int>(block.size());
 }
 
 // The favourites move past their neighbour, and their services past the neighbour's
 // service, so that the order survives saving.
-int MainEditor::moveFavourites(const std::vector<RowId>& ids, bool up) {
+int SelectionCommands::moveFavourites(const std::vector<RowId>& ids, bool up) {
     Table& favourites = dm_.FavTable;
     if (favourites.isEditing())
         favourites.post();
@@ -282,11 +218,11 @@ int MainEditor::moveFavourites(const std::vector<RowId>& ids, bool up) {
     CommandScope command(dm_.journal(), up ? "Move favourites up" : "Move favourites down");
     const bool moved = neighbour != kNoRow && dropFavourites(block, neighbour) > 0;
     if (!moved)
-        RenumberFavourites();  // as at the top or bottom for one favourite
+        favourites_.RenumberFavourites();  // as at the top or bottom for one favourite
     return moved ? static_cast<int>(block.size()) : 0;
 }
 
-int MainEditor::dropFavourites(const std::vector<RowId>& ids, RowId target) {
+int SelectionCommands::dropFavourites(const std::vector<RowId>& ids, RowId target) {
     Table& favourites = dm_.FavTable;
     Table& services = dm_.ServiceTable;
     if (favourites.isEditing())
@@ -322,15 +258,15 @@ int MainEditor::dropFavourites(const std::vector<RowId>& ids, RowId target) {
         if (current != kNoRow)
             favourites.makeCurrent(current);
     }
-    RenumberFavourites();
-    rowMoved(services);
-    rowMoved(favourites);
+    favourites_.RenumberFavourites();
+    positions_.rowMoved(services);
+    positions_.rowMoved(favourites);
     return static_cast<int>(block.size());
 }
 
 // ---------------------------------------------------------------- favourite groups
 
-int MainEditor::addServicesToGroup(const std::vector<RowId>& ids, std::int64_t groupCode) {
+int SelectionCommands::addServicesToGroup(const std::vector<RowId>& ids, std::int64_t groupCode) {
     Table& services = dm_.ServiceTable;
     if (services.isEditing())
         services.post();
@@ -350,19 +286,20 @@ int MainEditor::addServicesToGroup(const std::vector<RowId>& ids, std::int64_t g
             const auto bits = static_cast<std::uint32_t>(favIdx.asInteger());
             if ((!favIdx.isNull() && (bits & mask) != 0) || !services.makeCurrent(id))
                 continue;
-            appendFavouriteOfCurrent(groupCode, bits | mask);
+            favourites_.appendFavouriteOfCurrent(groupCode, bits | mask);
             ++added;
         }
         if (current != kNoRow)
             services.makeCurrent(current);
-        renumberFavouriteNumbers();
+        favourites_.renumberFavouriteNumbers();
     }
     command.describe(StepNames::namedCount(UiText::StepAddFavourite, UiText::CountChannels, added,
-                                           groupName(groupCode)));
+                                           favourites_.groupName(groupCode)));
     return added;
 }
 
-std::vector<GroupMenuItem> MainEditor::groupMenuForServices(const std::vector<RowId>& ids) const {
+std::vector<GroupMenuItem> SelectionCommands::groupMenuForServices(
+    const std::vector<RowId>& ids) const {
     // The groups of which every service is a member have their bits in all of them.
     std::uint32_t common = kGroupMask;
     for (RowId id : ids)
@@ -379,7 +316,8 @@ std::vector<GroupMenuItem> MainEditor::groupMenuForServices(const std::vector<Ro
     return items;
 }
 
-std::vector<GroupMenuItem> MainEditor::groupsOfServices(const std::vector<RowId>& ids) const {
+std::vector<GroupMenuItem> SelectionCommands::groupsOfServices(
+    const std::vector<RowId>& ids) const {
     std::uint32_t bits = 0;
     for (RowId id : ids)
         bits |= static_cast<std::uint32_t>(
@@ -396,7 +334,8 @@ std::vector<GroupMenuItem> MainEditor::groupsOfServices(const std::vector<RowId>
     return items;
 }
 
-int MainEditor::removeServicesFromGroup(const std::vector<RowId>& ids, std::int64_t groupCode) {
+int SelectionCommands::removeServicesFromGroup(const std::vector<RowId>& ids,
+                                               std::int64_t groupCode) {
     Table& services = dm_.ServiceTable;
     Table& favourites = dm_.FavTable;
     for (Table* table : {&services, &favourites})
@@ -418,7 +357,8 @@ int MainEditor::removeServicesFromGroup(const std::vector<RowId>& ids, std::int6
         return 0;
     CommandScope command(dm_.journal(), "Remove channels from favourite group");
     command.describe(StepNames::namedCount(UiText::StepRemoveFromGroup, UiText::CountChannels,
-                                           countOf(doomed.size()), groupName(groupCode)));
+                                           countOf(doomed.size()),
+                                           favourites_.groupName(groupCode)));
     LiftedRowPredicates lifted{&favourites};
     const std::string favouriteFilter = favourites.filter();
     const RowId current = services.currentRowId();
@@ -429,21 +369,21 @@ int MainEditor::removeServicesFromGroup(const std::vector<RowId>& ids, std::int6
         for (RowId favourite : doomed) {
             if (!favourites.makeCurrent(favourite))
                 continue;
-            lowerFavouriteCounter(groupCode);
+            favourites_.lowerFavouriteCounter(groupCode);
             favourites.deleteRecord();  // its rule clears the group's bit in the service
             ++removed;
         }
         favourites.setFilter(favouriteFilter);
         if (current != kNoRow)
             services.makeCurrent(current);
-        renumberFavouriteNumbers();
+        favourites_.renumberFavouriteNumbers();
     }
     return removed;
 }
 
 // ---------------------------------------------------------------- flags
 
-int MainEditor::setServiceFlag(const std::vector<RowId>& ids, ServiceFlag flag, bool on) {
+int SelectionCommands::setServiceFlag(const std::vector<RowId>& ids, ServiceFlag flag, bool on) {
     Table& services = dm_.ServiceTable;
     if (services.isEditing())
         services.post();

@@ -1,10 +1,12 @@
 // Timers whose channel a delete takes away: switched off in the same step and counted
 // in the delete's notice.
-#include "editor/MainEditor.h"
+#include "editor/TimerChannels.h"
+
+#include <utility>
 
 namespace mivora {
 
-std::vector<RowId> MainEditor::timersWithChannel() const {
+std::vector<RowId> TimerChannels::timersWithChannel() const {
     std::vector<RowId> timers;
     const Table& services = dm_.ServiceTable;
     for (const RowId row : dm_.AlarmTable.rows()) {
@@ -15,7 +17,7 @@ std::vector<RowId> MainEditor::timersWithChannel() const {
     return timers;
 }
 
-void MainEditor::switchOffTimersWithoutChannel(const std::vector<RowId>& timers) {
+void TimerChannels::switchOffTimersWithoutChannel(const std::vector<RowId>& timers) {
     Table& alarms = dm_.AlarmTable;
     const Field& mode = *dm_.AlarmTablealarmMode;
     for (const RowId row : timers) {
@@ -28,6 +30,10 @@ void MainEditor::switchOffTimersWithoutChannel(const std::vector<RowId>& timers)
         if (!code.isNull() && alarms.storedValue(row, mode.index()) != Value(0))
             alarms.setValueByCode(code.asInteger(), mode, 0);
     }
+}
+
+std::size_t TimerChannels::takeTimersLeftWithoutChannel() {
+    return std::exchange(timersLeftWithoutChannel_, 0);
 }
 
 }  // namespace mivora

@@ -1,15 +1,15 @@
 // The timer page: adding a timer, switching one off, the weekday boxes.
-#include "editor/MainEditor.h"
+#include "editor/TimerCommands.h"
 
 namespace mivora {
 
-void MainEditor::TBXItem20Click() {
+void TimerCommands::TBXItem20Click() {
     CommandScope command(dm_.journal(), "Add timer");
     dm_.AlarmTable.append();
     dm_.AlarmTable.post();
 }
 
-void MainEditor::TBXItem21Click() {
+void TimerCommands::TBXItem21Click() {
     Table& timers = dm_.AlarmTable;
     if (!timers.hasCurrent())
         return;  // editing an empty table would start a new timer
@@ -19,7 +19,7 @@ void MainEditor::TBXItem21Click() {
     timers.post();
 }
 
-void MainEditor::DBCheckBoxEh_1Click(int day, bool checked) {
+void TimerCommands::DBCheckBoxEh_1Click(int day, bool checked) {
     Table& timers = dm_.AlarmTable;
     if (day < 1 || day > 7 || !timers.hasCurrent())
         return;

@@ -1,39 +1,41 @@
 // Undo and redo of whole steps, and showing the row a step acted on.
-#include "editor/MainEditor.h"
+#include "editor/UndoCommands.h"
+
+#include "editor/PageViews.h"
 
 namespace mivora {
 
 // A pending row edit is the newest step: posted, it is the one undone, and it leaves
 // nothing to redo. One that cannot be posted is cancelled, which was the step.
-const ChangeJournal::Command* MainEditor::replayTo(std::size_t position) {
+const ChangeJournal::Command* UndoCommands::replayTo(std::size_t position) {
     ChangeJournal& journal = dm_.journal();
     if (dm_.tableWithPendingChange() && !dm_.settlePendingEdits())
         return nullptr;
-    if (!journal.goTo(position))
-        return nullptr;
+    journal.goTo(position);
+    // A replay that stopped at a step that could not be replayed shows where it stopped.
     const ChangeJournal::Command* last = journal.lastReplayed();
     if (last)
         showStep(*last);
     return last;
 }
 
-const ChangeJournal::Command* MainEditor::undoStep() {
+const ChangeJournal::Command* UndoCommands::undoStep() {
     if (dm_.tableWithPendingChange() && !dm_.settlePendingEdits())
         return nullptr;
     const ChangeJournal& journal = dm_.journal();
     return journal.canUndo() ? replayTo(journal.position() - 1) : nullptr;
 }
 
-const ChangeJournal::Command* MainEditor::redoStep() {
+const ChangeJournal::Command* UndoCommands::redoStep() {
     const ChangeJournal& journal = dm_.journal();
     return journal.canRedo() ? replayTo(journal.position() + 1) : nullptr;
 }
 
-const ChangeJournal::Command* MainEditor::goToStep(std::size_t position) {
+const ChangeJournal::Command* UndoCommands::goToStep(std::size_t position) {
     return replayTo(position);
 }
 
-void MainEditor::showStep(const ChangeJournal::Command& command) {
+void UndoCommands::showStep(const ChangeJournal::Command& command) {
     Table* table = command.table;
     const RowId row = command.row;
     if (!table || row == kNoRow || !table->containsRow(row))
@@ -46,32 +48,34 @@ void MainEditor::showStep(const ChangeJournal::Command& command) {
     if (table == &dm_.ServiceTable) {
         const Value type = table->valueOf(row, *dm_.ServiceTableTypCh);
         if (!type.isNull())
-            setActivePage(type.asInteger() == 0 ? kRadioPage : kTvPage);
-        else if (activePage_ != kTvPage && activePage_ != kRadioPage)
-            setActivePage(kTvPage);
-        if (filterChecked_)
+            views_.setActivePage(type.asInteger() == 0 ? PageViews::kRadioPage
+                                                       : PageViews::kTvPage);
+        else if (views_.activePage() != PageViews::kTvPage &&
+                 views_.activePage() != PageViews::kRadioPage)
+            views_.setActivePage(PageViews::kTvPage);
+        if (views_.filterChecked())
             owner(dm_.SatelliteTable, *dm_.ServiceTableSatIdx);
-        PageControl1Change();
-        ApplySatelliteFilter();
+        views_.PageControl1Change();
+        views_.ApplySatelliteFilter();
     } else if (table == &dm_.FavTable || table == &dm_.GroupFavTable) {
         if (table == &dm_.FavTable) {
             owner(dm_.GroupFavTable, *dm_.FavTableGroupFav_Code);
             const Value type = table->valueOf(row, *dm_.FavTableTypCh);
             if (!type.isNull())
-                setFavouritesPage(type.asInteger() == 0 ? 1 : 0);
+                views_.setFavouritesPage(type.asInteger() == 0 ? 1 : 0);
         }
-        setActivePage(kFavouritesPage);
-        PageControl1Change();
+        views_.setActivePage(PageViews::kFavouritesPage);
+        views_.PageControl1Change();
     } else if (table == &dm_.AlarmTable) {
-        setActivePage(kTimersPage);
-        PageControl1Change();
-    } else if (table == &dm_.TrTable && filterChecked_) {
+        views_.setActivePage(PageViews::kTimersPage);
+        views_.PageControl1Change();
+    } else if (table == &dm_.TrTable && views_.filterChecked()) {
         owner(dm_.SatelliteTable, *dm_.TrTableSatIdx);
-        ApplySatelliteFilter();
+        views_.ApplySatelliteFilter();
     }
     table->makeCurrent(row);
     if (table == &dm_.SatelliteTable)
-        ApplySatelliteFilter();
+        views_.ApplySatelliteFilter();
 }
 
 }  // namespace mivora

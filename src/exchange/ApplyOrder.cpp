@@ -260,7 +260,7 @@ public:
                                               serviceTarget(cur_, match_, options_));
                 orderFavouritesAsLoaded(editor_);
                 // N as the next save writes it, in the same undo step.
-                editor_.renumberChannels();
+                editor_.positions().renumberChannels();
             }
             services.setFilter(serviceFilter);
             favourites.setFilter(favouriteFilter);
@@ -288,7 +288,7 @@ private:
         std::sort(joining.begin(), joining.end());
         for (const auto& [rank, n] : joining)
             if (dm_.ServiceTable.locate(*dm_.ServiceTableCode, cur_.services[n].code)) {
-                editor_.GrFavItemClick(groupCode);
+                editor_.favourites().GrFavItemClick(groupCode);
                 ++report_.joined;
             }
     }
@@ -348,9 +348,9 @@ private:
                         continue;
                     for (std::int64_t favourite : rows->second)
                         if (favourites.locate(*dm_.FavTableCode, favourite))
-                            editor_.TBXItem6Click();
+                            editor_.favourites().TBXItem6Click();
                 } else if (services.locate(*dm_.ServiceTableCode, svc.code)) {
-                    editor_.GrFavItemClick(*groupCodeOfBit[bit]);
+                    editor_.favourites().GrFavItemClick(*groupCodeOfBit[bit]);
                 }
             }
         }

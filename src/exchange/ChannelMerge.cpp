@@ -118,7 +118,7 @@ public:
                 joinGroups(memberships);
             if (options_.afterCurrent)
                 placeAfter(current, added);
-            editor_.renumberChannels();
+            editor_.positions().renumberChannels();
             services.setFilter(serviceFilter);
             dm_.TrTable.setFilter(tpFilter);
             dm_.FavTable.setFilter(favouriteFilter);
@@ -309,7 +309,7 @@ private:
                     (static_cast<std::uint64_t>(held->asInteger()) & (1u << ourBit)))
                     continue;
                 if (services.locate(*dm_.ServiceTableCode, code)) {
-                    editor_.GrFavItemClick(groupCode);
+                    editor_.favourites().GrFavItemClick(groupCode);
                     ++result_.memberships;
                 }
             }

@@ -51,10 +51,10 @@ public:
             for (std::int64_t code : removedChannels_)
                 if (RowId id = dm_.ServiceTable.rowIdByCode(code); id != kNoRow)
                     ids.push_back(id);
-            editor_.deleteServices(ids);
+            editor_.selection().deleteServices(ids);
         }
-        editor_.renumberChannels();
-        editor_.renumberFavouriteNumbers();
+        editor_.positions().renumberChannels();
+        editor_.favourites().renumberFavouriteNumbers();
     }
 
     ResolveCounts counts;

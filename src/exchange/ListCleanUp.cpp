@@ -143,7 +143,7 @@ CleanUpPlan applyCleanUp(MainEditor& editor, const CleanUpPlan& plan) {
         for (std::int64_t code : plan.channels)
             if (RowId id = dm.ServiceTable.rowIdByCode(code); id != kNoRow)
                 ids.push_back(id);
-        editor.deleteServices(ids);
+        editor.selection().deleteServices(ids);
         // The transponders and satellites are empty by now: nothing cascades from them.
         for (auto [table, codes] : {std::pair{&dm.TrTable, &plan.transponders},
                                     std::pair{&dm.SatelliteTable, &plan.satellites}})
@@ -155,10 +155,10 @@ CleanUpPlan applyCleanUp(MainEditor& editor, const CleanUpPlan& plan) {
         dm.TrTable.setFilter(transponderFilter);
         // As after a delete of a satellite: the lists follow the rows that are current now.
         if (!plan.transponders.empty() || !plan.satellites.empty()) {
-            if (editor.filterChecked())
-                editor.ApplySatelliteFilter();
+            if (editor.views().filterChecked())
+                editor.views().ApplySatelliteFilter();
             else
-                editor.PageControl1Change();
+                editor.views().PageControl1Change();
         }
     }
     command.describe(std::string());

@@ -255,7 +255,7 @@ TransponderImportResult applyTransponderImport(MainEditor& editor,
             }
         }
         if (result.channelsRemoved > 0)
-            editor.renumberChannels();
+            editor.positions().renumberChannels();
         transponders.setFilter(tpFilter);
         dm.ServiceTable.setFilter(serviceFilter);
         dm.FavTable.setFilter(favouriteFilter);

@@ -100,6 +100,7 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     buildTray();
     buildPages();
     buildDocks();
+    createSettingsControllers();
     resize(1023, 473 + 60);
     move(216, 105);
     FormCreate();
@@ -134,7 +135,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     }});
     editor_ = std::make_unique<MainEditor>(dm, this);
     editor_->setFavCount(FavouriteCounters(fdu_.FavCount));
-    editor_->setRowMovedListener([this](Table& table) { revealCurrentRow(table); });
+    editor_->positions().setRowMovedListener([this](Table& table) { revealCurrentRow(table); });
     buildGrids();
     buildSatellitePanel();
     buildLnbPanel();
@@ -145,7 +146,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     buildTimerPage();
     buildContextMenus();
     buildImportItems();
-    editor_->setActivePage(pageControl1_->currentIndex());
+    editor_->views().setActivePage(pageControl1_->currentIndex());
     setFileState(false);
     showLanguage();
     startAutoRecovery();
@@ -317,7 +318,7 @@ void TfrmMain::showPageSilently(int page) {
         pageControl1_->setCurrentIndex(page);
     }
     if (editor_)
-        editor_->setActivePage(page);
+        editor_->views().setActivePage(page);
     // The search goes with the page: the list shown now gets its box's search.
     applySearch();
 }
@@ -328,7 +329,7 @@ void TfrmMain::uncheckFilterSilently() {
         filterItem_->setChecked(false);
     }
     if (editor_)
-        editor_->setFilterChecked(false);
+        editor_->views().setFilterChecked(false);
 }
 
 void TfrmMain::reportError(const QString& message) {
@@ -506,8 +507,8 @@ bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) 
     setWindowTitle(windowCaption());
     setFileState(true);
     runGuarded([&] {
-        editor_->reapplySorts();
-        editor_->PageControl1Change();
+        editor_->sorting().reapplySorts();
+        editor_->views().PageControl1Change();
     });
     // A backup or a recovery file opens as unsaved changes of the file it stands for.
     dm.setModified(!asFileName.isEmpty());

@@ -13,7 +13,12 @@
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
 #include "recovery/OutsideChanges.h"
+#include "window/LanguageController.h"
+#include "window/RemovableDriveController.h"
+#include "window/SettingsSaveController.h"
 #include "window/UserDialogs.h"
+#include "window/WindowGrids.h"
+#include "window/WindowLayoutController.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -93,7 +98,7 @@ public:
     // Changes made since the file was opened or saved, pending edits included.
     bool hasUnsavedChanges() const;
     // After a move: the moved row, now current, is selected and scrolled into view in
-    // every shown grid of its table (MainEditor::rowMoved leads here; an undone or
+    // every shown grid of its table (PositionCommands::rowMoved leads here; an undone or
     // redone move, whose numbers the journal puts back, may call it directly).
     void revealCurrentRow(Table& table);
 
@@ -270,7 +275,7 @@ private:
     void moveSelectedChannels(std::int64_t position);
     void deleteSelected(Grid id);
     void rebuildRemoveGroupSubmenu();
-    void setSelectedFlag(MainEditor::ServiceFlag flag, bool on, UiText name);
+    void setSelectedFlag(ServiceFlag flag, bool on, UiText name);
     // The search of the shown page goes on its table; the other list has none.
     void applySearch();
     void scheduleSearchCounts();
@@ -326,44 +331,28 @@ signals:
     void languageChanged();
 
 private:
-    struct PanelSlot;
-    std::array<PanelSlot, 3> panelSlots() const;
-    bool windowPositionsHonoured() const;
-    int screenPixelsPerInch() const;
+    // One place builds the controllers of settings and layout, languages and drives, once
+    // the panels they work on exist (TfrmMainSettings.cpp).
+    void createSettingsControllers();
     bool settingsSectionReadable() const;
-    void captureWindowPlacement();
-    void capturePanelStates();
-    void capturePanelFloats();
-    void applyWindowPlacement(const WindowPlacement& placement);
     void applyStoredProperties();
-    void applyPanelLayout();
-    void applyPanelSizes();
-    void applyPanelFloats();
-    void restoreConstantStore();
-    void placeForFirstStart();
-    // The left panels at their designed widths, narrower where the window needs it, and
-    // the channel names whole: the first start's layout, and "Default layout".
     void applyStartLayout();
     void restoreSettingsOnShow();
     void saveSettingsOnClose();
-    void restoreGridLayout(Grid id, std::string_view section);
-    void saveGridLayout(Grid id, std::string_view section);
     // Shows the current language's texts everywhere: bound texts, column titles, lookup names.
     void showLanguage();
-    void showColumnTitles();
-    void showLookupNames();
-    // Qt's own texts (context menus of text fields, dialog details) in the same language.
-    void showQtTexts();
+    // The removable-drive copy: saved as target, the open file staying the open one.
+    bool saveCopyTo(const QString& target);
     // Marked columns of a sortable grid in marking order (TfrmMainViews.cpp).
     std::vector<std::string> sortMarkedColumns(Grid id) const;
 
     SettingsPaths settingsPaths_;
     IniFile settingsIni_;
     WindowSettings settings_;
-    std::unique_ptr<DriveLister> driveLister_;
-    std::function<QDate()> today_;
-    std::unique_ptr<QTranslator> qtTranslator_;
-    QString qtLanguage_;
+    std::unique_ptr<WindowLayoutController> layout_;
+    std::unique_ptr<LanguageController> languages_;
+    std::unique_ptr<RemovableDriveController> drives_;
+    std::unique_ptr<SettingsSaveController> settingsSaving_;
     // --- end of settings block
 
     // --- backups and recovery files (TfrmMainRecovery.cpp)
@@ -386,7 +375,6 @@ public:
 private:
     void watchSettingsChanges();
     void saveSettingsNow();
-    QTimer* settingsSaveTimer_ = nullptr;
 
 private:
     void createRecovery();
@@ -447,11 +435,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct GridEntry {
-        Grid id;
-        DBGrid* grid = nullptr;
-        TableModel* model = nullptr;
-    };
+    using GridEntry = mivora::GridEntry;
 
     // --- layout (TfrmMainLayout.cpp)
     void buildMainToolbar();
@@ -583,7 +567,7 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;  // TrayIcon1
     QMenu* trayMenu_ = nullptr;
 
-    std::vector<GridEntry> grids_;
+    WindowGrids grids_;
     std::array<std::optional<QString>, 6> pendingStatusTexts_;
     std::array<std::optional<QString>, 4> pendingSpinTexts_;
     bool flushScheduled_ = false;

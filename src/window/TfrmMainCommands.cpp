@@ -136,43 +136,43 @@ void TfrmMain::setEditCommandsEnabled(bool enabled) {
 // ---------------------------------------------------------------- adding and deleting
 
 void TfrmMain::TBXItem16Click() {
-    runEditCommand([this] { editor_->TBXItem16Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem16Click(); });
 }
 
 void TfrmMain::TBXItem7Click() {
-    runEditCommand([this] { editor_->TBXItem7Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem7Click(); });
 }
 
 void TfrmMain::TBXItem12Click() {
-    runEditCommand([this] { editor_->TBXItem12Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem12Click(); });
 }
 
 void TfrmMain::TBXItem18Click() {
-    runEditCommand([this] { editor_->TBXItem18Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem18Click(); });
 }
 
 void TfrmMain::TBXItem2Click() {
     if (!multiSelection(shownChannelGrid()).empty())
         return deleteSelected(shownChannelGrid());
-    runEditCommand([this] { editor_->TBXItem2Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem2Click(); });
 }
 
 void TfrmMain::TBXItem5Click() {
     if (!multiSelection(Grid::TpDBGrid).empty())
         return deleteSelected(Grid::TpDBGrid);
-    runEditCommand([this] { editor_->TBXItem5Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem5Click(); });
 }
 
 void TfrmMain::TBXItem17Click() {
-    runEditCommand([this] { editor_->TBXItem17Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem17Click(); });
 }
 
 void TfrmMain::TBXItem4Click() {
-    runEditCommand([this] { editor_->TBXItem4Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem4Click(); });
 }
 
 void TfrmMain::TBXItem19Click() {
-    runEditCommand([this] { editor_->TBXItem19Click(); });
+    runEditCommand([this] { editor_->edits().TBXItem19Click(); });
 }
 
 // ---------------------------------------------------------------- favourite groups
@@ -185,9 +185,9 @@ void TfrmMain::TBXSubmenuItem2Popup() {
     runEditCommand(
         [this, &selected] {
             // Several channels: a group is offered while one of them is not a member.
-            const std::vector<GroupMenuItem> groups = selected.empty()
-                                                          ? editor_->TBXSubmenuItem2Popup()
-                                                          : editor_->groupMenuForServices(selected);
+            const std::vector<GroupMenuItem> groups =
+                selected.empty() ? editor_->favourites().TBXSubmenuItem2Popup()
+                                 : editor_->selection().groupMenuForServices(selected);
             for (const GroupMenuItem& group : groups) {
                 QString caption = fromCp1251(group.caption);
                 caption.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -206,36 +206,37 @@ void TfrmMain::GrFavItemClick(QAction* item) {
     const qlonglong groupCode = item->data().toLongLong();
     if (const auto rows = multiSelection(shownChannelGrid()); !rows.empty())
         return runBulkCommand([&] {
-            return countedText(UiText::AddedToGroup, editor_->addServicesToGroup(rows, groupCode))
-                .arg(fromCp1251(editor_->groupName(groupCode)));
+            return countedText(UiText::AddedToGroup,
+                               editor_->selection().addServicesToGroup(rows, groupCode))
+                .arg(fromCp1251(editor_->favourites().groupName(groupCode)));
         });
-    runEditCommand([this, groupCode] { editor_->GrFavItemClick(groupCode); });
+    runEditCommand([this, groupCode] { editor_->favourites().GrFavItemClick(groupCode); });
 }
 
 void TfrmMain::UPItemClick() {
     if (const auto rows = multiSelection(shownFavouritesGrid()); !rows.empty())
-        return runEditCommand([this, &rows] { editor_->moveFavourites(rows, true); });
-    runEditCommand([this] { editor_->UPItemClick(); });
+        return runEditCommand([this, &rows] { editor_->selection().moveFavourites(rows, true); });
+    runEditCommand([this] { editor_->favourites().UPItemClick(); });
 }
 
 void TfrmMain::DownItemClick() {
     if (const auto rows = multiSelection(shownFavouritesGrid()); !rows.empty())
-        return runEditCommand([this, &rows] { editor_->moveFavourites(rows, false); });
-    runEditCommand([this] { editor_->DownItemClick(); });
+        return runEditCommand([this, &rows] { editor_->selection().moveFavourites(rows, false); });
+    runEditCommand([this] { editor_->favourites().DownItemClick(); });
 }
 
 void TfrmMain::TBXItem6Click() {
     if (!multiSelection(shownFavouritesGrid()).empty())
         return deleteSelected(shownFavouritesGrid());
-    runEditCommand([this] { editor_->TBXItem6Click(); });
+    runEditCommand([this] { editor_->favourites().TBXItem6Click(); });
 }
 
 void TfrmMain::RenumberFavourites() {
-    runEditCommand([this] { editor_->RenumberFavourites(); });
+    runEditCommand([this] { editor_->favourites().RenumberFavourites(); });
 }
 
 void TfrmMain::RebuildFavouriteBits() {
-    runEditCommand([this] { editor_->RebuildFavouriteBits(); });
+    runEditCommand([this] { editor_->favourites().RebuildFavouriteBits(); });
 }
 
 }  // namespace mivora

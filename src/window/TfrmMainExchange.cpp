@@ -86,13 +86,13 @@ void TfrmMain::buildExchangeItems() {
 
 DBGrid* TfrmMain::shownPageGrid() const {
     switch (pageControl1_->currentIndex()) {
-        case MainEditor::kTvPage:
+        case PageViews::kTvPage:
             return grid(Grid::SVC_TVGridEh);
-        case MainEditor::kRadioPage:
+        case PageViews::kRadioPage:
             return grid(Grid::SVC_Rd_Grid);
-        case MainEditor::kFavouritesPage:
+        case PageViews::kFavouritesPage:
             return grid(glPageControl2_->currentIndex() == 1 ? Grid::DBGridEh7 : Grid::DBGridEh9);
-        case MainEditor::kTimersPage:
+        case PageViews::kTimersPage:
             return grid(Grid::DBGridEh1);
     }
     return nullptr;
@@ -120,7 +120,7 @@ void TfrmMain::ExportItemClick() {
         return;
     }
     const UiText done = shown == grid(Grid::DBGridEh1) ? UiText::ExportedTimers
-                        : pageControl1_->currentIndex() == MainEditor::kFavouritesPage
+                        : pageControl1_->currentIndex() == PageViews::kFavouritesPage
                             ? UiText::ExportedFavourites
                             : UiText::ExportedChannels;
     showInputHint(countedText(done, static_cast<std::int64_t>(table.rows.size()))
@@ -203,7 +203,7 @@ bool TfrmMain::showService(RowId row) {
     if (row == kNoRow || !services.containsRow(row))
         return false;
     const Value type = services.valueOf(row, *dm_->ServiceTableTypCh);
-    const int page = type == Value(0) ? MainEditor::kRadioPage : MainEditor::kTvPage;
+    const int page = type == Value(0) ? PageViews::kRadioPage : PageViews::kTvPage;
     if (pageControl1_->currentIndex() != page)
         pageControl1_->setCurrentIndex(page);
     // A satellite or transponder restriction that hides it gives way.
@@ -264,7 +264,7 @@ void TfrmMain::ApplyOrderItemClick() {
             runGuarded([&] {
                 report = referenceText ? applyOrder(*editor_, *referenceText, options)
                                        : applyOrder(*editor_, referenceFile->dm, options);
-                editor_->refreshServicePositionFields();
+                editor_->positions().refreshServicePositionFields();
             });
             PageControl1Change();
             return report;

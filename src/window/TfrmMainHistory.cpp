@@ -202,13 +202,13 @@ void TfrmMain::showDeleteNotice() {
 void TfrmMain::showReplayedStep(Table* table) {
     {
         const QSignalBlocker pages(pageControl1_);
-        pageControl1_->setCurrentIndex(editor_->activePage());
+        pageControl1_->setCurrentIndex(editor_->views().activePage());
     }
     if (glPageControl2_) {
         const QSignalBlocker pages(glPageControl2_);
-        glPageControl2_->setCurrentIndex(editor_->favouritesPage());
+        glPageControl2_->setCurrentIndex(editor_->views().favouritesPage());
     }
-    if (editor_->activePage() == MainEditor::kTimersPage)
+    if (editor_->views().activePage() == PageViews::kTimersPage)
         refreshWeekdayBoxes();
     if (table)
         revealCurrentRow(*table);
@@ -252,17 +252,18 @@ void TfrmMain::replayInWindow(const std::function<const ChangeJournal::Command*(
 }
 
 void TfrmMain::UndoItemClick() {
-    replayInWindow([this] { return editor_->undoStep(); });
+    replayInWindow([this] { return editor_->undo().undoStep(); });
 }
 
 void TfrmMain::RedoItemClick() {
-    replayInWindow([this] { return editor_->redoStep(); });
+    replayInWindow([this] { return editor_->undo().redoStep(); });
 }
 
 void TfrmMain::HistoryItemClick(int line) {
     if (line < 0)
         return;
-    replayInWindow([this, line] { return editor_->goToStep(static_cast<std::size_t>(line)); });
+    replayInWindow(
+        [this, line] { return editor_->undo().goToStep(static_cast<std::size_t>(line)); });
 }
 
 }  // namespace mivora

@@ -240,8 +240,8 @@ void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
         replaceTableContents(*dm_, backup);
         keepVersion(backupFile);
         copyKeptFileData(backupFile, fdu_);
-        editor_->reapplySorts();
-        editor_->PageControl1Change();
+        editor_->sorting().reapplySorts();
+        editor_->views().PageControl1Change();
     });
     setWindowTitle(windowCaption());
     backupShownInTitle_ = false;

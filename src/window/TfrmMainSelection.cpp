@@ -40,8 +40,8 @@ QLabel* TfrmMain::searchCount(SearchList list) const {
 }
 
 Grid TfrmMain::shownChannelGrid() const {
-    return editor_ && editor_->activePage() == MainEditor::kRadioPage ? Grid::SVC_Rd_Grid
-                                                                      : Grid::SVC_TVGridEh;
+    return editor_ && editor_->views().activePage() == PageViews::kRadioPage ? Grid::SVC_Rd_Grid
+                                                                             : Grid::SVC_TVGridEh;
 }
 
 Grid TfrmMain::shownFavouritesGrid() const {
@@ -97,8 +97,8 @@ void TfrmMain::buildSelectionCommands() {
         connect(g, &DBGrid::blockDropped, this, [this, g, favourites](RowId target) {
             const std::vector<RowId> rows = g->selectedRowIds();
             runBulkCommand([&] {
-                const int moved = favourites ? editor_->dropFavourites(rows, target)
-                                             : editor_->dropServices(rows, target);
+                const int moved = favourites ? editor_->selection().dropFavourites(rows, target)
+                                             : editor_->selection().dropServices(rows, target);
                 if (moved == 0)
                     return QString();
                 return countedText(favourites ? UiText::MovedFavourites : UiText::MovedChannels,
@@ -127,18 +127,16 @@ void TfrmMain::buildSelectionCommands() {
     const struct {
         const char* name;
         UiText caption;
-        MainEditor::ServiceFlag flag;
+        ServiceFlag flag;
         bool on;
         UiText flagName;
     } flagItems[] = {
-        {"SetSkipItem", UiText::SetSkipItem, MainEditor::ServiceFlag::Skip, true, UiText::SkipBox},
-        {"ClearSkipItem", UiText::ClearSkipItem, MainEditor::ServiceFlag::Skip, false,
-         UiText::SkipBox},
-        {"SetLockItem", UiText::SetLockItem, MainEditor::ServiceFlag::Lock, true, UiText::LockBox},
-        {"ClearLockItem", UiText::ClearLockItem, MainEditor::ServiceFlag::Lock, false,
-         UiText::LockBox},
-        {"SetCasItem", UiText::SetCasItem, MainEditor::ServiceFlag::Cas, true, UiText::CasBox},
-        {"ClearCasItem", UiText::ClearCasItem, MainEditor::ServiceFlag::Cas, false, UiText::CasBox},
+        {"SetSkipItem", UiText::SetSkipItem, ServiceFlag::Skip, true, UiText::SkipBox},
+        {"ClearSkipItem", UiText::ClearSkipItem, ServiceFlag::Skip, false, UiText::SkipBox},
+        {"SetLockItem", UiText::SetLockItem, ServiceFlag::Lock, true, UiText::LockBox},
+        {"ClearLockItem", UiText::ClearLockItem, ServiceFlag::Lock, false, UiText::LockBox},
+        {"SetCasItem", UiText::SetCasItem, ServiceFlag::Cas, true, UiText::CasBox},
+        {"ClearCasItem", UiText::ClearCasItem, ServiceFlag::Cas, false, UiText::CasBox},
     };
     for (const auto& item : flagItems) {
         QAction* action = boundAction(this, item.name, item.caption);
@@ -217,9 +215,10 @@ void TfrmMain::moveSelectedChannelsToBottom() {
 void TfrmMain::moveSelectedChannelsToPosition() {
     if (!editor_ || !dm_)
         return;
-    const std::optional<int> position = dialogs_->askNumber(
-        this, uiText(UiText::PositionPrompt), std::max(1, editor_->currentServiceTypePlace()), 1,
-        std::max(1, dm_->ServiceTable.totalCount()));
+    const std::optional<int> position =
+        dialogs_->askNumber(this, uiText(UiText::PositionPrompt),
+                            std::max(1, editor_->positions().currentServiceTypePlace()), 1,
+                            std::max(1, dm_->ServiceTable.totalCount()));
     if (position)
         moveSelectedChannels(*position);
 }
@@ -231,7 +230,7 @@ void TfrmMain::moveSelectedChannels(std::int64_t position) {
     const std::vector<RowId> rows = g->selectedRowIds();
     runBulkCommand([&] {
         int landed = 0;
-        const int moved = editor_->moveServicesToPosition(rows, position, &landed);
+        const int moved = editor_->selection().moveServicesToPosition(rows, position, &landed);
         if (moved == 0)
             return dm_->ServiceTable.isSorted() ? uiText(UiText::DropRefusedSorted) : QString();
         return countedText(UiText::MovedToPosition, moved).arg(formattedNumber(landed));
@@ -243,12 +242,15 @@ void TfrmMain::deleteSelected(Grid id) {
     runBulkCommand([&] {
         switch (id) {
             case Grid::TpDBGrid:
-                return countedText(UiText::DeletedTransponders, editor_->deleteTransponders(rows));
+                return countedText(UiText::DeletedTransponders,
+                                   editor_->selection().deleteTransponders(rows));
             case Grid::DBGridEh9:
             case Grid::DBGridEh7:
-                return countedText(UiText::DeletedFavourites, editor_->deleteFavourites(rows));
+                return countedText(UiText::DeletedFavourites,
+                                   editor_->selection().deleteFavourites(rows));
             default:
-                return countedText(UiText::DeletedChannels, editor_->deleteServices(rows));
+                return countedText(UiText::DeletedChannels,
+                                   editor_->selection().deleteServices(rows));
         }
     });
 }
@@ -259,28 +261,28 @@ void TfrmMain::rebuildRemoveGroupSubmenu() {
         return;
     DBGrid* g = grid(shownChannelGrid());
     const std::vector<RowId> rows = g ? g->selectedRowIds() : std::vector<RowId>();
-    for (const GroupMenuItem& group : editor_->groupsOfServices(rows)) {
+    for (const GroupMenuItem& group : editor_->selection().groupsOfServices(rows)) {
         QString caption = fromCp1251(group.caption);
         caption.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* item = removeGroupSubmenu_->addAction(caption);
         const std::int64_t groupCode = group.groupCode;
         connect(item, &QAction::triggered, this, [this, rows, groupCode] {
             runBulkCommand([&] {
-                const int removed = editor_->removeServicesFromGroup(rows, groupCode);
+                const int removed = editor_->selection().removeServicesFromGroup(rows, groupCode);
                 return countedText(UiText::RemovedFromGroup, removed)
-                    .arg(fromCp1251(editor_->groupName(groupCode)));
+                    .arg(fromCp1251(editor_->favourites().groupName(groupCode)));
             });
         });
     }
 }
 
-void TfrmMain::setSelectedFlag(MainEditor::ServiceFlag flag, bool on, UiText name) {
+void TfrmMain::setSelectedFlag(ServiceFlag flag, bool on, UiText name) {
     DBGrid* g = grid(shownChannelGrid());
     if (!g)
         return;
     const std::vector<RowId> rows = g->selectedRowIds();
     runBulkCommand([&] {
-        const int changed = editor_->setServiceFlag(rows, flag, on);
+        const int changed = editor_->selection().setServiceFlag(rows, flag, on);
         return countedText(on ? UiText::FlagSet : UiText::FlagCleared, changed).arg(uiText(name));
     });
 }
@@ -291,14 +293,14 @@ void TfrmMain::focusSearch() {
     if (!editor_)
         return;
     SearchBox* box = nullptr;
-    switch (editor_->activePage()) {
-        case MainEditor::kTvPage:
+    switch (editor_->views().activePage()) {
+        case PageViews::kTvPage:
             box = searchBox(SearchList::Tv);
             break;
-        case MainEditor::kRadioPage:
+        case PageViews::kRadioPage:
             box = searchBox(SearchList::Radio);
             break;
-        case MainEditor::kFavouritesPage:
+        case PageViews::kFavouritesPage:
             box = searchBox(SearchList::Favourites);
             break;
         default:
@@ -313,13 +315,13 @@ void TfrmMain::focusSearch() {
 void TfrmMain::applySearch() {
     if (!editor_ || !dm_ || !searchBoxes_[0] || !searchBoxes_[1] || !searchBoxes_[2])
         return;
-    const int page = editor_->activePage();
+    const int page = editor_->views().activePage();
     QString services;
-    if (page == MainEditor::kTvPage)
+    if (page == PageViews::kTvPage)
         services = searchBox(SearchList::Tv)->text().trimmed();
-    else if (page == MainEditor::kRadioPage)
+    else if (page == PageViews::kRadioPage)
         services = searchBox(SearchList::Radio)->text().trimmed();
-    const QString favourites = page == MainEditor::kFavouritesPage
+    const QString favourites = page == PageViews::kFavouritesPage
                                    ? searchBox(SearchList::Favourites)->text().trimmed()
                                    : QString();
     runGuarded([&] {
@@ -355,13 +357,13 @@ void TfrmMain::scheduleSearchCounts() {
 void TfrmMain::showSearchCounts() {
     if (!editor_ || !dm_ || !searchBoxes_[0] || !searchBoxes_[1] || !searchBoxes_[2])
         return;
-    const int page = editor_->activePage();
+    const int page = editor_->views().activePage();
     for (SearchList list : {SearchList::Tv, SearchList::Radio, SearchList::Favourites}) {
         QLabel* label = searchCount(list);
         const bool shownPage =
-            (list == SearchList::Tv && page == MainEditor::kTvPage) ||
-            (list == SearchList::Radio && page == MainEditor::kRadioPage) ||
-            (list == SearchList::Favourites && page == MainEditor::kFavouritesPage);
+            (list == SearchList::Tv && page == PageViews::kTvPage) ||
+            (list == SearchList::Radio && page == PageViews::kRadioPage) ||
+            (list == SearchList::Favourites && page == PageViews::kFavouritesPage);
         const Table& table = list == SearchList::Favourites ? dm_->FavTable : dm_->ServiceTable;
         if (!label || !shownPage || searchBox(list)->text().trimmed().isEmpty() ||
             !table.hasRowPredicate()) {

@@ -138,8 +138,9 @@ void TfrmMain::dropChannelsOnGroup(const std::vector<RowId>& services, int row) 
     const std::int64_t groupCode =
         dm_->GroupFavTable.valueOf(group, *dm_->GroupFavTableCode).asInteger();
     runBulkCommand([&] {
-        return countedText(UiText::AddedToGroup, editor_->addServicesToGroup(services, groupCode))
-            .arg(fromCp1251(editor_->groupName(groupCode)));
+        return countedText(UiText::AddedToGroup,
+                           editor_->selection().addServicesToGroup(services, groupCode))
+            .arg(fromCp1251(editor_->favourites().groupName(groupCode)));
     });
 }
 
@@ -160,8 +161,8 @@ void TfrmMain::dropChannelsIntoFavourites(Grid id, const std::vector<RowId>& ser
     const std::int64_t groupCode = TDM_V2x::currentCode(dm_->GroupFavTable);
     runBulkCommand([&] {
         return countedText(UiText::AddedToGroup,
-                           editor_->addServicesToGroupAt(ofType, groupCode, before))
-            .arg(fromCp1251(editor_->groupName(groupCode)));
+                           editor_->selection().addServicesToGroupAt(ofType, groupCode, before))
+            .arg(fromCp1251(editor_->favourites().groupName(groupCode)));
     });
 }
 
@@ -171,8 +172,8 @@ void TfrmMain::AddChannelsItemClick() {
     commitOpenEditors();
     const std::int64_t groupCode = TDM_V2x::currentCode(dm_->GroupFavTable);
     const int typCh = shownFavouritesGrid() == Grid::DBGridEh7 ? 0 : 1;
-    const QString group = fromCp1251(editor_->groupName(groupCode));
-    const std::vector<RowId> offered = editor_->servicesOutsideGroup(groupCode, typCh);
+    const QString group = fromCp1251(editor_->favourites().groupName(groupCode));
+    const std::vector<RowId> offered = editor_->selection().servicesOutsideGroup(groupCode, typCh);
     if (offered.empty()) {
         dialogs_->showInformation(this, uiText(UiText::PickChannelsNone).arg(group));
         return;
@@ -207,7 +208,7 @@ void TfrmMain::AddChannelsItemClick() {
         return;
     runBulkCommand([&] {
         return countedText(UiText::AddedToGroup,
-                           editor_->addServicesToGroupAt(picked, groupCode, kNoRow))
+                           editor_->selection().addServicesToGroupAt(picked, groupCode, kNoRow))
             .arg(group);
     });
     if (autoRecovery_)
@@ -300,8 +301,8 @@ void TfrmMain::SortFavouritesItemClick() {
             dm_->FavTable.valueOf(favourite, dm_->FavTable.field("TypCh")) == typCh)
             whole.push_back(favourite);
     SortDialog::Options options;
-    options.title =
-        uiText(UiText::SortFavouritesTitle).arg(fromCp1251(editor_->groupName(groupCode)));
+    options.title = uiText(UiText::SortFavouritesTitle)
+                        .arg(fromCp1251(editor_->favourites().groupName(groupCode)));
     options.groups = groupChoices(*dm_);
     options.selection = !multiSelection(id).empty();
     options.hidden = dm_->FavTable.recordCount() < static_cast<int>(whole.size());
@@ -325,8 +326,8 @@ void TfrmMain::ReplaceNamesItemClick(bool satellites) {
         return;
     commitOpenEditors();
     std::vector<ReplaceNamesDialog::Scope> scopes;
-    const bool channelPage = editor_->activePage() == MainEditor::kTvPage ||
-                             editor_->activePage() == MainEditor::kRadioPage;
+    const bool channelPage = editor_->views().activePage() == PageViews::kTvPage ||
+                             editor_->views().activePage() == PageViews::kRadioPage;
     if (channelPage) {
         if (DBGrid* g = grid(shownChannelGrid()); g && !multiSelection(shownChannelGrid()).empty())
             scopes.push_back({uiText(UiText::ReplaceScopeSelection), NameTarget::Channels, [g] {

@@ -29,7 +29,7 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TfrmMain::scheduleHistoryRefresh);
     entry.model->boldRule = [this, id](const TableModel& model, int row) {
         const int visible = model.visibleRowOf(row);
-        return visible >= 0 && editor_->isRowBold(id, visible);
+        return visible >= 0 && editor_->appearance().isRowBold(id, visible);
     };
     entry.model->textLimit = [this](const TableModel& model, int row, const Field& field) {
         const int visible = model.visibleRowOf(row);
@@ -37,18 +37,18 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
         return storedNameLimit(*dm_, model.table(), id, field);
     };
     connect(g, &DBGrid::pressed, this,
-            [this, id] { runGuarded([&] { editor_->gridMouseDown(id); }); });
+            [this, id] { runGuarded([&] { editor_->gridEvents().gridMouseDown(id); }); });
     connect(g, &DBGrid::released, this,
-            [this, id] { runGuarded([&] { editor_->gridMouseUp(id); }); });
+            [this, id] { runGuarded([&] { editor_->gridEvents().gridMouseUp(id); }); });
     connect(g, &DBGrid::keyReleased, this,
-            [this, id] { runGuarded([&] { editor_->gridKeyUp(id); }); });
-    if (MainEditor::isSortable(id))
+            [this, id] { runGuarded([&] { editor_->gridEvents().gridKeyUp(id); }); });
+    if (ColumnSorting::isSortable(id))
         connect(g, &DBGrid::titleClicked, this,
                 [this, g](int column) { TpDBGridTitleClick(g, column); });
     connect(g, &DBGrid::inputRefused, this, &TfrmMain::showInputHint);
     connect(g, &DBGrid::insertRequested, this, [this, id] { gridKey(id, GridKey::Insert); });
     connect(g, &DBGrid::appendRequested, this, [this, id] { gridKey(id, GridKey::DownOnLastRow); });
-    if (MainEditor::canStepRows(id)) {
+    if (RowSteps::canStepRows(id)) {
         g->setRowSteps(true);
         connect(g, &DBGrid::rowStepRequested, this,
                 [this, id](int step) { stepSelectedRows(id, step); });
@@ -65,10 +65,10 @@ void TfrmMain::gridKey(Grid id, GridKey key) {
     // Ins in a favourites list picks channels to add instead of adding the current one.
     if (key == GridKey::Insert && (id == Grid::DBGridEh9 || id == Grid::DBGridEh7))
         return AddChannelsItemClick();
-    if (const auto question = editor_->questionBeforeKey(id, key))
+    if (const auto question = editor_->keys().questionBeforeKey(id, key))
         if (dialogs_->confirm(this, fromCp1251(*question)) != UserDialogs::Answer::Yes)
             return;
-    runGuarded([&] { editor_->gridKeyPressed(id, key); });
+    runGuarded([&] { editor_->keys().gridKeyPressed(id, key); });
     if (DBGrid* g = grid(id))
         g->setFocus();
 }
@@ -85,7 +85,7 @@ void TfrmMain::stepSelectedRows(Grid id, int step) {
                                    ? dm_->ServiceTable
                                    : editor_->tableOf(id);
         sorted = ordered.isSorted();
-        editor_->stepRows(id, rows, static_cast<MainEditor::RowStep>(step));
+        editor_->steps().stepRows(id, rows, static_cast<RowStep>(step));
     });
     if (sorted)
         showInputHint(uiText(UiText::DropRefusedSorted));
@@ -97,39 +97,39 @@ void TfrmMain::stepSelectedRows(Grid id, int step) {
 void TfrmMain::PageControl1Change() {
     if (!editor_)
         return;
-    editor_->setActivePage(pageControl1_->currentIndex());
-    runGuarded([&] { editor_->PageControl1Change(); });
+    editor_->views().setActivePage(pageControl1_->currentIndex());
+    runGuarded([&] { editor_->views().PageControl1Change(); });
     applySearch();
     // Rules that ran while the page was hidden (a load) did not fill the boxes.
-    if (editor_->activePage() == MainEditor::kTimersPage)
+    if (editor_->views().activePage() == PageViews::kTimersPage)
         refreshWeekdayBoxes();
 }
 
 void TfrmMain::FilterItemClick() {
     if (!editor_)
         return;
-    editor_->setFilterChecked(filterItem_->isChecked());
-    runGuarded([&] { editor_->FilterItemClick(filterItem_->isChecked()); });
+    editor_->views().setFilterChecked(filterItem_->isChecked());
+    runGuarded([&] { editor_->views().FilterItemClick(filterItem_->isChecked()); });
 }
 
 void TfrmMain::ApplySatelliteFilter() {
     if (editor_)
-        runGuarded([&] { editor_->ApplySatelliteFilter(); });
+        runGuarded([&] { editor_->views().ApplySatelliteFilter(); });
 }
 
 void TfrmMain::ApplyTransponderFilter() {
     if (editor_)
-        runGuarded([&] { editor_->ApplyTransponderFilter(); });
+        runGuarded([&] { editor_->views().ApplyTransponderFilter(); });
 }
 
 void TfrmMain::ApplyFavouriteFilter() {
     if (editor_)
-        runGuarded([&] { editor_->ApplyFavouriteFilter(); });
+        runGuarded([&] { editor_->views().ApplyFavouriteFilter(); });
 }
 
 void TfrmMain::glPageControl2Change() {
     if (editor_)
-        runGuarded([&] { editor_->glPageControl2Change(glPageControl2_->currentIndex()); });
+        runGuarded([&] { editor_->views().glPageControl2Change(glPageControl2_->currentIndex()); });
 }
 
 void TfrmMain::TpDBGridTitleClick(DBGrid* g, int column) {
@@ -137,10 +137,10 @@ void TfrmMain::TpDBGridTitleClick(DBGrid* g, int column) {
         return;
     const auto id = gridFromName(g->objectName().toStdString());
     const Field* field = g->tableModel()->fieldAt(column);
-    if (!id || !field || !MainEditor::isSortable(*id))
+    if (!id || !field || !ColumnSorting::isSortable(*id))
         return;
     g->commitOpenEditor();
-    runGuarded([&] { editor_->TpDBGridTitleClick(*id, field->name()); });
+    runGuarded([&] { editor_->sorting().TpDBGridTitleClick(*id, field->name()); });
     showSortMarkers(*id);
 }
 
@@ -150,7 +150,7 @@ void TfrmMain::showSortMarkers(Grid id) {
         return;
     std::vector<ColumnSortMarker> markers;
     for (const DBGridColumn& column : g->tableModel()->columns()) {
-        switch (editor_->sortMarker(id, column.field->name())) {
+        switch (editor_->sorting().sortMarker(id, column.field->name())) {
             case SortMarker::Ascending:
                 markers.push_back(ColumnSortMarker::Ascending);
                 break;
@@ -166,25 +166,25 @@ void TfrmMain::showSortMarkers(Grid id) {
 }
 
 std::vector<std::string> TfrmMain::sortMarkedColumns(Grid id) const {
-    return editor_ ? editor_->markedColumns(id) : std::vector<std::string>();
+    return editor_ ? editor_->sorting().markedColumns(id) : std::vector<std::string>();
 }
 
 // ---------------------------------------------------------------- row appearance
 
 bool TfrmMain::SatDBGridGetCellParams(int row) const {
-    return editor_ && editor_->isRowBold(Grid::SatDBGrid, row);
+    return editor_ && editor_->appearance().isRowBold(Grid::SatDBGrid, row);
 }
 
 bool TfrmMain::LNBDBGridGetCellParams(int row) const {
-    return editor_ && editor_->isRowBold(Grid::LNBDBGrid, row);
+    return editor_ && editor_->appearance().isRowBold(Grid::LNBDBGrid, row);
 }
 
 bool TfrmMain::TpDBGridGetCellParams(int row) const {
-    return editor_ && editor_->isRowBold(Grid::TpDBGrid, row);
+    return editor_ && editor_->appearance().isRowBold(Grid::TpDBGrid, row);
 }
 
 bool TfrmMain::SVC_TVGridEhGetCellParams(int row) const {
-    return editor_ && editor_->isRowBold(Grid::SVC_TVGridEh, row);
+    return editor_ && editor_->appearance().isRowBold(Grid::SVC_TVGridEh, row);
 }
 
 // ---------------------------------------------------------------- positions
@@ -192,47 +192,47 @@ bool TfrmMain::SVC_TVGridEhGetCellParams(int row) const {
 void TfrmMain::TBXSpinEditItem1Change(const QString& text) {
     if (!editor_)
         return;
-    runGuarded([&] { editor_->TBXSpinEditItem1Change(text.toStdString()); });
+    runGuarded([&] { editor_->positions().TBXSpinEditItem1Change(text.toStdString()); });
 }
 
 void TfrmMain::TBXSpinEditItem3Change(const QString& text) {
     if (!editor_)
         return;
-    runGuarded([&] { editor_->TBXSpinEditItem3Change(text.toStdString()); });
+    runGuarded([&] { editor_->positions().TBXSpinEditItem3Change(text.toStdString()); });
 }
 
 void TfrmMain::TBXSpinEditItem4Change(const QString& text) {
     if (!editor_)
         return;
-    runGuarded([&] { editor_->TBXSpinEditItem4Change(text.toStdString()); });
+    runGuarded([&] { editor_->positions().TBXSpinEditItem4Change(text.toStdString()); });
 }
 
 void TfrmMain::TBXSpinEditItem1Step(double value) {
     if (!editor_)
         return;
-    runGuarded([&] { editor_->TBXSpinEditItem1Step(value); });
+    runGuarded([&] { editor_->positions().TBXSpinEditItem1Step(value); });
 }
 
 void TfrmMain::TBXSpinEditItem3Step(double value) {
     if (!editor_)
         return;
-    runGuarded([&] { editor_->TBXSpinEditItem3Step(value); });
+    runGuarded([&] { editor_->positions().TBXSpinEditItem3Step(value); });
 }
 
 void TfrmMain::TBXSpinEditItem4Step(double value) {
     if (!editor_)
         return;
-    runGuarded([&] { editor_->TBXSpinEditItem4Step(value); });
+    runGuarded([&] { editor_->positions().TBXSpinEditItem4Step(value); });
 }
 
 // ---------------------------------------------------------------- timers
 
 void TfrmMain::TBXItem20Click() {
-    runGuarded([&] { editor_->TBXItem20Click(); });
+    runGuarded([&] { editor_->timers().TBXItem20Click(); });
 }
 
 void TfrmMain::TBXItem21Click() {
-    runGuarded([&] { editor_->TBXItem21Click(); });
+    runGuarded([&] { editor_->timers().TBXItem21Click(); });
 }
 
 void TfrmMain::DBCheckBoxEh_1Click() {
@@ -243,7 +243,7 @@ void TfrmMain::DBCheckBoxEh_1Click() {
     const int day = name.right(1).toInt();
     if (!name.startsWith(QLatin1String("DBCheckBoxEh_")) || day < 1 || day > 7)
         return;
-    runGuarded([&] { editor_->DBCheckBoxEh_1Click(day, box->isChecked()); });
+    runGuarded([&] { editor_->timers().DBCheckBoxEh_1Click(day, box->isChecked()); });
     refreshWeekdayBoxes();
 }
 

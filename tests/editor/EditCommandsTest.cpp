@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         buildSample(builder());
-        editor.PageControl1Change(0);
+        editor.views().PageControl1Change(0);
         markSaved();
     }
     int count(Table& table, const std::string& filter) {
@@ -75,7 +75,7 @@ TEST_F(EditCommandsTest, DeleteSatelliteTakesItsTranspondersChannelsAndFavourite
     ASSERT_EQ(dm.FavTable.totalCount(), 13);  // five services in two groups, three in one
     const auto counters = favCount;
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 1);
-    editor.TBXItem17Click();
+    editor.edits().TBXItem17Click();
 
     EXPECT_EQ(inOrder(dm.SatelliteTable, *dm.SatelliteTableN), split("1 3 4"));  // gap stays
     EXPECT_EQ(count(dm.TrTable, "SatIdx=1"), 0);
@@ -104,12 +104,12 @@ TEST_F(EditCommandsTest, ChannelDeleteLeavesWhatTheRuleByRuleDeleteLeaves) {
     {
         // The command renumbers what is left, as the next save would.
         MainEditor referenceEditor(reference);
-        referenceEditor.renumberChannels();
-        referenceEditor.renumberFavouriteNumbers();
+        referenceEditor.positions().renumberChannels();
+        referenceEditor.favourites().renumberFavouriteNumbers();
     }
 
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 1);
-    editor.TBXItem4Click();
+    editor.edits().TBXItem4Click();
     EXPECT_EQ(rowsOf(dm.ServiceTable), rowsOf(reference.ServiceTable));
     EXPECT_EQ(rowsOf(dm.FavTable), rowsOf(reference.FavTable));
     EXPECT_EQ(dm.ServiceTable.totalCount(), 6);
@@ -118,10 +118,10 @@ TEST_F(EditCommandsTest, ChannelDeleteLeavesWhatTheRuleByRuleDeleteLeaves) {
 }
 
 TEST_F(EditCommandsTest, DeleteSatelliteWithFilterOnFollowsTheNewCurrentSatellite) {
-    editor.FilterItemClick(true);
+    editor.views().FilterItemClick(true);
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 1);
-    editor.SatDBGridMouseDown();
-    editor.TBXItem17Click();
+    editor.gridEvents().SatDBGridMouseDown();
+    editor.edits().TBXItem17Click();
     const std::string next = std::to_string(TDM_V2x::currentCode(dm.SatelliteTable));
     EXPECT_EQ(dm.TrTable.filter(), "SatIdx=" + next);
     EXPECT_EQ(dm.ServiceTable.filter(), "SatIdx=" + next + " and TypCh = 1");
@@ -129,26 +129,26 @@ TEST_F(EditCommandsTest, DeleteSatelliteWithFilterOnFollowsTheNewCurrentSatellit
 }
 
 TEST_F(EditCommandsTest, FavouritesGridKeepsItsGroupThroughABulkDelete) {
-    editor.PageControl1Change(2);
+    editor.views().PageControl1Change(2);
     dm.GroupFavTable.locate(*dm.GroupFavTableCode, 1);
-    editor.DBGridEh6MouseDown();
-    editor.FilterItemClick(true);
+    editor.gridEvents().DBGridEh6MouseDown();
+    editor.views().FilterItemClick(true);
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 1);
-    editor.SatDBGridMouseDown();
+    editor.gridEvents().SatDBGridMouseDown();
     dm.TrTable.first();
-    editor.TBXItem5Click();
+    editor.edits().TBXItem5Click();
     EXPECT_EQ(dm.FavTable.filter(), "GroupFav_Code=1 and TypCh=1");
     EXPECT_EQ(dm.FavTable.recordCount(), 3);
 }
 
 TEST_F(EditCommandsTest, DeleteTransponderWithFilterOnShowsTheNextTransponder) {
-    editor.FilterItemClick(true);
+    editor.views().FilterItemClick(true);
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 1);
-    editor.SatDBGridMouseDown();
+    editor.gridEvents().SatDBGridMouseDown();
     dm.TrTable.first();
-    editor.TpDBGridMouseDown();
+    editor.gridEvents().TpDBGridMouseDown();
     const std::int64_t doomed = TDM_V2x::currentCode(dm.TrTable);
-    editor.TBXItem5Click();
+    editor.edits().TBXItem5Click();
     EXPECT_FALSE(dm.TrTable.containsCode(doomed));
     EXPECT_EQ(count(dm.ServiceTable, "TpIdx=" + std::to_string(doomed)), 0);
     const std::string now = std::to_string(TDM_V2x::currentCode(dm.TrTable));
@@ -164,32 +164,32 @@ TEST_F(EditCommandsTest, DeleteChannelsOfATransponderKeepsTheTransponder) {
     dm.TrTable.locate(*dm.TrTableCode, 2);
     const int before = dm.ServiceTable.totalCount();
     const int onIt = count(dm.ServiceTable, "TpIdx=2");
-    editor.TBXItem19Click();
+    editor.edits().TBXItem19Click();
     EXPECT_EQ(dm.ServiceTable.totalCount(), before - onIt);
     EXPECT_TRUE(dm.TrTable.containsCode(2));
     EXPECT_EQ(dm.ServiceTable.filter(), "TypCh=1");
 }
 
 TEST_F(EditCommandsTest, DeleteChannelsWithFilterOnLeavesTheSatelliteFilter) {
-    editor.FilterItemClick(true);
+    editor.views().FilterItemClick(true);
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 1);
-    editor.SatDBGridMouseDown();
-    editor.TBXItem4Click();
+    editor.gridEvents().SatDBGridMouseDown();
+    editor.edits().TBXItem4Click();
     EXPECT_EQ(dm.ServiceTable.filter(), "SatIdx=1");
     EXPECT_EQ(dm.ServiceTable.recordCount(), 0);
 }
 
 TEST_F(EditCommandsTest, AddedRowsTakeTheCurrentRowsAndThePageType) {
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 2);
-    editor.TBXItem7Click();
+    editor.edits().TBXItem7Click();
     EXPECT_EQ(dm.TrTableSatIdx->asInteger(), 2);
     EXPECT_EQ(dm.TrTableFreq->asInteger(), 0);
     const std::int64_t tp = TDM_V2x::currentCode(dm.TrTable);
 
     for (int page : {0, 1, 2}) {
-        editor.PageControl1Change(page);
+        editor.views().PageControl1Change(page);
         const int shownBefore = dm.ServiceTable.recordCount();
-        editor.TBXItem12Click();
+        editor.edits().TBXItem12Click();
         EXPECT_EQ(dm.ServiceTableName->asText(), "New Channel");
         EXPECT_EQ(dm.ServiceTableTypCh->asInteger(), page == 1 ? 0 : 1);
         EXPECT_EQ(dm.ServiceTableTpIdx->asInteger(), tp);
@@ -199,7 +199,7 @@ TEST_F(EditCommandsTest, AddedRowsTakeTheCurrentRowsAndThePageType) {
     }
 
     dm.SatelliteTable.first();
-    editor.TBXItem16Click();
+    editor.edits().TBXItem16Click();
     EXPECT_EQ(dm.SatelliteTable.recNo(), dm.SatelliteTable.totalCount());
     EXPECT_EQ(dm.SatelliteTableName->asText(), "New_Satellite");
     EXPECT_EQ(dm.SatelliteTableN->asInteger(), 5);
@@ -210,14 +210,14 @@ TEST_F(EditCommandsTest, ClearLnbAndDeleteChannel) {
     dm.SatelliteTable.edit();
     dm.SatelliteTableLnb_Index->setValue(3);
     dm.SatelliteTable.post();
-    editor.TBXItem18Click();
+    editor.edits().TBXItem18Click();
     EXPECT_EQ(dm.SatelliteTableLnb_Index->asInteger(), 255);
 
     // S0tv, S2tv and S3tv are the favourites of group 2, numbered 1 to 3: the list and
     // the channel numbers close the gap at once.
-    editor.PageControl1Change(0);
+    editor.views().PageControl1Change(0);
     ASSERT_TRUE(locateByName(dm.ServiceTable, "S2tv"));
-    editor.TBXItem2Click();
+    editor.edits().TBXItem2Click();
     EXPECT_FALSE(locateByName(dm.ServiceTable, "S2tv"));
     dm.FavTable.setFilter("GroupFav_Code=1");
     EXPECT_EQ(shown(dm.FavTable, *dm.FavTableN), split("1 2"));
@@ -227,18 +227,18 @@ TEST_F(EditCommandsTest, CommandsWithoutACurrentRowDoNothing) {
     dm.ReopenTables();
     markSaved();
     const auto counters = favCount;
-    editor.TBXItem18Click();
-    editor.TBXItem2Click();
-    editor.TBXItem5Click();
-    editor.TBXItem17Click();
-    editor.TBXItem4Click();
-    editor.TBXItem19Click();
-    editor.TBXItem6Click();
-    editor.UPItemClick();
-    editor.DownItemClick();
-    editor.GrFavItemClick(0);
-    editor.TBXItem21Click();
-    editor.DBCheckBoxEh_1Click(3, true);
+    editor.edits().TBXItem18Click();
+    editor.edits().TBXItem2Click();
+    editor.edits().TBXItem5Click();
+    editor.edits().TBXItem17Click();
+    editor.edits().TBXItem4Click();
+    editor.edits().TBXItem19Click();
+    editor.favourites().TBXItem6Click();
+    editor.favourites().UPItemClick();
+    editor.favourites().DownItemClick();
+    editor.favourites().GrFavItemClick(0);
+    editor.timers().TBXItem21Click();
+    editor.timers().DBCheckBoxEh_1Click(3, true);
     for (Table* table : dm.tables())
         EXPECT_EQ(table->totalCount(), 0) << table->name();
     EXPECT_FALSE(dm.isModified());
@@ -248,7 +248,7 @@ TEST_F(EditCommandsTest, CommandsWithoutACurrentRowDoNothing) {
 
 TEST_F(EditCommandsTest, DeletingARowBeingInsertedDropsIt) {
     dm.TrTable.append();
-    editor.TBXItem5Click();
+    editor.edits().TBXItem5Click();
     EXPECT_EQ(dm.TrTable.state(), TableState::Browse);
     EXPECT_EQ(dm.TrTable.totalCount(), 6);
 }

@@ -17,13 +17,13 @@ protected:
         service("C", 1, 0x2);
         service("R", 0, 0x2);
         favouritesFromBits();
-        editor.PageControl1Change(2);
+        editor.views().PageControl1Change(2);
         showGroup(1);
         markSaved();
     }
     void showGroup(std::int64_t code) {
         ASSERT_TRUE(dm.GroupFavTable.locate(*dm.GroupFavTableCode, code));
-        editor.DBGridEh6MouseDown();
+        editor.gridEvents().DBGridEh6MouseDown();
     }
     std::vector<std::string> favourites() {
         std::vector<std::string> out;
@@ -58,7 +58,7 @@ protected:
 TEST_F(FavouritesTest, SubmenuListsEveryGroupAndDisablesMemberships) {
     selectService("X");  // groups 1 and 3
     const std::int64_t lastGroupBefore = TDM_V2x::currentCode(dm.GroupFavTable);
-    const std::vector<GroupMenuItem> items = editor.TBXSubmenuItem2Popup();
+    const std::vector<GroupMenuItem> items = editor.favourites().TBXSubmenuItem2Popup();
     ASSERT_EQ(items.size(), 16u);
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].caption, "Group " + std::to_string(i + 1));
@@ -66,7 +66,7 @@ TEST_F(FavouritesTest, SubmenuListsEveryGroupAndDisablesMemberships) {
     }
     EXPECT_EQ(TDM_V2x::currentCode(dm.GroupFavTable), lastGroupBefore);
 
-    editor.GrFavItemClick(items[1].groupCode);
+    editor.favourites().GrFavItemClick(items[1].groupCode);
     EXPECT_EQ(dm.ServiceTableFavIdx->asInteger(), 7);
     EXPECT_EQ(favCount[1], 5);
     EXPECT_TRUE(dm.isModified());
@@ -77,90 +77,90 @@ TEST_F(FavouritesTest, SubmenuListsEveryGroupAndDisablesMemberships) {
 
 TEST_F(FavouritesTest, GroupClickForAMemberChangesNothing) {
     selectService("B");
-    editor.GrFavItemClick(1);
-    editor.GrFavItemClick(99);  // no such group
+    editor.favourites().GrFavItemClick(1);
+    editor.favourites().GrFavItemClick(99);  // no such group
     EXPECT_FALSE(dm.isModified());
     EXPECT_EQ(favCount[1], 4);
 }
 
 TEST_F(FavouritesTest, UpMovesTheFavouriteAndItsService) {
     selectFavourite("C");
-    editor.UPItemClick();
+    editor.favourites().UPItemClick();
     EXPECT_EQ(favourites(), list({"A 1", "C 2", "B 3"}));
     EXPECT_EQ(services(), split("A X C B R"));  // C right before B
     EXPECT_TRUE(dm.isModified());
-    editor.UPItemClick();  // the moved favourite is still current
+    editor.favourites().UPItemClick();  // the moved favourite is still current
     EXPECT_EQ(favourites(), list({"C 1", "A 2", "B 3"}));
     EXPECT_EQ(services(), split("C A X B R"));
-    editor.DownItemClick();
-    editor.DownItemClick();
+    editor.favourites().DownItemClick();
+    editor.favourites().DownItemClick();
     EXPECT_EQ(favourites(), list({"A 1", "B 2", "C 3"}));
     EXPECT_EQ(services(), split("A X B C R"));
 }
 
 TEST_F(FavouritesTest, MovesAtTheEndsOnlyRenumber) {
     selectFavourite("B");
-    editor.TBXItem6Click();
+    editor.favourites().TBXItem6Click();
     EXPECT_EQ(favourites(), list({"A 1", "C 2"}));
     selectFavourite("C");
-    editor.DownItemClick();
+    editor.favourites().DownItemClick();
     EXPECT_EQ(favourites(), list({"A 1", "C 2"}));
     selectFavourite("A");
-    editor.UPItemClick();
+    editor.favourites().UPItemClick();
     EXPECT_EQ(favourites(), list({"A 1", "C 2"}));
     EXPECT_EQ(services(), split("A X B C R"));
 }
 
 TEST_F(FavouritesTest, DraggingAFavouriteMovesItsServiceToo) {
     selectFavourite("A");
-    editor.DBGridEh9MouseDown();
+    editor.gridEvents().DBGridEh9MouseDown();
     selectFavourite("C");
-    editor.DBGridEh9MouseUp();
+    editor.gridEvents().DBGridEh9MouseUp();
     EXPECT_EQ(favourites(), list({"B 1", "C 2", "A 3"}));
     EXPECT_EQ(services(), split("X B C A R"));
     EXPECT_EQ(
         dm.FavTable.valueAt(dm.FavTable.visibleIndexOfCurrent(), dm.FavTable.field("SeviceName")),
         Value("A"));
 
-    editor.DBGridEh9MouseDown();  // back up onto B
+    editor.gridEvents().DBGridEh9MouseDown();  // back up onto B
     selectFavourite("B");
-    editor.DBGridEh9MouseUp();
+    editor.gridEvents().DBGridEh9MouseUp();
     EXPECT_EQ(favourites(), list({"A 1", "B 2", "C 3"}));
     EXPECT_EQ(services(), split("X A B C R"));
 
     markSaved();
-    editor.DBGridEh9MouseDown();  // a plain click
-    editor.DBGridEh9MouseUp();
+    editor.gridEvents().DBGridEh9MouseDown();  // a plain click
+    editor.gridEvents().DBGridEh9MouseUp();
     EXPECT_FALSE(dm.isModified());
 }
 
 TEST_F(FavouritesTest, DeleteLowersTheCounterAndRenumbersTheList) {
     selectFavourite("B");
-    editor.TBXItem6Click();
+    editor.favourites().TBXItem6Click();
     EXPECT_EQ(favourites(), list({"A 1", "C 2"}));
     EXPECT_EQ(favCount[1], 3);
     EXPECT_EQ(favIdxOf("B"), 0);
     selectService("X");
-    editor.GrFavItemClick(1);
+    editor.favourites().GrFavItemClick(1);
     showGroup(1);
     EXPECT_EQ(favourites(), list({"A 1", "C 2", "X 3"}));
-    editor.glPageControl2Change(1);
+    editor.views().glPageControl2Change(1);
     EXPECT_EQ(favourites(), list({"R 1"}));  // the radio list counts apart
 
     dm.FavTable.setFilter("GroupFav_Code=5");  // nothing shown
-    editor.TBXItem6Click();
+    editor.favourites().TBXItem6Click();
     EXPECT_EQ(favCount[1], 4);
     EXPECT_EQ(favCount[5], 0);
 }
 
 TEST_F(FavouritesTest, DraggingAGroupRenumbersGroupsAndRebuildsBits) {
     selectService("X");
-    editor.GrFavItemClick(4);  // group 5 gets X: bits 0, 2 and 4
+    editor.favourites().GrFavItemClick(4);  // group 5 gets X: bits 0, 2 and 4
     ASSERT_EQ(dm.ServiceTableFavIdx->asInteger(), 0x15);
     dm.GroupFavTable.locate(*dm.GroupFavTableCode, 4);
-    editor.DBGridEh6MouseDown();
+    editor.gridEvents().DBGridEh6MouseDown();
     dm.GroupFavTable.locate(*dm.GroupFavTableCode, 1);
-    editor.DBGridEh6MouseUp();
+    editor.gridEvents().DBGridEh6MouseUp();
 
     EXPECT_EQ(shown(dm.GroupFavTable, *dm.GroupFavTableName)[1], "Group 5");
     EXPECT_EQ(shown(dm.GroupFavTable, *dm.GroupFavTableName)[2], "Group 2");
@@ -180,8 +180,8 @@ TEST_F(FavouritesTest, PlainGroupClickKeepsReceiverBitsAndChangesNothing) {
     dm.ServiceTableFavIdx->setValue(0x10005);
     dm.ServiceTable.post();
     markSaved();
-    editor.DBGridEh6MouseDown();
-    editor.DBGridEh6MouseUp();
+    editor.gridEvents().DBGridEh6MouseDown();
+    editor.gridEvents().DBGridEh6MouseUp();
     EXPECT_FALSE(dm.isModified());
     EXPECT_EQ(favIdxOf("X"), 0x10005);
 
@@ -190,36 +190,36 @@ TEST_F(FavouritesTest, PlainGroupClickKeepsReceiverBitsAndChangesNothing) {
     dm.ServiceTable.edit();
     dm.ServiceTableFavIdx->setValue(0x80000009LL);
     dm.ServiceTable.post();
-    editor.DBGridEh6MouseDown();
-    editor.DBGridEh6MouseUp();
+    editor.gridEvents().DBGridEh6MouseDown();
+    editor.gridEvents().DBGridEh6MouseUp();
     EXPECT_EQ(favIdxOf("C"), 0x80000002LL);
 }
 
 TEST_F(FavouritesTest, InsertKeyInAFavouritesGridAddsLikeTheSubmenu) {
     selectService("X");
-    EXPECT_TRUE(editor.gridKeyPressed(Grid::DBGridEh9, GridKey::Insert));
+    EXPECT_TRUE(editor.keys().gridKeyPressed(Grid::DBGridEh9, GridKey::Insert));
     EXPECT_EQ(dm.ServiceTableFavIdx->asInteger(), 0x7);
     EXPECT_EQ(favourites(), list({"A 1", "B 2", "C 3", "X 4"}));
     markSaved();
-    editor.gridKeyPressed(Grid::DBGridEh7, GridKey::DownOnLastRow);
+    editor.keys().gridKeyPressed(Grid::DBGridEh7, GridKey::DownOnLastRow);
     EXPECT_FALSE(dm.isModified());
     EXPECT_EQ(dm.FavTable.totalCount(), 7);
 }
 
 TEST_F(FavouritesTest, RadioFavouritesAreNumberedApartAfterAMove) {
-    editor.glPageControl2Change(1);
+    editor.views().glPageControl2Change(1);
     EXPECT_EQ(favourites(), list({"R 4"}));
-    editor.UPItemClick();
+    editor.favourites().UPItemClick();
     EXPECT_EQ(favourites(), list({"R 1"}));
     EXPECT_EQ(favCount[1], 4);
 }
 
 TEST_F(FavouritesTest, GroupClickWithoutAServiceStartsNoRow) {
     dm.ServiceTable.setFilter("TypCh=7");
-    editor.GrFavItemClick(1);
+    editor.favourites().GrFavItemClick(1);
     EXPECT_EQ(dm.ServiceTable.state(), TableState::Browse);
     EXPECT_EQ(dm.FavTable.totalCount(), 6);
-    for (const GroupMenuItem& item : editor.TBXSubmenuItem2Popup())
+    for (const GroupMenuItem& item : editor.favourites().TBXSubmenuItem2Popup())
         EXPECT_FALSE(item.enabled);
 }
 

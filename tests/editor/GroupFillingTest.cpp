@@ -17,10 +17,10 @@ protected:
             service(name, name[0] == 'r' ? 0 : 1,
                     std::string("ACE").find(name[0]) != std::string::npos ? 1 : 0);
         favouritesFromBits();
-        editor.setActivePage(MainEditor::kFavouritesPage);
-        editor.PageControl1Change();
+        editor.views().setActivePage(PageViews::kFavouritesPage);
+        editor.views().PageControl1Change();
         dm.GroupFavTable.first();
-        editor.ApplyFavouriteFilter();
+        editor.views().ApplyFavouriteFilter();
         dm.journal().clearCommands();
     }
     RowId row(const Table& table, const Field& field, const std::string& name) {
@@ -52,15 +52,17 @@ protected:
 };
 
 TEST_F(GroupFilling, OffersTheChannelsOfTheTypeThatAreNotMembers) {
-    EXPECT_EQ(names(editor.servicesOutsideGroup(0, 1)), "B D F");
-    EXPECT_EQ(names(editor.servicesOutsideGroup(0, 0)), "r1 r2");
-    EXPECT_EQ(names(editor.servicesOutsideGroup(1, 1)), "A B C D E F");
-    EXPECT_TRUE(editor.servicesOutsideGroup(99, 1).empty());
+    EXPECT_EQ(names(editor.selection().servicesOutsideGroup(0, 1)), "B D F");
+    EXPECT_EQ(names(editor.selection().servicesOutsideGroup(0, 0)), "r1 r2");
+    EXPECT_EQ(names(editor.selection().servicesOutsideGroup(1, 1)), "A B C D E F");
+    EXPECT_TRUE(editor.selection().servicesOutsideGroup(99, 1).empty());
 }
 
 TEST_F(GroupFilling, DroppedChannelsStandWhereTheyWereDroppedAndSavingKeepsIt) {
     const Field& favName = dm.FavTable.field("SeviceName");
-    EXPECT_EQ(editor.addServicesToGroupAt({service("F"), service("B")}, 0, favourite("C")), 2);
+    EXPECT_EQ(
+        editor.selection().addServicesToGroupAt({service("F"), service("B")}, 0, favourite("C")),
+        2);
     EXPECT_EQ(order(dm.FavTable, favName), "A B F C E");
     EXPECT_EQ(order(dm.ServiceTable, *dm.ServiceTableName), "A r1 B F C D r2 E");
     EXPECT_EQ(dm.ServiceTable.valueOf(service("F"), *dm.ServiceTableFavIdx).asInteger(), 1);
@@ -68,7 +70,7 @@ TEST_F(GroupFilling, DroppedChannelsStandWhereTheyWereDroppedAndSavingKeepsIt) {
     EXPECT_EQ(dm.journal().commands().size(), 1u);
 
     // Members already in the group are left where they are; without a place, the end.
-    EXPECT_EQ(editor.addServicesToGroupAt({service("A"), service("D")}, 0, kNoRow), 1);
+    EXPECT_EQ(editor.selection().addServicesToGroupAt({service("A"), service("D")}, 0, kNoRow), 1);
     EXPECT_EQ(order(dm.FavTable, favName), "A B F C E D");
     ASSERT_NE(dm.undo(), nullptr);
     ASSERT_NE(dm.undo(), nullptr);

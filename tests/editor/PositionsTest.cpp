@@ -34,7 +34,7 @@ TEST_F(PositionsTest, TypedSatellitePlaceMovesTheCurrentSatellite) {
         SetUp();
         select("S5");
         markSaved();
-        ASSERT_NO_THROW(editor.TBXSpinEditItem3Change(c.typed));
+        ASSERT_NO_THROW(editor.positions().TBXSpinEditItem3Change(c.typed));
         EXPECT_EQ(satellites(), split(c.order)) << "typed \"" << c.typed << "\"";
         EXPECT_EQ(dm.SatelliteTableName->asText(), "S5");
         EXPECT_EQ(fields.spin(Spin::TBXSpinEditItem3), std::to_string(dm.SatelliteTable.recNo()));
@@ -45,10 +45,10 @@ TEST_F(PositionsTest, TypedSatellitePlaceMovesTheCurrentSatellite) {
 
 TEST_F(PositionsTest, SpinBeyondTheListMovesNothingWhereTypingMovesToTheEnd) {
     select("S8");
-    editor.TBXSpinEditItem3Step(9.0);
+    editor.positions().TBXSpinEditItem3Step(9.0);
     EXPECT_EQ(satellites(), split("S1 S2 S3 S4 S5 S6 S7 S8"));
     select("S1");
-    editor.TBXSpinEditItem3Change("25");
+    editor.positions().TBXSpinEditItem3Change("25");
     EXPECT_EQ(satellites(), split("S2 S3 S4 S5 S6 S7 S8 S1"));
     EXPECT_EQ(fields.spin(Spin::TBXSpinEditItem3), "8");
 }
@@ -57,29 +57,29 @@ TEST_F(PositionsTest, SpinButtonsStepFromTheShownPlace) {
     for (int freq : {10, 20, 30, 40})
         transponder(freq);
     dm.TrTable.locate(*dm.TrTableCode, 2);
-    editor.TBXSpinEditItem4Step(4.0);
+    editor.positions().TBXSpinEditItem4Step(4.0);
     EXPECT_EQ(inOrder(dm.TrTable, *dm.TrTableFreq), split("10 20 40 30"));
     EXPECT_EQ(fields.spin(Spin::TBXSpinEditItem4), "4");
 
     dm.TrTable.first();
     fields.spins[Spin::TBXSpinEditItem4] = "0";  // what the down button leaves
-    editor.TBXSpinEditItem4Step(0.0);
-    editor.TBXSpinEditItem4Step(-1.0);
+    editor.positions().TBXSpinEditItem4Step(0.0);
+    editor.positions().TBXSpinEditItem4Step(-1.0);
     EXPECT_EQ(fields.spin(Spin::TBXSpinEditItem4), "0");
     EXPECT_EQ(inOrder(dm.TrTable, *dm.TrTableFreq), split("10 20 40 30"));
-    editor.TBXSpinEditItem4Step(2.9);  // the fraction is dropped
+    editor.positions().TBXSpinEditItem4Step(2.9);  // the fraction is dropped
     EXPECT_EQ(inOrder(dm.TrTable, *dm.TrTableFreq), split("20 10 40 30"));
 }
 
 TEST_F(PositionsTest, NothingMovesWhileTheGridIsSorted) {
-    editor.TpDBGridTitleClick(Grid::SatDBGrid, "Name");
+    editor.sorting().TpDBGridTitleClick(Grid::SatDBGrid, "Name");
     select("S5");
-    editor.TBXSpinEditItem3Change("2");
-    editor.SatDBGridMouseDown();
+    editor.positions().TBXSpinEditItem3Change("2");
+    editor.gridEvents().SatDBGridMouseDown();
     select("S1");
-    editor.SatDBGridMouseUp();
-    editor.TpDBGridTitleClick(Grid::SatDBGrid, "Name");
-    editor.TpDBGridTitleClick(Grid::SatDBGrid, "Name");  // back to row order
+    editor.gridEvents().SatDBGridMouseUp();
+    editor.sorting().TpDBGridTitleClick(Grid::SatDBGrid, "Name");
+    editor.sorting().TpDBGridTitleClick(Grid::SatDBGrid, "Name");  // back to row order
     EXPECT_EQ(satellites(), split("S1 S2 S3 S4 S5 S6 S7 S8"));
 }
 
@@ -99,9 +99,9 @@ TEST_F(PositionsTest, DraggedRowTakesThePlaceOfTheRowItWasDroppedOn) {
         SetUp();
         markSaved();
         select(c.pressed);
-        editor.SatDBGridMouseDown();
+        editor.gridEvents().SatDBGridMouseDown();
         select(c.released);
-        editor.SatDBGridMouseUp();
+        editor.gridEvents().SatDBGridMouseUp();
         EXPECT_EQ(satellites(), split(c.order)) << c.pressed << " onto " << c.released;
         EXPECT_EQ(dm.SatelliteTableName->asText(), c.pressed);  // the moved row is current
         EXPECT_EQ(dm.isModified(), std::string(c.pressed) != c.released);
@@ -110,12 +110,12 @@ TEST_F(PositionsTest, DraggedRowTakesThePlaceOfTheRowItWasDroppedOn) {
 
 TEST_F(PositionsTest, ReleaseMovesOnlyAfterAPressInTheSameGrid) {
     select("S6");
-    editor.SatDBGridMouseDown();
+    editor.gridEvents().SatDBGridMouseDown();
     select("S2");
-    editor.TpDBGridMouseUp();
-    editor.SVC_TVGridEhMouseUp();
-    editor.SatDBGridMouseUp();
-    editor.SatDBGridMouseUp();  // a second release has no press
+    editor.gridEvents().TpDBGridMouseUp();
+    editor.gridEvents().SVC_TVGridEhMouseUp();
+    editor.gridEvents().SatDBGridMouseUp();
+    editor.gridEvents().SatDBGridMouseUp();  // a second release has no press
     EXPECT_EQ(satellites(), split("S1 S6 S2 S3 S4 S5 S7 S8"));
 }
 
@@ -137,10 +137,10 @@ protected:
 
 TEST_F(ServicePositionsTest, FieldsShowThePlaceAmongServicesOfTheSameType) {
     for (int page : {1, 2, 3}) {
-        editor.PageControl1Change(page);
+        editor.views().PageControl1Change(page);
         select("R3");
         EXPECT_EQ(shownPlace(), "3") << "page " << page;
-        EXPECT_EQ(editor.currentServiceTypePlace(), 3);
+        EXPECT_EQ(editor.positions().currentServiceTypePlace(), 3);
     }
     dm.ServiceTable.setFilter("TpIdx=0 and TypCh = 0");  // a transponder's radio services
     select("R2");
@@ -163,12 +163,12 @@ TEST_F(ServicePositionsTest, TypedPlaceCountsOnlyServicesOfTheType) {
     for (const Case& c : cases) {
         dm.ReopenTables();
         SetUp();
-        editor.PageControl1Change(c.page);
+        editor.views().PageControl1Change(c.page);
         select(c.service);
-        editor.TBXSpinEditItem1Change(c.typed);
+        editor.positions().TBXSpinEditItem1Change(c.typed);
         EXPECT_EQ(services(), split(c.order)) << c.service << " typed " << c.typed;
         EXPECT_EQ(dm.ServiceTableName->asText(), c.service);
-        EXPECT_EQ(shownPlace(), std::to_string(editor.currentServiceTypePlace()));
+        EXPECT_EQ(shownPlace(), std::to_string(editor.positions().currentServiceTypePlace()));
     }
 }
 
@@ -180,52 +180,52 @@ TEST_F(ServicePositionsTest, ChannelNumbersAreTheNextSaveNumbersAfterEveryChange
                           dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableN).asText());
         return out;
     };
-    editor.PageControl1Change(0);
+    editor.views().PageControl1Change(0);
     select("T3");
-    editor.TBXSpinEditItem1Change("1");
+    editor.positions().TBXSpinEditItem1Change("1");
     EXPECT_EQ(numbers(), split("T3=1 T1=2 R1=1 T2=3 R2=2 R3=3"));
-    editor.PageControl1Change(1);
+    editor.views().PageControl1Change(1);
     select("R3");
-    editor.SVC_TVGridEhMouseDown();
+    editor.gridEvents().SVC_TVGridEhMouseDown();
     select("R1");
-    editor.SVC_TVGridEhMouseUp();
+    editor.gridEvents().SVC_TVGridEhMouseUp();
     EXPECT_EQ(numbers(), split("T3=1 T1=2 R3=1 R1=2 T2=3 R2=3"));
-    editor.PageControl1Change(0);
-    editor.TBXItem12Click();  // a TV channel, last in the list
+    editor.views().PageControl1Change(0);
+    editor.edits().TBXItem12Click();  // a TV channel, last in the list
     EXPECT_EQ(numbers().back(), "New Channel=4");
     select("T1");
-    editor.TBXItem2Click();
+    editor.edits().TBXItem2Click();
     EXPECT_EQ(numbers(),
               (std::vector<std::string>{"T3=1", "R3=1", "R1=2", "T2=2", "R2=3", "New Channel=3"}));
 }
 
 TEST_F(ServicePositionsTest, TypedTextReachesBothFieldsAsTyped) {
     select("R2");
-    editor.TBXSpinEditItem1Change("x");
+    editor.positions().TBXSpinEditItem1Change("x");
     EXPECT_EQ(fields.spin(Spin::TBXSpinEditItem1), "x");
     EXPECT_EQ(fields.spin(Spin::TBXSpinEditItem2), "x");
     EXPECT_EQ(services(), split("T1 R1 T2 R2 T3 R3"));
 }
 
 TEST_F(ServicePositionsTest, SpinButtonsStepFromWhereTheServiceNowStands) {
-    editor.PageControl1Change(1);
+    editor.views().PageControl1Change(1);
     select("R1");
-    editor.TBXSpinEditItem1Step(2);
+    editor.positions().TBXSpinEditItem1Step(2);
     EXPECT_EQ(services(), split("T1 T2 R2 R1 T3 R3"));
     EXPECT_EQ(shownPlace(), "2");
-    editor.TBXSpinEditItem1Step(3);
+    editor.positions().TBXSpinEditItem1Step(3);
     EXPECT_EQ(services(), split("T1 T2 R2 T3 R3 R1"));
-    editor.TBXSpinEditItem1Step(4);
+    editor.positions().TBXSpinEditItem1Step(4);
     EXPECT_EQ(services(), split("T1 T2 R2 T3 R3 R1"));
     EXPECT_EQ(shownPlace(), "3");
 }
 
 TEST_F(ServicePositionsTest, DragInAFilteredGridCountsTheWholeTable) {
-    editor.PageControl1Change(0);
+    editor.views().PageControl1Change(0);
     select("T3");
-    editor.SVC_TVGridEhMouseDown();
+    editor.gridEvents().SVC_TVGridEhMouseDown();
     select("T2");  // the row shown directly above
-    editor.SVC_TVGridEhMouseUp();
+    editor.gridEvents().SVC_TVGridEhMouseUp();
     EXPECT_EQ(services(), split("T1 R1 T3 T2 R2 R3"));
     EXPECT_EQ(shownPlace(), "2");  // the drag shows the new place too
 }

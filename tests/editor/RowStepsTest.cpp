@@ -5,7 +5,7 @@
 namespace mivora::testing {
 namespace {
 
-using Step = MainEditor::RowStep;
+using Step = RowStep;
 
 class RowSteps : public EditorTest {
 protected:
@@ -17,8 +17,8 @@ protected:
         transponder(11000);
         for (const char* name : {"A", "B", "r1", "C", "D", "r2", "E", "F"})
             service(name, name[0] == 'r' ? 0 : 1);
-        editor.PageControl1Change(MainEditor::kTvPage);
-        editor.renumberChannels();
+        editor.views().PageControl1Change(PageViews::kTvPage);
+        editor.positions().renumberChannels();
         dm.journal().clearCommands();
     }
 
@@ -60,7 +60,7 @@ TEST_F(RowSteps, RunsPassTheirShownNeighbourAndHiddenRowsStay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rows) + " step " + std::to_string(static_cast<int>(c.step)));
         const std::string before = order();
-        const int moved = editor.stepRows(Grid::SVC_TVGridEh, services(c.rows), c.step);
+        const int moved = editor.steps().stepRows(Grid::SVC_TVGridEh, services(c.rows), c.step);
         EXPECT_EQ(order(), c.expected);
         if (before == c.expected) {
             EXPECT_EQ(moved, 0);
@@ -83,11 +83,11 @@ TEST_F(RowSteps, BlockAtTheTopOfASearchedListStaysAndTheCurrentRowFollowsTheMove
     });
     ASSERT_TRUE(dm.ServiceTable.makeCurrent(services("D").at(0)));
     const std::vector<RowId> block = services("C D E");
-    EXPECT_EQ(editor.stepRows(Grid::SVC_TVGridEh, block, Step::Up), 0);
+    EXPECT_EQ(editor.steps().stepRows(Grid::SVC_TVGridEh, block, Step::Up), 0);
     EXPECT_EQ(order(), "A B r1 C D r2 E F");
     EXPECT_FALSE(dm.canUndo());
 
-    EXPECT_EQ(editor.stepRows(Grid::SVC_TVGridEh, block, Step::Down), 3);
+    EXPECT_EQ(editor.steps().stepRows(Grid::SVC_TVGridEh, block, Step::Down), 3);
     EXPECT_EQ(order(), "A B r1 F C D r2 E");
     EXPECT_EQ(dm.ServiceTable.currentRowId(), services("D").at(0));
     // The position field and N name the current row's new place among the TV channels.
@@ -99,9 +99,9 @@ TEST_F(RowSteps, SortedListsAndOtherGridsMoveNothing) {
     dm.ServiceTable.setSortFields("Name");
     dm.ServiceTable.setSortDescending(true);
     dm.ServiceTable.sortDefault();
-    EXPECT_EQ(editor.stepRows(Grid::SVC_TVGridEh, services("C"), Step::Up), 0);
-    EXPECT_EQ(editor.stepRows(Grid::LNBDBGrid, {}, Step::Up), 0);
-    EXPECT_EQ(editor.stepRows(Grid::DBGridEh1, {}, Step::Up), 0);
+    EXPECT_EQ(editor.steps().stepRows(Grid::SVC_TVGridEh, services("C"), Step::Up), 0);
+    EXPECT_EQ(editor.steps().stepRows(Grid::LNBDBGrid, {}, Step::Up), 0);
+    EXPECT_EQ(editor.steps().stepRows(Grid::DBGridEh1, {}, Step::Up), 0);
     EXPECT_FALSE(dm.canUndo());
 }
 
@@ -109,26 +109,29 @@ TEST_F(RowSteps, FavouritesTakeTheirChannelsAndGroupsTheirBits) {
     // Group 1 holds A, C, E in that order.
     for (const char* name : {"A", "C", "E"}) {
         ASSERT_TRUE(dm.ServiceTable.makeCurrent(services(name).at(0)));
-        editor.GrFavItemClick(0);
+        editor.favourites().GrFavItemClick(0);
     }
-    editor.setActivePage(MainEditor::kFavouritesPage);
-    editor.PageControl1Change();
+    editor.views().setActivePage(PageViews::kFavouritesPage);
+    editor.views().PageControl1Change();
     dm.GroupFavTable.first();
-    editor.ApplyFavouriteFilter();
+    editor.views().ApplyFavouriteFilter();
     const Field& favName = dm.FavTable.field("SeviceName");
     dm.journal().clearCommands();
 
-    EXPECT_EQ(editor.stepRows(Grid::DBGridEh9, rowsNamed(dm.FavTable, favName, "E"), Step::Top), 1);
+    EXPECT_EQ(
+        editor.steps().stepRows(Grid::DBGridEh9, rowsNamed(dm.FavTable, favName, "E"), Step::Top),
+        1);
     EXPECT_EQ(order(dm.FavTable, favName), "E A C");
     EXPECT_EQ(order(), "E A B r1 C D r2 F");  // the channel goes before A, so saving keeps it
     EXPECT_EQ(dm.journal().commands().size(), 1u);
-    EXPECT_EQ(editor.stepRows(Grid::DBGridEh9, rowsNamed(dm.FavTable, favName, "A"), Step::Down),
-              1);
+    EXPECT_EQ(
+        editor.steps().stepRows(Grid::DBGridEh9, rowsNamed(dm.FavTable, favName, "A"), Step::Down),
+        1);
     EXPECT_EQ(order(dm.FavTable, favName), "E C A");
 
     // Group 1 one place down: its members now carry bit 1, group 2's (none) bit 0.
     dm.GroupFavTable.first();
-    EXPECT_EQ(editor.stepRows(Grid::DBGridEh6, {}, Step::Down), 1);
+    EXPECT_EQ(editor.steps().stepRows(Grid::DBGridEh6, {}, Step::Down), 1);
     EXPECT_EQ(dm.GroupFavTable.valueAtPlace(2, *dm.GroupFavTableName).asText(), "Group 1");
     EXPECT_EQ(dm.GroupFavTable.currentRowId(), dm.GroupFavTable.rowIdAtPlace(2));
     EXPECT_EQ(dm.ServiceTable.valueOf(services("C").at(0), *dm.ServiceTableFavIdx).asInteger(), 2);

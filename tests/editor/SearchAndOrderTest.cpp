@@ -55,7 +55,7 @@ protected:
         dm.ServiceTable.edit();
         dm.ServiceTableSvcId->setValue(28108);
         dm.ServiceTable.post();
-        editor.renumberChannels();
+        editor.positions().renumberChannels();
     }
     std::vector<std::string> found(const char* typed) {
         dm.ServiceTable.setRowPredicate(serviceSearchPredicate(dm, ChannelSearch(cp(typed))));
@@ -89,7 +89,7 @@ TEST_F(SearchPredicates, TheSearchComposesWithTheFilterAndCountsWhatTheFilterSho
 }
 
 TEST_F(SearchPredicates, FavouritesAreFoundByTheirChannel) {
-    editor.addServicesToGroup({dm.ServiceTable.rowIdByCode(sport)}, 0);
+    editor.selection().addServicesToGroup({dm.ServiceTable.rowIdByCode(sport)}, 0);
     dm.FavTable.setFilter("");
     dm.FavTable.setRowPredicate(favouriteSearchPredicate(dm, ChannelSearch(cp("СПОРТ"))));
     EXPECT_EQ(dm.FavTable.recordCount(), 1);
@@ -120,8 +120,8 @@ TEST(NaturalOrder, RanksNumbersByValueCaseAsideAndCyrillicAfterLatin) {
 TEST_F(SearchPredicates, ATitleClickSortsNamesNaturallyAndNumbersByValue) {
     service("Kino 9778", 1);
     service("Kino 978", 1);
-    editor.PageControl1Change(MainEditor::kTvPage);
-    editor.TpDBGridTitleClick(Grid::SVC_TVGridEh, "Name");
+    editor.views().PageControl1Change(PageViews::kTvPage);
+    editor.sorting().TpDBGridTitleClick(Grid::SVC_TVGridEh, "Name");
     std::vector<std::string> names;
     for (const std::string& name : shown(dm.ServiceTable, *dm.ServiceTableName))
         names.push_back(utf8FromCp1251(name));

@@ -20,8 +20,8 @@ protected:
             service(name, 1);
         service("r1", 0);
         service("r2", 0);
-        editor.PageControl1Change(MainEditor::kTvPage);
-        editor.renumberChannels();
+        editor.views().PageControl1Change(PageViews::kTvPage);
+        editor.positions().renumberChannels();
         dm.journal().clearCommands();
     }
 
@@ -74,7 +74,7 @@ TEST_F(Selection, MovesKeepTheBlockOrderAndLandWhereAsked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         const std::string before = order();
-        const int moved = editor.moveServicesToPosition(services(c.block), c.position);
+        const int moved = editor.selection().moveServicesToPosition(services(c.block), c.position);
         EXPECT_EQ(order(), c.expected);
         EXPECT_EQ(moved, before == c.expected ? 0 : static_cast<int>(split(c.block).size()));
         if (moved) {
@@ -86,33 +86,33 @@ TEST_F(Selection, MovesKeepTheBlockOrderAndLandWhereAsked) {
 
 TEST_F(Selection, AMoveRenumbersAndKeepsTheCurrentRow) {
     ASSERT_TRUE(dm.ServiceTable.makeCurrent(services("C").at(0)));
-    editor.moveServicesToPosition(services("E F"), 1);
+    editor.selection().moveServicesToPosition(services("E F"), 1);
     EXPECT_EQ(inOrder(dm.ServiceTable, *dm.ServiceTableN),
               split("1 2 3 4 5 6 1 2"));  // E F A B C D, then the radio channels
     EXPECT_EQ(dm.ServiceTableName->asText(), "C");
 }
 
 TEST_F(Selection, ADropLandsAfterARowBelowAndBeforeARowAbove) {
-    editor.dropServices(services("A C"), services("E").at(0));
+    editor.selection().dropServices(services("A C"), services("E").at(0));
     EXPECT_EQ(order(), "B D E A C F r1 r2");
-    editor.dropServices(services("A C"), services("B").at(0));
+    editor.selection().dropServices(services("A C"), services("B").at(0));
     EXPECT_EQ(order(), "A C B D E F r1 r2");
-    EXPECT_EQ(editor.dropServices(services("A C"), services("C").at(0)), 0);
+    EXPECT_EQ(editor.selection().dropServices(services("A C"), services("C").at(0)), 0);
 }
 
 TEST_F(Selection, NothingMovesWhileTheTableIsSorted) {
-    editor.TpDBGridTitleClick(Grid::SVC_TVGridEh, "Name");
-    EXPECT_EQ(editor.moveServicesToPosition(services("F"), 1), 0);
-    EXPECT_EQ(editor.dropServices(services("F"), services("A").at(0)), 0);
+    editor.sorting().TpDBGridTitleClick(Grid::SVC_TVGridEh, "Name");
+    EXPECT_EQ(editor.selection().moveServicesToPosition(services("F"), 1), 0);
+    EXPECT_EQ(editor.selection().dropServices(services("F"), services("A").at(0)), 0);
     EXPECT_FALSE(dm.canUndo());
 }
 
 TEST_F(Selection, DeletingChannelsTakesTheirFavouritesAndUndoesInOneStep) {
-    editor.addServicesToGroup(services("A C E"), 1);
-    editor.addServicesToGroup(services("C"), 2);
+    editor.selection().addServicesToGroup(services("A C E"), 1);
+    editor.selection().addServicesToGroup(services("C"), 2);
     dm.journal().clearCommands();
     // r1 is hidden by the TV page: a hidden row is not part of what the user selected.
-    EXPECT_EQ(editor.deleteServices(services("C E r1")), 2);
+    EXPECT_EQ(editor.selection().deleteServices(services("C E r1")), 2);
     EXPECT_EQ(order(), "A B D F r1 r2");
     EXPECT_EQ(favouritesOfGroup(1), "A");
     EXPECT_EQ(favouritesOfGroup(2), "");
@@ -127,15 +127,15 @@ TEST_F(Selection, DeletingChannelsTakesTheirFavouritesAndUndoesInOneStep) {
 }
 
 TEST_F(Selection, AddingToAGroupSkipsMembersAndNumbersAfterTheCounter) {
-    editor.addServicesToGroup(services("B"), 1);
+    editor.selection().addServicesToGroup(services("B"), 1);
     dm.journal().clearCommands();
     // Added in the order of the list, whatever the order of the selection.
-    EXPECT_EQ(editor.addServicesToGroup(services("E B A"), 1), 2);
+    EXPECT_EQ(editor.selection().addServicesToGroup(services("E B A"), 1), 2);
     EXPECT_EQ(favouritesOfGroup(1), "B A E");
     EXPECT_EQ(favCount[1], 3);
     for (const char* name : {"A", "B", "E"})
         EXPECT_EQ(favIdxOf(name), 2) << name;
-    EXPECT_EQ(editor.addServicesToGroup(services("A B E"), 1), 0);
+    EXPECT_EQ(editor.selection().addServicesToGroup(services("A B E"), 1), 0);
 
     undoOnce();
     EXPECT_EQ(favouritesOfGroup(1), "B");
@@ -144,14 +144,14 @@ TEST_F(Selection, AddingToAGroupSkipsMembersAndNumbersAfterTheCounter) {
 }
 
 TEST_F(Selection, RemovingFromAGroupListsTheGroupsAndLowersTheCounter) {
-    editor.addServicesToGroup(services("A B C"), 0);
-    editor.addServicesToGroup(services("B"), 3);
+    editor.selection().addServicesToGroup(services("A B C"), 0);
+    editor.selection().addServicesToGroup(services("B"), 3);
     dm.journal().clearCommands();
     std::vector<std::string> names;
-    for (const GroupMenuItem& item : editor.groupsOfServices(services("B C")))
+    for (const GroupMenuItem& item : editor.selection().groupsOfServices(services("B C")))
         names.push_back(item.caption);
     EXPECT_EQ(names, (std::vector<std::string>{"Group 1", "Group 4"}));
-    EXPECT_EQ(editor.removeServicesFromGroup(services("B C"), 0), 2);
+    EXPECT_EQ(editor.selection().removeServicesFromGroup(services("B C"), 0), 2);
     EXPECT_EQ(favouritesOfGroup(0), "A");
     EXPECT_EQ(favouritesOfGroup(3), "B");
     EXPECT_EQ(favIdxOf("B"), 8);
@@ -163,10 +163,10 @@ TEST_F(Selection, RemovingFromAGroupListsTheGroupsAndLowersTheCounter) {
 
 TEST_F(Selection, FlagsAreSetOnTheRowsThatDifferOnly) {
     const Field& skip = dm.ServiceTable.field("IsSkip");
-    EXPECT_EQ(editor.setServiceFlag(services("A B"), MainEditor::ServiceFlag::Skip, true), 2);
-    EXPECT_EQ(editor.setServiceFlag(services("A B C"), MainEditor::ServiceFlag::Skip, true), 1);
+    EXPECT_EQ(editor.selection().setServiceFlag(services("A B"), ServiceFlag::Skip, true), 2);
+    EXPECT_EQ(editor.selection().setServiceFlag(services("A B C"), ServiceFlag::Skip, true), 1);
     EXPECT_TRUE(dm.ServiceTable.valueOf(services("C").at(0), skip).asBoolean());
-    EXPECT_EQ(editor.setServiceFlag(services("A"), MainEditor::ServiceFlag::Lock, true), 1);
+    EXPECT_EQ(editor.selection().setServiceFlag(services("A"), ServiceFlag::Lock, true), 1);
     EXPECT_TRUE(
         dm.ServiceTable.valueOf(services("A").at(0), dm.ServiceTable.field("IsLock")).asBoolean());
     ASSERT_NE(dm.undo(), nullptr);
@@ -180,9 +180,9 @@ TEST_F(Selection, DeletingTranspondersTakesTheirChannelsOfEveryType) {
     std::vector<RowId> both;
     for (RowId id : dm.TrTable.rows())
         both.push_back(id);
-    editor.addServicesToGroup(services("D"), 0);
+    editor.selection().addServicesToGroup(services("D"), 0);
     dm.journal().clearCommands();
-    EXPECT_EQ(editor.deleteTransponders({both.at(1)}), 1);
+    EXPECT_EQ(editor.selection().deleteTransponders({both.at(1)}), 1);
     // r1 and r2 lie on the second transponder too, hidden by the TV page.
     EXPECT_EQ(order(), "A B C");
     EXPECT_EQ(favouritesOfGroup(0), "");
@@ -193,13 +193,13 @@ TEST_F(Selection, DeletingTranspondersTakesTheirChannelsOfEveryType) {
 }
 
 TEST_F(Selection, TheSearchHidesNothingFromTheDeleteRules) {
-    editor.addServicesToGroup(services("D"), 0);
+    editor.selection().addServicesToGroup(services("D"), 0);
     dm.ServiceTable.setRowPredicate([this](const Table& t, RowId id) {
         return t.valueOf(id, *dm.ServiceTableName).asText() == "A";
     });
     dm.FavTable.setRowPredicate([](const Table&, RowId) { return false; });
     dm.TrTable.setFilter("");
-    editor.deleteTransponders({dm.TrTable.rowIdAt(1)});
+    editor.selection().deleteTransponders({dm.TrTable.rowIdAt(1)});
     EXPECT_TRUE(dm.ServiceTable.hasRowPredicate());
     dm.ServiceTable.clearRowPredicate();
     dm.FavTable.clearRowPredicate();
@@ -211,9 +211,9 @@ class FavouriteSelection : public Selection {
 protected:
     void SetUp() override {
         Selection::SetUp();
-        editor.addServicesToGroup(services("A B C D E"), 1);
+        editor.selection().addServicesToGroup(services("A B C D E"), 1);
         dm.GroupFavTable.locate(*dm.GroupFavTableCode, 1);
-        editor.PageControl1Change(MainEditor::kFavouritesPage);
+        editor.views().PageControl1Change(PageViews::kFavouritesPage);
         dm.journal().clearCommands();
     }
     std::vector<RowId> favourites(const std::string& names) {
@@ -235,17 +235,17 @@ protected:
 };
 
 TEST_F(FavouriteSelection, ABlockMovesUpAndDownWithItsChannels) {
-    EXPECT_EQ(editor.moveFavourites(favourites("C D"), true), 2);
+    EXPECT_EQ(editor.selection().moveFavourites(favourites("C D"), true), 2);
     EXPECT_EQ(shownFavourites(), "A1 C2 D3 B4 E5");
     EXPECT_EQ(order(), "A C D B E F r1 r2");
-    EXPECT_EQ(editor.moveFavourites(favourites("C D"), false), 2);
+    EXPECT_EQ(editor.selection().moveFavourites(favourites("C D"), false), 2);
     EXPECT_EQ(shownFavourites(), "A1 B2 C3 D4 E5");
-    EXPECT_EQ(editor.moveFavourites(favourites("A"), true), 0);
+    EXPECT_EQ(editor.selection().moveFavourites(favourites("A"), true), 0);
     EXPECT_EQ(shownFavourites(), "A1 B2 C3 D4 E5");
 }
 
 TEST_F(FavouriteSelection, ADroppedBlockLandsPastTheTargetAndUndoesAtOnce) {
-    EXPECT_EQ(editor.dropFavourites(favourites("A C"), favourites("D").at(0)), 2);
+    EXPECT_EQ(editor.selection().dropFavourites(favourites("A C"), favourites("D").at(0)), 2);
     EXPECT_EQ(shownFavourites(), "B1 D2 A3 C4 E5");
     EXPECT_EQ(order(), "B D A C E F r1 r2");
     ASSERT_NE(dm.undo(), nullptr);
@@ -254,7 +254,7 @@ TEST_F(FavouriteSelection, ADroppedBlockLandsPastTheTargetAndUndoesAtOnce) {
 }
 
 TEST_F(FavouriteSelection, DeletingFavouritesClearsTheBitsAndLowersTheCounter) {
-    EXPECT_EQ(editor.deleteFavourites(favourites("B D")), 2);
+    EXPECT_EQ(editor.selection().deleteFavourites(favourites("B D")), 2);
     EXPECT_EQ(shownFavourites(), "A1 C2 E3");
     EXPECT_EQ(favIdxOf("B"), 0);
     EXPECT_EQ(favCount[1], 3);

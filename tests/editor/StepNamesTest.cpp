@@ -42,11 +42,12 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
         std::string name;
         std::string notice;
     } cases[] = {
-        {"add satellite", [this] { editor.TBXItem16Click(); }, "Add satellite New_Satellite", ""},
+        {"add satellite", [this] { editor.edits().TBXItem16Click(); },
+         "Add satellite New_Satellite", ""},
         {"delete satellite",
          [this] {
              select(dm.SatelliteTable, "Astra 19.2E");
-             editor.TBXItem17Click();
+             editor.edits().TBXItem17Click();
          },
          "Delete satellite Astra 19.2E",
          "Deleted satellite Astra 19.2E with 2 transponders, 3 channels and 1 favourite, and 1 "
@@ -54,7 +55,7 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
         {"delete transponder",
          [this] {
              dm.TrTable.first();
-             editor.TBXItem5Click();
+             editor.edits().TBXItem5Click();
          },
          "Delete transponder 11494 H 22000",
          "Deleted transponder 11494 H 22000 with 2 channels and 1 favourite. Ctrl+Z brings "
@@ -63,19 +64,19 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
          [this] {
              dm.ServiceTable.setFilter("TypCh=1");
              select(dm.ServiceTable, "A");
-             editor.TBXItem2Click();
+             editor.edits().TBXItem2Click();
          },
          "Delete channel A", "Deleted channel A with 1 favourite. Ctrl+Z brings them back."},
         {"delete channel alone",
          [this] {
              select(dm.ServiceTable, "R");
-             editor.TBXItem2Click();
+             editor.edits().TBXItem2Click();
          },
          "Delete channel R", ""},
         {"delete the channels of a satellite",
          [this] {
              dm.SatelliteTable.first();
-             editor.TBXItem4Click();
+             editor.edits().TBXItem4Click();
          },
          "Delete channels of satellite Astra 19.2E",
          "Deleted 3 channels and 1 favourite, and 1 timer now has no channel. Ctrl+Z brings "
@@ -83,7 +84,7 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
         {"delete the timer's channel alone",
          [this] {
              select(dm.ServiceTable, "B");
-             editor.TBXItem2Click();
+             editor.edits().TBXItem2Click();
          },
          "Delete channel B",
          "Deleted channel B, and 1 timer now has no channel. Ctrl+Z brings them back."},
@@ -93,27 +94,27 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
              dm.SatelliteTable.edit();
              dm.SatelliteTableLnb_Index->setValue(0);
              dm.SatelliteTable.post();
-             editor.TBXItem18Click();
+             editor.edits().TBXItem18Click();
          },
          "Clear LNB of satellite Astra 19.2E", ""},
         {"add to a group",
          [this] {
              select(dm.ServiceTable, "B");
-             editor.GrFavItemClick(2);
+             editor.favourites().GrFavItemClick(2);
          },
          "Add B to favourite group Group 3", ""},
         {"delete favourite",
          [this] {
              dm.FavTable.setFilter("");
              dm.FavTable.first();
-             editor.TBXItem6Click();
+             editor.favourites().TBXItem6Click();
          },
          "Delete favourite A", ""},
         {"typed position",
          [this] {
              dm.ServiceTable.setFilter("TypCh=1");
              select(dm.ServiceTable, "A");
-             editor.TBXSpinEditItem1Change("2");
+             editor.positions().TBXSpinEditItem1Change("2");
          },
          "Move A to position 2", ""},
         {"cell edit",
@@ -137,13 +138,13 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
         {"timer off",
          [this] {
              dm.AlarmTable.first();
-             editor.TBXItem21Click();
+             editor.timers().TBXItem21Click();
          },
          "Switch timer B 20:15 off", ""},
         {"weekday",
          [this] {
              dm.AlarmTable.first();
-             editor.DBCheckBoxEh_1Click(3, true);
+             editor.timers().DBCheckBoxEh_1Click(3, true);
          },
          "Set weekdays of timer B 20:15", ""},
     };
@@ -156,7 +157,7 @@ TEST_F(StepNamesTest, EveryCommandIsNamedAfterItsRow) {
         EXPECT_EQ(dm.journal().undoName(), c.name);
         EXPECT_EQ(editor.takeDeleteNotice(), c.notice);
         EXPECT_EQ(editor.takeDeleteNotice(), "");
-        editor.undoStep();
+        editor.undo().undoStep();
     }
 }
 
@@ -191,48 +192,48 @@ TEST_F(StepNamesTest, TimersOfDeletedChannelsAreSwitchedOff) {
 
     select(dm.ServiceTable, "R");
     const std::vector<RowId> ids{dm.ServiceTable.currentRowId()};
-    EXPECT_EQ(editor.deleteServices(ids), 1);
+    EXPECT_EQ(editor.selection().deleteServices(ids), 1);
     EXPECT_EQ(modes(), (std::vector<std::int64_t>{2, 0, 0, 1}));
     EXPECT_EQ(editor.takeDeleteNotice(),
               "Deleted 1 channel, and 2 timers now have no channel. Ctrl+Z brings them back.");
     EXPECT_EQ(dm.journal().position(), 1u);
-    editor.undoStep();
+    editor.undo().undoStep();
     EXPECT_EQ(modes(), (std::vector<std::int64_t>{2, 3, 0, 1}));
-    editor.redoStep();
+    editor.undo().redoStep();
     EXPECT_EQ(modes(), (std::vector<std::int64_t>{2, 0, 0, 1}));
 }
 
 // Undo makes the row current on the page that shows it, also where the page's filter
 // hid it; redo of a delete leaves the rows gone.
 TEST_F(StepNamesTest, UndoShowsTheRowOnItsPage) {
-    editor.PageControl1Change(MainEditor::kTimersPage);
+    editor.views().PageControl1Change(PageViews::kTimersPage);
     select(dm.ServiceTable, "R");
-    editor.TBXItem2Click();
-    editor.PageControl1Change(MainEditor::kTvPage);
-    ASSERT_TRUE(editor.undoStep());
-    EXPECT_EQ(editor.activePage(), MainEditor::kRadioPage);
+    editor.edits().TBXItem2Click();
+    editor.views().PageControl1Change(PageViews::kTvPage);
+    ASSERT_TRUE(editor.undo().undoStep());
+    EXPECT_EQ(editor.views().activePage(), PageViews::kRadioPage);
     EXPECT_EQ(dm.ServiceTable.filter(), "TypCh=0");
     EXPECT_EQ(dm.ServiceTableName->asText(), "R");
 
     // A favourite comes back in its group, on the favourites page.
     dm.GroupFavTable.first();
-    editor.PageControl1Change(MainEditor::kFavouritesPage);
+    editor.views().PageControl1Change(PageViews::kFavouritesPage);
     ASSERT_EQ(dm.FavTable.recordCount(), 1);
-    editor.TBXItem6Click();
+    editor.favourites().TBXItem6Click();
     dm.GroupFavTable.last();
-    editor.PageControl1Change(MainEditor::kTvPage);
-    ASSERT_TRUE(editor.undoStep());
-    EXPECT_EQ(editor.activePage(), MainEditor::kFavouritesPage);
+    editor.views().PageControl1Change(PageViews::kTvPage);
+    ASSERT_TRUE(editor.undo().undoStep());
+    EXPECT_EQ(editor.views().activePage(), PageViews::kFavouritesPage);
     EXPECT_EQ(TDM_V2x::currentCode(dm.GroupFavTable), 0);
     EXPECT_EQ(dm.FavTable.recordCount(), 1);
-    ASSERT_TRUE(editor.redoStep());
+    ASSERT_TRUE(editor.undo().redoStep());
     EXPECT_EQ(dm.FavTable.recordCount(), 0);
 
     // Several steps at once through the history.
-    EXPECT_TRUE(editor.goToStep(0));
+    EXPECT_TRUE(editor.undo().goToStep(0));
     EXPECT_EQ(dm.journal().position(), 0u);
     EXPECT_EQ(dm.ServiceTable.totalCount(), 3);
-    EXPECT_EQ(editor.goToStep(5), nullptr);
+    EXPECT_EQ(editor.undo().goToStep(5), nullptr);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(TimersTest, AddTimerPostsANewTimerWithItsDefaults) {
-    editor.TBXItem20Click();
+    editor.timers().TBXItem20Click();
     ASSERT_EQ(dm.AlarmTable.totalCount(), 1);
     EXPECT_EQ(dm.AlarmTable.state(), TableState::Browse);
     EXPECT_EQ(dm.AlarmTableSTime->asInteger(), timeOfDay(23, 40, 12));
@@ -28,7 +28,7 @@ TEST_F(TimersTest, AddTimerPostsANewTimerWithItsDefaults) {
 
 TEST_F(TimersTest, SwitchingOffKeepsTheRow) {
     addTimer(0, 2);
-    editor.TBXItem21Click();
+    editor.timers().TBXItem21Click();
     EXPECT_EQ(dm.AlarmTable.totalCount(), 1);
     EXPECT_EQ(dm.AlarmTablealarmMode->asInteger(), 0);
     EXPECT_EQ(dm.AlarmTable.field("alarmModeName").asText(), "Off");
@@ -36,18 +36,18 @@ TEST_F(TimersTest, SwitchingOffKeepsTheRow) {
 
 TEST_F(TimersTest, WeekdayBoxChangesOneBitAndPostsOnlyAChange) {
     addTimer(2);
-    editor.DBCheckBoxEh_1Click(3, true);
+    editor.timers().DBCheckBoxEh_1Click(3, true);
     EXPECT_EQ(dm.AlarmTablealarmDays->asInteger(), 10);
     EXPECT_EQ(dm.AlarmTablealarmDaysName->asText(), "Mo.We.");
     EXPECT_EQ(dm.AlarmTable.state(), TableState::Browse);
-    editor.DBCheckBoxEh_1Click(3, false);
+    editor.timers().DBCheckBoxEh_1Click(3, false);
     EXPECT_EQ(dm.AlarmTablealarmDays->asInteger(), 2);
 
     markSaved();
-    editor.DBCheckBoxEh_1Click(1, true);  // as the scroll rule fills the boxes
-    editor.DBCheckBoxEh_1Click(5, false);
-    editor.DBCheckBoxEh_1Click(0, true);
-    editor.DBCheckBoxEh_1Click(8, true);
+    editor.timers().DBCheckBoxEh_1Click(1, true);  // as the scroll rule fills the boxes
+    editor.timers().DBCheckBoxEh_1Click(5, false);
+    editor.timers().DBCheckBoxEh_1Click(0, true);
+    editor.timers().DBCheckBoxEh_1Click(8, true);
     EXPECT_FALSE(dm.isModified());
     EXPECT_EQ(dm.AlarmTablealarmDays->asInteger(), 2);
     EXPECT_EQ(dm.AlarmTable.state(), TableState::Browse);
@@ -68,21 +68,23 @@ TEST_F(TimersTest, BoxesFollowTheCurrentTimerThroughTheRelay) {
 }
 
 TEST_F(TimersTest, TimerGridKeys) {
-    EXPECT_FALSE(editor.questionBeforeKey(Grid::DBGridEh1, GridKey::CtrlDelete));
-    EXPECT_TRUE(editor.gridKeyPressed(Grid::DBGridEh1, GridKey::CtrlDelete));  // nothing to delete
+    EXPECT_FALSE(editor.keys().questionBeforeKey(Grid::DBGridEh1, GridKey::CtrlDelete));
+    EXPECT_TRUE(
+        editor.keys().gridKeyPressed(Grid::DBGridEh1, GridKey::CtrlDelete));  // nothing to delete
     addTimer(0, 1);
     addTimer(0, 3);
     dm.AlarmTable.last();
-    editor.gridKeyPressed(Grid::DBGridEh1, GridKey::Insert);
+    editor.keys().gridKeyPressed(Grid::DBGridEh1, GridKey::Insert);
     EXPECT_EQ(dm.AlarmTable.state(), TableState::Insert);
     EXPECT_EQ(dm.AlarmTable.recNo(), 2);
     dm.AlarmTable.post();
-    editor.gridKeyPressed(Grid::DBGridEh1, GridKey::DownOnLastRow);
+    editor.keys().gridKeyPressed(Grid::DBGridEh1, GridKey::DownOnLastRow);
     dm.AlarmTable.post();
     EXPECT_EQ(inOrder(dm.AlarmTable, *dm.AlarmTablealarmMode), split("1 1 3 1"));
 
-    EXPECT_EQ(editor.questionBeforeKey(Grid::DBGridEh1, GridKey::CtrlDelete), "Delete record?");
-    editor.gridKeyPressed(Grid::DBGridEh1, GridKey::CtrlDelete);  // after "yes"
+    EXPECT_EQ(editor.keys().questionBeforeKey(Grid::DBGridEh1, GridKey::CtrlDelete),
+              "Delete record?");
+    editor.keys().gridKeyPressed(Grid::DBGridEh1, GridKey::CtrlDelete);  // after "yes"
     EXPECT_EQ(inOrder(dm.AlarmTable, *dm.AlarmTablealarmMode), split("1 1 3"));
 }
 
@@ -94,7 +96,7 @@ protected:
         transponder(11000);
         service("One", 1);
         groups(2);
-        editor.PageControl1Change(0);
+        editor.views().PageControl1Change(0);
         markSaved();
     }
 };
@@ -102,22 +104,22 @@ protected:
 TEST_F(GridKeysTest, KeysThatAddOrDeleteRows) {
     for (Grid grid : {Grid::SatDBGrid, Grid::LNBDBGrid, Grid::SVC_TVGridEh, Grid::DBGridEh6})
         for (GridKey key : {GridKey::Insert, GridKey::DownOnLastRow})
-            EXPECT_FALSE(editor.gridKeyPressed(grid, key)) << gridName(grid);
-    EXPECT_FALSE(editor.gridKeyPressed(Grid::LNBDBGrid, GridKey::CtrlDelete));
+            EXPECT_FALSE(editor.keys().gridKeyPressed(grid, key)) << gridName(grid);
+    EXPECT_FALSE(editor.keys().gridKeyPressed(Grid::LNBDBGrid, GridKey::CtrlDelete));
     EXPECT_FALSE(dm.isModified());
 
-    editor.gridKeyPressed(Grid::TpDBGrid, GridKey::Insert);
+    editor.keys().gridKeyPressed(Grid::TpDBGrid, GridKey::Insert);
     EXPECT_EQ(dm.TrTable.state(), TableState::Insert);  // posted when the user leaves it
     dm.TrTable.post();
-    editor.gridKeyPressed(Grid::TpDBGrid, GridKey::DownOnLastRow);
+    editor.keys().gridKeyPressed(Grid::TpDBGrid, GridKey::DownOnLastRow);
     dm.TrTable.post();
     EXPECT_EQ(dm.TrTable.totalCount(), 3);
 
-    editor.gridKeyPressed(Grid::SVC_TVGridEh, GridKey::CtrlDelete);
+    editor.keys().gridKeyPressed(Grid::SVC_TVGridEh, GridKey::CtrlDelete);
     EXPECT_EQ(dm.ServiceTable.totalCount(), 0);
-    editor.gridKeyPressed(Grid::TpDBGrid, GridKey::CtrlDelete);
+    editor.keys().gridKeyPressed(Grid::TpDBGrid, GridKey::CtrlDelete);
     EXPECT_EQ(dm.TrTable.totalCount(), 2);
-    editor.gridKeyPressed(Grid::SatDBGrid, GridKey::CtrlDelete);
+    editor.keys().gridKeyPressed(Grid::SatDBGrid, GridKey::CtrlDelete);
     EXPECT_EQ(dm.SatelliteTable.totalCount(), 0);
     EXPECT_EQ(dm.TrTable.totalCount(), 0);
     EXPECT_TRUE(viewsAttached());
@@ -129,15 +131,15 @@ TEST_F(GridKeysTest, EveryChangingCommandMarksTheDatabaseChanged) {
     const std::pair<const char*, std::function<void(MainEditor&, TDM_V2x&)>> commands[] = {
         {"add satellite",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem16Click();
+             e.edits().TBXItem16Click();
          }},
         {"add transponder",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem7Click();
+             e.edits().TBXItem7Click();
          }},
         {"add channel",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem12Click();
+             e.edits().TBXItem12Click();
          }},
         {"clear LNB",
          [](MainEditor& e, TDM_V2x& dm) {
@@ -145,58 +147,58 @@ TEST_F(GridKeysTest, EveryChangingCommandMarksTheDatabaseChanged) {
              dm.SatelliteTableLnb_Index->setValue(1);
              dm.SatelliteTable.post();
              dm.setModified(false);
-             e.TBXItem18Click();
+             e.edits().TBXItem18Click();
          }},
         {"delete channel",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem2Click();
+             e.edits().TBXItem2Click();
          }},
         {"delete transponder",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem5Click();
+             e.edits().TBXItem5Click();
          }},
         {"delete satellite",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem17Click();
+             e.edits().TBXItem17Click();
          }},
         {"delete channels of satellite",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem4Click();
+             e.edits().TBXItem4Click();
          }},
         {"delete channels of transponder",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem19Click();
+             e.edits().TBXItem19Click();
          }},
         {"add to group",
          [](MainEditor& e, TDM_V2x&) {
-             e.GrFavItemClick(1);
+             e.favourites().GrFavItemClick(1);
          }},
         {"delete favourite",
          [](MainEditor& e, TDM_V2x& dm) {
-             e.GrFavItemClick(1);
-             e.PageControl1Change(2);
+             e.favourites().GrFavItemClick(1);
+             e.views().PageControl1Change(2);
              dm.GroupFavTable.locate(*dm.GroupFavTableCode, 1);
-             e.ApplyFavouriteFilter();
+             e.views().ApplyFavouriteFilter();
              dm.setModified(false);
-             e.TBXItem6Click();
+             e.favourites().TBXItem6Click();
          }},
         {"group drag",
          [](MainEditor& e, TDM_V2x& dm) {
-             e.GrFavItemClick(1);
+             e.favourites().GrFavItemClick(1);
              dm.setModified(false);
              dm.GroupFavTable.last();
-             e.DBGridEh6MouseDown();
+             e.gridEvents().DBGridEh6MouseDown();
              dm.GroupFavTable.first();
-             e.DBGridEh6MouseUp();
+             e.gridEvents().DBGridEh6MouseUp();
          }},
         {"move satellite",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem16Click();
-             e.TBXSpinEditItem3Change("1");
+             e.edits().TBXItem16Click();
+             e.positions().TBXSpinEditItem3Change("1");
          }},
         {"add timer",
          [](MainEditor& e, TDM_V2x&) {
-             e.TBXItem20Click();
+             e.timers().TBXItem20Click();
          }},
     };
     for (const auto& [name, run] : commands) {

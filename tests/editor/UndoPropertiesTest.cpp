@@ -85,16 +85,16 @@ struct Session {
             return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n));
         };
         // Commands leave filters behind (a delete filters the favourites).
-        editor.FilterItemClick(false);
-        editor.setFavouritesPage(pick(2));
-        editor.PageControl1Change(pick(4));
-        editor.FilterItemClick(pick(3) == 0);
+        editor.views().FilterItemClick(false);
+        editor.views().setFavouritesPage(pick(2));
+        editor.views().PageControl1Change(pick(4));
+        editor.views().FilterItemClick(pick(3) == 0);
         for (Table* table : dm.tables())
             if (table->recordCount() > 0)
                 table->moveToVisibleRow(pick(table->recordCount()));
-        if (editor.activePage() == MainEditor::kFavouritesPage) {
-            editor.glPageControl2Change(pick(2));
-            editor.ApplyFavouriteFilter();
+        if (editor.views().activePage() == PageViews::kFavouritesPage) {
+            editor.views().glPageControl2Change(pick(2));
+            editor.views().ApplyFavouriteFilter();
         }
         Table* tables[] = {&dm.SatelliteTable, &dm.TrTable,  &dm.ServiceTable, &dm.FavTable,
                            &dm.AlarmTable,     &dm.LnbTable, &dm.GroupFavTable};
@@ -105,13 +105,13 @@ struct Session {
                 cellEdit(*tables[pick(7)], rng);
                 break;
             case 3:
-                editor.TBXSpinEditItem3Change(std::to_string(pick(8)));
+                editor.positions().TBXSpinEditItem3Change(std::to_string(pick(8)));
                 break;
             case 4:
-                editor.TBXSpinEditItem4Change(std::to_string(pick(32)));
+                editor.positions().TBXSpinEditItem4Change(std::to_string(pick(32)));
                 break;
             case 5:
-                editor.TBXSpinEditItem1Change(std::to_string(pick(70)));
+                editor.positions().TBXSpinEditItem1Change(std::to_string(pick(70)));
                 break;
             case 6: {
                 Table& table = *tables[pick(4)];
@@ -120,56 +120,57 @@ struct Session {
                 const int from = table.recNo();
                 if (table.recordCount() > 0)
                     table.moveToVisibleRow(pick(table.recordCount()));
-                editor.MoveDraggedRecord(table, from);
+                editor.positions().MoveDraggedRecord(table, from);
                 break;
             }
             case 7:
-                editor.TBXItem16Click();
+                editor.edits().TBXItem16Click();
                 break;
             case 8:
-                editor.TBXItem7Click();
+                editor.edits().TBXItem7Click();
                 break;
             case 9:
-                editor.TBXItem12Click();
+                editor.edits().TBXItem12Click();
                 break;
             case 10:
-                editor.TBXItem2Click();
+                editor.edits().TBXItem2Click();
                 break;
             case 11:
-                editor.TBXItem5Click();
+                editor.edits().TBXItem5Click();
                 break;
             case 12:
-                editor.TBXItem17Click();
+                editor.edits().TBXItem17Click();
                 break;
             case 13:
-                pick(2) ? editor.TBXItem4Click() : editor.TBXItem19Click();
+                pick(2) ? editor.edits().TBXItem4Click() : editor.edits().TBXItem19Click();
                 break;
             case 14:
-                editor.GrFavItemClick(pick(16));
+                editor.favourites().GrFavItemClick(pick(16));
                 break;
             case 15:
-                editor.TBXItem6Click();
+                editor.favourites().TBXItem6Click();
                 break;
             case 16:
-                pick(2) ? editor.UPItemClick() : editor.DownItemClick();
+                pick(2) ? editor.favourites().UPItemClick() : editor.favourites().DownItemClick();
                 break;
             case 17:
-                pick(2) ? editor.RenumberFavourites() : editor.RebuildFavouriteBits();
+                pick(2) ? editor.favourites().RenumberFavourites()
+                        : editor.favourites().RebuildFavouriteBits();
                 break;
             case 18:
-                editor.TBXItem20Click();
+                editor.timers().TBXItem20Click();
                 break;
             case 19:
-                editor.TBXItem21Click();
+                editor.timers().TBXItem21Click();
                 break;
             case 20:
-                editor.DBCheckBoxEh_1Click(1 + pick(7), pick(2) == 0);
+                editor.timers().DBCheckBoxEh_1Click(1 + pick(7), pick(2) == 0);
                 break;
             default: {
                 dm.GroupFavTable.last();
-                editor.DBGridEh6MouseDown();
+                editor.gridEvents().DBGridEh6MouseDown();
                 dm.GroupFavTable.moveToVisibleRow(pick(dm.GroupFavTable.recordCount()));
-                editor.DBGridEh6MouseUp();
+                editor.gridEvents().DBGridEh6MouseUp();
                 break;
             }
         }
@@ -292,12 +293,12 @@ TEST(UndoCleanMark, EditUndoIsUnchangedAndEditSaveUndoIsChanged) {
     Session session;
     TDM_V2x& dm = session.dm;
     EXPECT_FALSE(dm.isModified());
-    session.editor.TBXItem16Click();
+    session.editor.edits().TBXItem16Click();
     EXPECT_TRUE(dm.isModified());
     dm.undo();
     EXPECT_FALSE(dm.isModified());
 
-    session.editor.TBXItem16Click();
+    session.editor.edits().TBXItem16Click();
     session.save();
     EXPECT_FALSE(dm.isModified());
     dm.undo();

@@ -32,19 +32,19 @@ TEST_F(ViewsTest, EachPageFiltersTheChannelsByType) {
         const char* serviceFilter;
     } cases[] = {{0, "TypCh=1"}, {1, "TypCh=0"}, {2, ""}, {3, ""}};
     for (const Case& c : cases) {
-        editor.PageControl1Change(c.page);
+        editor.views().PageControl1Change(c.page);
         EXPECT_EQ(dm.ServiceTable.filter(), c.serviceFilter) << "page " << c.page;
     }
-    editor.PageControl1Change(2);
+    editor.views().PageControl1Change(2);
     EXPECT_EQ(dm.FavTable.filter(), "GroupFav_Code=0 and TypCh=1");
 }
 
 TEST_F(ViewsTest, SatelliteFilterFollowsTheCurrentSatelliteOnEachPage) {
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 3);
-    editor.ApplySatelliteFilter();  // filter off: nothing happens
+    editor.views().ApplySatelliteFilter();  // filter off: nothing happens
     EXPECT_EQ(dm.TrTable.filter(), "");
 
-    editor.FilterItemClick(true);
+    editor.views().FilterItemClick(true);
     EXPECT_EQ(dm.TrTable.filter(), "SatIdx=3");
     EXPECT_EQ(dm.ServiceTable.filter(), "SatIdx=3 and TypCh = 1");
     EXPECT_EQ(shown(dm.ServiceTable, *dm.ServiceTableName), split("A1 A3 A4"));
@@ -52,52 +52,52 @@ TEST_F(ViewsTest, SatelliteFilterFollowsTheCurrentSatelliteOnEachPage) {
     EXPECT_EQ(dm.ServiceTable.valueAt(0, *dm.ServiceTableName).asText(),
               dm.ServiceTableName->asText());
 
-    editor.PageControl1Change(1);  // the plain type filter until the next press
+    editor.views().PageControl1Change(1);  // the plain type filter until the next press
     EXPECT_EQ(dm.ServiceTable.filter(), "TypCh=0");
-    editor.SatDBGridMouseDown();
+    editor.gridEvents().SatDBGridMouseDown();
     EXPECT_EQ(dm.ServiceTable.filter(), "SatIdx=3 and TypCh = 0");
-    EXPECT_EQ(editor.PressedRecNo(), 4);
+    EXPECT_EQ(editor.gridEvents().PressedRecNo(), 4);
 
-    editor.PageControl1Change(3);
-    editor.SatDBGridKeyUp();
+    editor.views().PageControl1Change(3);
+    editor.gridEvents().SatDBGridKeyUp();
     EXPECT_EQ(dm.ServiceTable.filter(), "");  // left as the page set it
-    editor.PageControl1Change(2);
+    editor.views().PageControl1Change(2);
     dm.ServiceTable.setFilter("TypCh=1");
-    editor.SatDBGridKeyUp();
+    editor.gridEvents().SatDBGridKeyUp();
     EXPECT_EQ(dm.ServiceTable.filter(), "");
 }
 
 TEST_F(ViewsTest, TransponderFilterNeedsAVisibleTransponder) {
-    editor.FilterItemClick(true);
+    editor.views().FilterItemClick(true);
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 3);
-    editor.SatDBGridMouseDown();
+    editor.gridEvents().SatDBGridMouseDown();
     dm.TrTable.last();
-    editor.TpDBGridMouseDown();
+    editor.gridEvents().TpDBGridMouseDown();
     EXPECT_EQ(dm.ServiceTable.filter(), "TpIdx=2 and TypCh = 1");
     EXPECT_EQ(shown(dm.ServiceTable, *dm.ServiceTableName), split("A4"));
 
     dm.SatelliteTable.locate(*dm.SatelliteTableCode, 0);  // no transponders
-    editor.SatDBGridMouseDown();
+    editor.gridEvents().SatDBGridMouseDown();
     const std::string before = dm.ServiceTable.filter();
-    editor.TpDBGridMouseDown();
-    editor.TpDBGridKeyUp();
+    editor.gridEvents().TpDBGridMouseDown();
+    editor.gridEvents().TpDBGridKeyUp();
     EXPECT_EQ(dm.ServiceTable.filter(), before);
 }
 
 TEST_F(ViewsTest, SwitchingTheFilterOffClearsEveryFilter) {
-    editor.PageControl1Change(2);
-    editor.FilterItemClick(true);
-    editor.FilterItemClick(false);
+    editor.views().PageControl1Change(2);
+    editor.views().FilterItemClick(true);
+    editor.views().FilterItemClick(false);
     for (Table* table : dm.tables())
         EXPECT_EQ(table->filter(), "") << table->name();
 }
 
 TEST_F(ViewsTest, ChannelPagesKeepTheirTypeWhenTheFilterGoesOff) {
     for (const auto& [page, filter] : {std::pair{0, "TypCh=1"}, std::pair{1, "TypCh=0"}}) {
-        editor.PageControl1Change(page);
-        editor.FilterItemClick(true);
-        editor.SatDBGridMouseDown();
-        editor.FilterItemClick(false);
+        editor.views().PageControl1Change(page);
+        editor.views().FilterItemClick(true);
+        editor.gridEvents().SatDBGridMouseDown();
+        editor.views().FilterItemClick(false);
         EXPECT_EQ(dm.ServiceTable.filter(), filter) << "page " << page;
         EXPECT_EQ(dm.TrTable.filter(), "");
     }
@@ -105,11 +105,11 @@ TEST_F(ViewsTest, ChannelPagesKeepTheirTypeWhenTheFilterGoesOff) {
 
 TEST_F(ViewsTest, FavouriteFilterFollowsGroupAndInnerPage) {
     dm.GroupFavTable.locate(*dm.GroupFavTableCode, 2);
-    editor.DBGridEh6MouseDown();
+    editor.gridEvents().DBGridEh6MouseDown();
     EXPECT_EQ(dm.FavTable.filter(), "GroupFav_Code=2 and TypCh=1");
-    editor.glPageControl2Change(1);
+    editor.views().glPageControl2Change(1);
     EXPECT_EQ(dm.FavTable.filter(), "GroupFav_Code=2 and TypCh=0");
-    EXPECT_EQ(editor.PressedRecNo(), 3);
+    EXPECT_EQ(editor.gridEvents().PressedRecNo(), 3);
 }
 
 TEST_F(ViewsTest, FavouriteFilterWithoutGroupsShowsNothing) {
@@ -117,32 +117,32 @@ TEST_F(ViewsTest, FavouriteFilterWithoutGroupsShowsNothing) {
     service("Alone", 1);
     dm.FavTable.append();
     dm.FavTable.post();
-    ASSERT_NO_THROW(editor.PageControl1Change(2));
+    ASSERT_NO_THROW(editor.views().PageControl1Change(2));
     EXPECT_EQ(dm.FavTable.recordCount(), 0);
 }
 
 TEST_F(ViewsTest, TitleClicksStepMarkersCumulatively) {
     const Grid grid = Grid::SatDBGrid;
-    editor.TpDBGridTitleClick(grid, "Name");
+    editor.sorting().TpDBGridTitleClick(grid, "Name");
     EXPECT_EQ(shown(dm.SatelliteTable, *dm.SatelliteTableName), split("Amos Astra Hotbird Sirius"));
-    editor.TpDBGridTitleClick(grid, "Name");
+    editor.sorting().TpDBGridTitleClick(grid, "Name");
     EXPECT_EQ(shown(dm.SatelliteTable, *dm.SatelliteTableName), split("Sirius Hotbird Astra Amos"));
-    editor.TpDBGridTitleClick(grid, "Name");
+    editor.sorting().TpDBGridTitleClick(grid, "Name");
     EXPECT_FALSE(dm.SatelliteTable.isSorted());
     EXPECT_EQ(shown(dm.SatelliteTable, *dm.SatelliteTableName), split("Astra Hotbird Sirius Amos"));
-    editor.TpDBGridTitleClick(grid, "Name");
-    EXPECT_EQ(editor.sortMarker(grid, "Name"), SortMarker::Ascending);
+    editor.sorting().TpDBGridTitleClick(grid, "Name");
+    EXPECT_EQ(editor.sorting().sortMarker(grid, "Name"), SortMarker::Ascending);
 
     // A second column adds a key; stepping it turns every marker.
-    editor.TpDBGridTitleClick(grid, "N");
+    editor.sorting().TpDBGridTitleClick(grid, "N");
     EXPECT_EQ(dm.SatelliteTable.sortFields(), "Name;N");
-    EXPECT_EQ(editor.sortMarker(grid, "N"), SortMarker::Ascending);
-    editor.TpDBGridTitleClick(grid, "N");
-    EXPECT_EQ(editor.sortMarker(grid, "Name"), SortMarker::Descending);
-    EXPECT_EQ(editor.sortMarker(grid, "N"), SortMarker::Descending);
+    EXPECT_EQ(editor.sorting().sortMarker(grid, "N"), SortMarker::Ascending);
+    editor.sorting().TpDBGridTitleClick(grid, "N");
+    EXPECT_EQ(editor.sorting().sortMarker(grid, "Name"), SortMarker::Descending);
+    EXPECT_EQ(editor.sorting().sortMarker(grid, "N"), SortMarker::Descending);
     EXPECT_TRUE(dm.SatelliteTable.sortDescending());
-    editor.TpDBGridTitleClick(grid, "Name");  // back to none; N stays descending
-    EXPECT_EQ(editor.markedColumns(grid), std::vector<std::string>{"N"});
+    editor.sorting().TpDBGridTitleClick(grid, "Name");  // back to none; N stays descending
+    EXPECT_EQ(editor.sorting().markedColumns(grid), std::vector<std::string>{"N"});
     EXPECT_EQ(shown(dm.SatelliteTable, *dm.SatelliteTableName), split("Amos Sirius Hotbird Astra"));
 }
 
@@ -151,28 +151,28 @@ TEST_F(ViewsTest, LookupColumnSortsByItsKey) {
     dm.TrTable.edit();
     dm.TrTablePolar->setValue(1);  // H
     dm.TrTable.post();
-    editor.TpDBGridTitleClick(Grid::TpDBGrid, "Polar_Lookup");
+    editor.sorting().TpDBGridTitleClick(Grid::TpDBGrid, "Polar_Lookup");
     EXPECT_EQ(dm.TrTable.sortFields(), "Polar");
     EXPECT_EQ(shown(dm.TrTable, dm.TrTable.field("Polar_Lookup")), split("V V H"));
 }
 
 TEST_F(ViewsTest, OnlyTheListGridsSortAndChannelGridsShareTheirTable) {
-    editor.TpDBGridTitleClick(Grid::DBGridEh6, "Name");
+    editor.sorting().TpDBGridTitleClick(Grid::DBGridEh6, "Name");
     EXPECT_FALSE(dm.GroupFavTable.isSorted());
-    editor.TpDBGridTitleClick(Grid::SVC_TVGridEh, "Name");
-    editor.TpDBGridTitleClick(Grid::SVC_Rd_Grid, "SvcId");
-    EXPECT_EQ(editor.sortMarker(Grid::SVC_TVGridEh, "Name"), SortMarker::None);
+    editor.sorting().TpDBGridTitleClick(Grid::SVC_TVGridEh, "Name");
+    editor.sorting().TpDBGridTitleClick(Grid::SVC_Rd_Grid, "SvcId");
+    EXPECT_EQ(editor.sorting().sortMarker(Grid::SVC_TVGridEh, "Name"), SortMarker::None);
     EXPECT_EQ(dm.ServiceTable.sortFields(), "SvcId");
-    editor.TpDBGridTitleClick(Grid::SatDBGrid, "NoSuchColumn");
-    EXPECT_TRUE(editor.markedColumns(Grid::SatDBGrid).empty());
+    editor.sorting().TpDBGridTitleClick(Grid::SatDBGrid, "NoSuchColumn");
+    EXPECT_TRUE(editor.sorting().markedColumns(Grid::SatDBGrid).empty());
 }
 
 TEST_F(ViewsTest, MarkersSortAgainAfterTheTablesAreRefilled) {
-    editor.TpDBGridTitleClick(Grid::SatDBGrid, "Name");
+    editor.sorting().TpDBGridTitleClick(Grid::SatDBGrid, "Name");
     dm.ReopenTables();
     for (const char* name : {"Zeta", "Beta"})
         satellite(name);
-    editor.reapplySorts();
+    editor.sorting().reapplySorts();
     EXPECT_EQ(shown(dm.SatelliteTable, *dm.SatelliteTableName), split("Beta Zeta"));
 }
 
@@ -209,12 +209,13 @@ TEST_F(ViewsTest, BoldRowsReadTheRowWithoutMovingTheCursor) {
         {Grid::SVC_TVGridEh, 2, false}, {Grid::DBGridEh6, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(editor.isRowBold(c.grid, c.row), c.bold) << gridName(c.grid) << " row " << c.row;
+        EXPECT_EQ(editor.appearance().isRowBold(c.grid, c.row), c.bold)
+            << gridName(c.grid) << " row " << c.row;
     EXPECT_EQ(dm.SatelliteTable.recNo(), satelliteCursor);
 
     dm.SatelliteTable.first();
-    editor.TBXItem18Click();
-    EXPECT_FALSE(editor.isRowBold(Grid::SatDBGrid, 0));
+    editor.edits().TBXItem18Click();
+    EXPECT_FALSE(editor.appearance().isRowBold(Grid::SatDBGrid, 0));
 }
 
 TEST_F(ViewsTest, GridNamesRoundTrip) {

@@ -47,11 +47,11 @@ void shuffle(OpenDatabase& db, bool favourites, unsigned seed) {
     for (int i = 0; i < 40; ++i) {
         const int place = static_cast<int>(random() % static_cast<unsigned>(count)) + 1;
         services.locate(*dm.ServiceTableCode, services.valueAtPlace(place, *dm.ServiceTableCode));
-        db.editor.GrFavItemClick(static_cast<std::int64_t>(random() % 16));
+        db.editor.favourites().GrFavItemClick(static_cast<std::int64_t>(random() % 16));
     }
     for (int i = 0; i < 10 && dm.FavTable.totalCount() > 0; ++i) {
         dm.FavTable.first();
-        db.editor.TBXItem6Click();
+        db.editor.favourites().TBXItem6Click();
     }
     dm.GroupFavTable.setValueByCode(3, *dm.GroupFavTableName, "Renamed group");
 }

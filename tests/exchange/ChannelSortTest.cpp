@@ -159,14 +159,14 @@ TEST_F(ChannelSort, ASelectionIsSortedInThePlacesItHolds) {
 }
 
 TEST_F(ChannelSort, KeepThisOrderWritesTheShownOrderAndClearsTheMarkers) {
-    db.editor.setActivePage(MainEditor::kTvPage);
-    db.editor.PageControl1Change();
-    db.editor.TpDBGridTitleClick(Grid::SVC_TVGridEh, "SvcId");
-    db.editor.TpDBGridTitleClick(Grid::SVC_TVGridEh, "SvcId");  // descending
+    db.editor.views().setActivePage(PageViews::kTvPage);
+    db.editor.views().PageControl1Change();
+    db.editor.sorting().TpDBGridTitleClick(Grid::SVC_TVGridEh, "SvcId");
+    db.editor.sorting().TpDBGridTitleClick(Grid::SVC_TVGridEh, "SvcId");  // descending
     ASSERT_TRUE(db.dm.ServiceTable.isSorted());
     EXPECT_EQ(keepSortedOrder(db.editor, Grid::SVC_TVGridEh), 5);
     EXPECT_FALSE(db.dm.ServiceTable.isSorted());
-    EXPECT_TRUE(db.editor.markedColumns(Grid::SVC_TVGridEh).empty());
+    EXPECT_TRUE(db.editor.sorting().markedColumns(Grid::SVC_TVGridEh).empty());
     EXPECT_EQ(tv(),
               (std::vector<std::string>{"ALPHA", "Kino 10", "", cp("ёлка"), "Kino 9", cp("елка")}));
     EXPECT_EQ(radio(), (std::vector<std::string>{"Radio Z", "Radio A"}));

@@ -83,7 +83,7 @@ TEST_F(ScriptedEdits, EachKindOfChangeAppearsExactlyOnce) {
     ASSERT_TRUE(sats.locate(
         *dm.SatelliteTableCode,
         codeAt(sats, *dm.SatelliteTableCode, placeOf(sats, *dm.SatelliteTableName, "Spare"))));
-    newer.editor.TBXItem17Click();
+    newer.editor.edits().TBXItem17Click();
     for (Table* t : dm.tables())
         t->setFilter("");  // the command shows the TV page again
     ASSERT_EQ(placeOf(sats, *dm.SatelliteTableName, "Spare"), 0);

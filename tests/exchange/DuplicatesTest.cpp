@@ -283,10 +283,10 @@ TEST_F(ThreeCopies, ResolvingIsOneUndoStepAndUndoThenSaveGivesTheOriginalBytes) 
     EXPECT_EQ(done.transpondersMerged, 1);
     EXPECT_EQ(done.channelsRemoved, 2);
     EXPECT_EQ(db.dm.TrTable.totalCount(), 1);
-    ASSERT_TRUE(db.editor.undoStep());
+    ASSERT_TRUE(db.editor.undo().undoStep());
     EXPECT_FALSE(db.dm.canUndo());
     EXPECT_EQ(db.save(), before);
-    ASSERT_TRUE(db.editor.redoStep());
+    ASSERT_TRUE(db.editor.undo().redoStep());
     EXPECT_EQ(db.dm.ServiceTable.totalCount(), 3);
 }
 
@@ -370,7 +370,7 @@ TEST_F(CleanUpList, KeepingFavouritesListsTheTimersThatLoseTheirChannelAndSwitch
     applyCleanUp(db.editor, plan);
     for (int place = 1; place <= dm.AlarmTable.totalCount(); ++place)
         EXPECT_EQ(dm.AlarmTable.valueAtPlace(place, *dm.AlarmTablealarmMode), Value(0));
-    ASSERT_TRUE(db.editor.undoStep());
+    ASSERT_TRUE(db.editor.undo().undoStep());
     EXPECT_FALSE(dm.canUndo()) << "one step";
     EXPECT_EQ(db.save(), before);
 }

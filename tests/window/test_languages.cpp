@@ -218,7 +218,7 @@ private slots:
         for (RowId row : dm.ServiceTable.rows())
             if (two.size() < 2)
                 two.push_back(row);
-        QCOMPARE(s.window().editor().deleteServices(two), 2);
+        QCOMPARE(s.window().editor().selection().deleteServices(two), 2);
         auto* list = s.find<QListWidget>("HistoryList");
         const auto lines = [list] {
             QStringList texts;

@@ -231,19 +231,19 @@ private slots:
         auto s = open();
         QVERIFY(s);
         auto* pages = s->find<QTabWidget>("PageControl1");
-        pages->setCurrentIndex(MainEditor::kRadioPage);
+        pages->setCurrentIndex(PageViews::kRadioPage);
         DBGrid* radio = s->grid("SVC_Rd_Grid");
         s->clickRow(radio, 1);  // RH
         s->find<QAction>("TBXItem2")->trigger();
         QCOMPARE(s->column(radio, "Name"), QStringList{"RA"});
-        pages->setCurrentIndex(MainEditor::kTvPage);
+        pages->setCurrentIndex(PageViews::kTvPage);
         s->find<QAction>("UndoItem")->trigger();
-        QCOMPARE(pages->currentIndex(), MainEditor::kRadioPage);
+        QCOMPARE(pages->currentIndex(), PageViews::kRadioPage);
         QCOMPARE(s->column(radio, "Name"), (QStringList{"RA", "RH"}));
         QCOMPARE(radio->currentIndex().row(), 1);
 
         // D's favourite of "Kids & Teens" deleted on the favourites page, undone from the TV page.
-        pages->setCurrentIndex(MainEditor::kFavouritesPage);
+        pages->setCurrentIndex(PageViews::kFavouritesPage);
         s->clickRow(s->grid("DBGridEh6"), 2);
         DBGrid* favourites = s->grid("DBGridEh9");
         QCOMPARE(s->column(favourites, "SeviceName"), QStringList{"D"});
@@ -253,9 +253,9 @@ private slots:
         QCOMPARE(s->find<QAction>("UndoItem")->toolTip(),
                  QStringLiteral("Undo Delete favourite D"));
         s->clickRow(s->grid("DBGridEh6"), 0);
-        pages->setCurrentIndex(MainEditor::kTvPage);
+        pages->setCurrentIndex(PageViews::kTvPage);
         s->find<QAction>("UndoItem")->trigger();
-        QCOMPARE(pages->currentIndex(), MainEditor::kFavouritesPage);
+        QCOMPARE(pages->currentIndex(), PageViews::kFavouritesPage);
         QCOMPARE(s->grid("DBGridEh6")->currentIndex().row(), 2);
         QCOMPARE(s->column(favourites, "SeviceName"), QStringList{"D"});
     }
@@ -506,7 +506,7 @@ private slots:
         };
         const int stepCount = 40;
         for (int step = 0; step < stepCount; ++step) {
-            pages->setCurrentIndex(MainEditor::kTvPage);
+            pages->setCurrentIndex(PageViews::kTvPage);
             DBGrid* tv = s->grid("SVC_TVGridEh");
             DBGrid* satellites = s->grid("SatDBGrid");
             DBGrid* transponders = s->grid("TpDBGrid");
