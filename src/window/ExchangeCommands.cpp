@@ -227,12 +227,14 @@ void ExchangeCommands::applyReferenceOrder() {
     std::vector<std::pair<qint64, QString>> groups;
     const Table& groupTable = dm.GroupFavTable;
     for (int place = 1; place <= groupTable.totalCount(); ++place) {
-        const QString name =
-            fromCp1251(groupTable.valueAtPlace(place, *dm.GroupFavTableName).asText());
-        groups.emplace_back(groupTable.valueAtPlace(place, *dm.GroupFavTableCode).asInteger(),
-                            QStringLiteral("%1 %2")
-                                .arg(groupTable.valueAtPlace(place, *dm.GroupFavTableN).asInteger())
-                                .arg(name));
+        const QString name = fromCp1251(
+            groupTable.valueOf(groupTable.rowIdAtPlace(place), *dm.GroupFavTableName).asText());
+        groups.emplace_back(
+            groupTable.valueOf(groupTable.rowIdAtPlace(place), *dm.GroupFavTableCode).asInteger(),
+            QStringLiteral("%1 %2")
+                .arg(groupTable.valueOf(groupTable.rowIdAtPlace(place), *dm.GroupFavTableN)
+                         .asInteger())
+                .arg(name));
     }
     auto* dialog = new ApplyOrderDialog(
         fileName,

@@ -114,6 +114,7 @@ void HistoryController::scheduleRefresh() {
 
 void HistoryController::refresh() {
     refreshScheduled_ = false;
+    hooks_.changeNoticed();
     if (!undoItem_)
         return;
     TDM_V2x* dm = window_.dataModule();
@@ -237,7 +238,13 @@ void HistoryController::replayInWindow(
     std::size_t from = dm->journal().position();
     if (dm->tableWithPendingChange())
         ++from;
+    // A replay that reached the journal moves its revision; only then is a failure its own.
+    const std::uint64_t revision = dm->journal().revision();
     window_.runGuarded([&] { step = replay(); });
+    const auto& failure = dm->journal().replayFailure();
+    if (failure && dm->journal().revision() != revision)
+        window_.reportError(
+            withArgument(uiText(UiText::StepNotReplayed), fromCp1251(failure->step)));
     showReplayedStep(step ? step->table : nullptr);
     showReplayNotice(from, step);
 }

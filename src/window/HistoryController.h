@@ -32,6 +32,8 @@ public:
         std::function<bool()> showBackupState;
         // After a replay: the pages the editor chose are shown.
         std::function<void()> showEditorPages;
+        // Told at every refresh: the database may have changed (the recovery file notices).
+        std::function<void()> changeNoticed;
     };
 
     HistoryController(MainWindowContext& window, QMainWindow& mainWindow, WindowHooks hooks);

@@ -97,6 +97,11 @@ void RecoveryController::discardRecovery() {
         autoRecovery_->discard();
 }
 
+void RecoveryController::changed() {
+    if (autoRecovery_)
+        autoRecovery_->changed();
+}
+
 void RecoveryController::bulkChange() {
     if (autoRecovery_)
         autoRecovery_->bulkChange();
@@ -246,7 +251,7 @@ void RecoveryController::restoreBackup(const QString& backupPath, const QDateTim
 
     // What the file holds beside the tables follows the step through undo and redo.
     if (fileDataHook_ == 0)
-        fileDataHook_ = dm.journal().addStateHook(
+        fileDataHook_ = dm.journal().addListener(
             {[this] { return std::vector<std::int64_t>{fileDataVersion_}; },
              [this, &fdu](const std::vector<std::int64_t>& version) {
                  if (version.empty() || version[0] < 0 ||

@@ -65,6 +65,8 @@ public:
     void discardRecovery();
     // Many rows changed at once: the recovery file is written soon.
     void bulkChange();
+    // The database may have changed: the recovery file is written when it did.
+    void changed();
 
     // A restored backup is shown and not saved yet: the title says so. True while it is.
     bool showBackupState();

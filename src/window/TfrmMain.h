@@ -506,6 +506,7 @@ private:
     QAction* undoItem_ = nullptr;       // of history_
     QAction* redoItem_ = nullptr;       // of history_
     QAction* historyToggle_ = nullptr;  // of history_
+    int journalListener_ = 0;  // the history and the recovery file follow the journal
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;
