@@ -135,7 +135,8 @@ public slots:
     void glPageControl2Change();
     void TpDBGridTitleClick(mivora::DBGrid* grid, int column);
 
-    // --- row appearance: whether a grid row is drawn bold
+    // --- row appearance: whether a grid row (visible row) is drawn bold; the grids ask
+    // them for every cell they draw (SVC_TVGridEh's serves SVC_Rd_Grid too).
     bool SatDBGridGetCellParams(int row) const;
     bool LNBDBGridGetCellParams(int row) const;
     bool TpDBGridGetCellParams(int row) const;
@@ -455,6 +456,9 @@ private:
     SpinEditItem* toolbarSpinEdit(QToolBar* bar, const char* objectName);
 
     // --- wiring (TfrmMainViews.cpp)
+    using CellParamsHandler = bool (TfrmMain::*)(int row) const;
+    // The row-appearance handler of a grid; none for a grid drawn in its normal font.
+    static CellParamsHandler cellParamsHandler(Grid id);
     void connectGrid(const GridEntry& entry);
     void gridKey(Grid grid, GridKey key);
     // Ctrl+Up, Ctrl+Down, Ctrl+Home, Ctrl+End in a grid whose rows can move.
@@ -558,6 +562,7 @@ private:
     QListWidget* historyList_ = nullptr;
     QStringList historyLines_;
     bool historyRefreshScheduled_ = false;
+    int journalListener_ = 0;  // the history and the recovery file follow the journal
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;
