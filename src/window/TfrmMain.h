@@ -562,6 +562,7 @@ private:
     QListWidget* historyList_ = nullptr;
     QStringList historyLines_;
     bool historyRefreshScheduled_ = false;
+    int journalListener_ = 0;  // the history and the recovery file follow the journal
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;

@@ -211,7 +211,7 @@ void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
 
     // What the file holds beside the tables follows the step through undo and redo.
     if (fileDataHook_ == 0)
-        fileDataHook_ = dm_->journal().addStateHook(
+        fileDataHook_ = dm_->journal().addListener(
             {[this] { return std::vector<std::int64_t>{fileDataVersion_}; },
              [this](const std::vector<std::int64_t>& version) {
                  if (version.empty() || version[0] < 0 ||
