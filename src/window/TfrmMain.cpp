@@ -56,7 +56,7 @@ TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     buildTray();
     buildPages();
     buildDocks();
-    createSettingsControllers();
+    createControllers();
     resize(1023, 473 + 60);
     move(216, 105);
     FormCreate();
@@ -539,10 +539,10 @@ void TfrmMain::CleanUpItemClick() {
 
 void TfrmMain::buildImportItems() {
     imports_ = std::make_unique<ImportCommands>(*this);
-    imports_->addToMenus(*satPopupMenu_, findChild<QToolBar*>(QStringLiteral("TBXToolbar5")),
-                         exchange_->compareMenu(), *svcPopupMenu_);
+    imports_->addToMenus(commands_->satelliteMenu(), findChild<QToolBar*>(QStringLiteral("TBXToolbar5")),
+                         exchange_->compareMenu(), commands_->channelMenu());
     for (QAction* item : imports_->editCommands())
-        editCommands_.push_back(item);
+        commands_->editCommands().push_back(item);
 }
 
 void TfrmMain::ImportTranspondersItemClick() {

@@ -13,7 +13,10 @@
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
 #include "recovery/OutsideChanges.h"
+#include "window/EditCommandController.h"
+#include "window/GridViewController.h"
 #include "window/LanguageController.h"
+#include "window/PositionController.h"
 #include "window/CleanUpCommands.h"
 #include "window/ExchangeCommands.h"
 #include "window/FileCommands.h"
@@ -23,7 +26,9 @@
 #include "window/OutsideChangeWatch.h"
 #include "window/RecoveryController.h"
 #include "window/RemovableDriveController.h"
+#include "window/SelectionController.h"
 #include "window/SettingsSaveController.h"
+#include "window/ShapingController.h"
 #include "window/UserDialogs.h"
 #include "window/WindowGrids.h"
 #include "window/WindowLayoutController.h"
@@ -218,7 +223,7 @@ private:
     std::unique_ptr<ImportCommands> imports_;
     // --- end of imports block
 
-    // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
+    // --- editing commands: adding, deleting, favourites (EditCommandController)
 public slots:
     void TBXItem16Click();  // add satellite
     void TBXItem7Click();   // add transponder
@@ -240,23 +245,12 @@ public slots:
 
 private:
     void buildContextMenus();
-    void attachContextMenu(Grid id, QMenu* menu, QAction* deleteItem);
     void setEditCommandsEnabled(bool enabled);
-    template <typename Command>
-    void runEditCommand(Command&& command, bool commitEditors = true);
-
-    QMenu* satPopupMenu_ = nullptr;  // SatPopupMenu
-    QMenu* tpPopupMenu_ = nullptr;   // TpPopupMenu
-    QMenu* svcPopupMenu_ = nullptr;  // SVCPopupMenu
-    QMenu* groupSubmenu_ = nullptr;  // of TBXSubmenuItem2
-    QMenu* favPopupMenu_ = nullptr;  // FavPopupMenu
-    std::vector<QAction*> editCommands_;
     // --- end of editing commands block
 
-    // --- many rows at once and the search boxes (TfrmMainSelection.cpp)
+    // --- many rows at once and the search boxes (SelectionController)
 public:
-    // The search boxes of the TV page, the radio page and the favourites page.
-    enum class SearchList { Tv, Radio, Favourites };
+    using SearchList = SelectionController::SearchList;
     SearchBox* searchBox(SearchList list) const;
     QLabel* searchCount(SearchList list) const;
 
@@ -267,31 +261,12 @@ public slots:
     void focusSearch();  // Ctrl+F
 
 private:
-    void buildSelectionCommands();
-    QWidget* buildSearchBar(SearchList list, QWidget* parent);
-    // The rows selected in a grid when they are more than one; empty otherwise, so that
-    // one selected row keeps to the command for the current row.
-    std::vector<RowId> multiSelection(Grid id) const;
-    Grid shownChannelGrid() const;
-    Grid shownFavouritesGrid() const;
-    void moveSelectedChannels(std::int64_t position);
-    void deleteSelected(Grid id);
-    void rebuildRemoveGroupSubmenu();
-    void setSelectedFlag(ServiceFlag flag, bool on, UiText name);
     // The search of the shown page goes on its table; the other list has none.
     void applySearch();
-    void scheduleSearchCounts();
-    void showSearchCounts();
-
-    std::array<SearchBox*, 3> searchBoxes_{};
-    std::array<QLabel*, 3> searchCounts_{};
-    std::array<QString, 2> appliedSearch_;  // on ServiceTable, on FavTable
-    bool searchCountsScheduled_ = false;
-    QMenu* removeGroupSubmenu_ = nullptr;  // RemoveGroupSubmenu
     // --- end of many rows block
 
     // --- shaping a list: adding channels to groups, keep order, sort, replace in names
-    // (TfrmMainShaping.cpp)
+    // (ShapingController)
 public slots:
     void AddChannelsItemClick();  // the channels the shown group lacks, picked from a list
     void SortChannelsItemClick();
@@ -300,18 +275,17 @@ public slots:
     void keepSortedOrder(mivora::Grid grid);
     // "Replace in names...", opened on the names of satellites or of channels.
     void ReplaceNamesItemClick(bool satellites = false);
-
-private:
-    void buildShapingCommands();
-    // Channels dropped on the group grid (row: the group) or into a favourites list.
-    void dropChannelsOnGroup(const std::vector<RowId>& services, int row);
-    void dropChannelsIntoFavourites(Grid id, const std::vector<RowId>& services, int row);
-    // Dragged channels switch the pages of a tab bar they pass over.
-    bool followDraggedChannels(QObject* watched, QEvent* event);
-
-    QAction* addChannelsItem_ = nullptr;  // AddChannelsItem
-    std::vector<std::pair<QAction*, Grid>> keepOrderItems_;
     // --- end of shaping block
+
+    // --- the controllers of grids and views, positions and timers, editing commands,
+    // selection, shaping, settings and layout: built in one place (TfrmMainControllers.cpp)
+private:
+    void createControllers();
+    std::unique_ptr<GridViewController> views_;
+    std::unique_ptr<PositionController> positions_;
+    std::unique_ptr<SelectionController> selection_;
+    std::unique_ptr<EditCommandController> commands_;
+    std::unique_ptr<ShapingController> shaping_;
 
     // --- settings, window layout, languages, removable drives (TfrmMainSettings.cpp)
 public:
@@ -333,9 +307,6 @@ signals:
     void languageChanged();
 
 private:
-    // One place builds the controllers of settings and layout, languages and drives, once
-    // the panels they work on exist (TfrmMainSettings.cpp).
-    void createSettingsControllers();
     bool settingsSectionReadable() const;
     void applyStoredProperties();
     void applyStartLayout();
@@ -433,11 +404,6 @@ private:
     using CellParamsHandler = bool (TfrmMain::*)(int row) const;
     // The row-appearance handler of a grid; none for a grid drawn in its normal font.
     static CellParamsHandler cellParamsHandler(Grid id);
-    void connectGrid(const GridEntry& entry);
-    void gridKey(Grid grid, GridKey key);
-    // Ctrl+Up, Ctrl+Down, Ctrl+Home, Ctrl+End in a grid whose rows can move.
-    void stepSelectedRows(Grid grid, int step);
-    void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
 
     // --- undo, redo and the history (HistoryController)

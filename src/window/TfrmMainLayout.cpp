@@ -436,7 +436,7 @@ void TfrmMain::buildGrids() {
     for (DBGrid* g : {sat, lnb, tp, tv, radio})
         g->titles()->setSectionsMovable(true);
     for (const GridEntry& entry : grids_)
-        connectGrid(entry);
+        views_->connectGrid(entry);
 }
 
 void TfrmMain::buildSatellitePanel() {
@@ -566,7 +566,7 @@ void TfrmMain::buildChannelPage(QWidget* page, bool radio) {
     layout->setSpacing(0);
     layout->addWidget(first);
     layout->addWidget(second);
-    layout->addWidget(buildSearchBar(radio ? SearchList::Radio : SearchList::Tv, page));
+    layout->addWidget(selection_->buildSearchBar(radio ? SearchList::Radio : SearchList::Tv, page));
     layout->addWidget(grid(radio ? Grid::SVC_Rd_Grid : Grid::SVC_TVGridEh), 1);
     (radio ? radioPosition_ : tvPosition_) = position;
     connect(position, &SpinEditItem::textCommitted, this, &TfrmMain::TBXSpinEditItem1Change);
@@ -620,7 +620,7 @@ void TfrmMain::buildFavouritesPage() {
     auto* favouritesLayout = new QVBoxLayout(favourites);
     favouritesLayout->setContentsMargins(0, 0, 0, 0);
     favouritesLayout->setSpacing(0);
-    favouritesLayout->addWidget(buildSearchBar(SearchList::Favourites, favourites));
+    favouritesLayout->addWidget(selection_->buildSearchBar(SearchList::Favourites, favourites));
     favouritesLayout->addWidget(glPageControl2_, 1);
     favouritesSplitter_->addWidget(favourites);
     favouritesSplitter_->setStretchFactor(0, 0);

@@ -54,43 +54,6 @@ WindowSettings designSettings() {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- controllers
-
-void TfrmMain::createSettingsControllers() {
-    layout_ = std::make_unique<WindowLayoutController>(WindowLayoutController::Parts{
-        .window = *this,
-        .settings = settings_,
-        .ini = settingsIni_,
-        .panels = {satellitePanel_, lnbPanel_, transponderPanel_},
-        .pages = pageControl1_,
-        .grids = grids_,
-        .markedColumns = [this](Grid id) { return sortMarkedColumns(id); },
-        .positionsHonoured = options_.windowPositionsHonoured,
-        .shown = shown_,
-    });
-    languages_ = std::make_unique<LanguageController>(LanguageController::Parts{
-        .window = *this,
-        .curlng = *curlng_,
-        .menu = *languageMenu_,
-        .paths = settingsPaths_,
-        .dialogs = dialogs_,
-        .dm = dm_,
-        .grids = grids_,
-        .listModels = listModels_,
-        .show = [this] { showLanguage(); },
-        .chosen = [this] { settingsChanged(); },
-    });
-    drives_ = std::make_unique<RemovableDriveController>(RemovableDriveController::Parts{
-        .window = *this,
-        .item = *flashItem_,
-        .menu = *flashMenu_,
-        .dialogs = dialogs_,
-        .saveCopy = [this](const QString& target) { return saveCopyTo(target); },
-    });
-    settingsSaving_ = std::make_unique<SettingsSaveController>(*this, kSettingsSaveMs,
-                                                               [this] { saveSettingsNow(); });
-}
-
 // ---------------------------------------------------------------- start-up and shutdown
 
 void TfrmMain::FormCreate() {
