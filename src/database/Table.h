@@ -123,16 +123,18 @@ public:
     // --- open and close: closing discards every record, opening restarts numbering.
     void open();
     void close();
-    bool isOpen() const { return state_ != TableState::Inactive; }
-    TableState state() const { return state_; }
-    bool isEditing() const { return state_ == TableState::Edit || state_ == TableState::Insert; }
+    bool isOpen() const { return cursor_.state != TableState::Inactive; }
+    TableState state() const { return cursor_.state; }
+    bool isEditing() const {
+        return cursor_.state == TableState::Edit || cursor_.state == TableState::Insert;
+    }
     // The stored fields of the pending edit that differ from the row (every stored field of
     // a row being inserted), in field order; empty without a pending edit.
     std::vector<int> pendingFields() const;
     // A row being inserted, or one edited to other values: what posting would record.
     bool hasPendingChange() const {
-        return state_ == TableState::Insert ||
-               (state_ == TableState::Edit && !pendingFields().empty());
+        return cursor_.state == TableState::Insert ||
+               (cursor_.state == TableState::Edit && !pendingFields().empty());
     }
     // The values being edited or inserted, as typed; null without a pending edit.
     const std::vector<Value>* pendingValues() const { return isEditing() ? &buffer_ : nullptr; }
@@ -155,8 +157,8 @@ public:
     void last();
     void next();
     void prior();
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const { return cursor_.eof; }
+    bool bof() const { return cursor_.bof; }
     bool locate(const Field& field, const Value& value);
     bool locate(std::string_view fieldName, const Value& value);
     void refresh();
@@ -165,9 +167,11 @@ public:
     // order, hidden ones included; -1 without a current record.
     int recNo() const;
     int recordCount() const;  // records that pass the filter
-    int totalCount() const { return live_.total(); }
+    int totalCount() const { return order_.live.total(); }
     bool isEmpty() const { return recordCount() == 0; }
-    bool hasCurrent() const { return current_ != nullptr || state_ == TableState::Insert; }
+    bool hasCurrent() const {
+        return cursor_.current != nullptr || cursor_.state == TableState::Insert;
+    }
 
     // --- filter
     const std::string& filter() const { return filterText_; }
@@ -181,7 +185,7 @@ public:
     bool sortDescending() const { return sortDescending_; }
     // Shows the records ordered by the sort fields; no sort fields restores the row order.
     void sortDefault();
-    bool isSorted() const { return sorted_; }
+    bool isSorted() const { return order_.sorted; }
     // The order of texts in a sort: given the distinct texts of a sort key, a rank for
     // each (equal ranks sort as equal). Without it texts sort by their bytes.
     using TextRanking = std::function<std::vector<std::uint32_t>(const std::vector<std::string>&)>;
@@ -213,7 +217,7 @@ public:
     bool moveToVisibleRow(int visibleRow);
     // Reads the stored record with this Code, whether the filter passes it or not.
     std::optional<Value> valueByCode(std::int64_t code, const Field& field) const;
-    bool containsCode(std::int64_t code) const { return codeIndex_.count(code) != 0; }
+    bool containsCode(std::int64_t code) const { return ids_.byCode.count(code) != 0; }
     // Changes one field of the stored record with this Code without moving the
     // cursor, for rules that must reach a record the filter hides.
     bool setValueByCode(std::int64_t code, const Field& field, const Value& value);
@@ -258,14 +262,14 @@ public:
     RowId appendLoaded(const std::vector<Value>& values);
     // The same from values put together in the table's own layout.
     RowId appendLoaded(const ColumnStore::RowImage& row);
-    ColumnStore::RowImage rowImage() const { return ColumnStore::RowImage(columns_); }
+    ColumnStore::RowImage rowImage() const { return ColumnStore::RowImage(storage_.columns); }
     // Removes every row, the last first, each as a recorded removal at its place and
     // without record rules; the cursor follows as its row goes. With appendLoaded, what
     // replacing the whole contents takes (the caller keeps the references between the
     // tables whole). Ids and numbering go on.
     void removeAllRows();
     ColumnStore::FieldPlace imagePlace(const Field& field) const {
-        return columns_.placeOf(field.index());
+        return storage_.columns.placeOf(field.index());
     }
 
     // Exchanges every row, with the cursor, the row order and the ids, with
@@ -274,7 +278,7 @@ public:
     void swapContents(Table& other);
 
     // The Code the next new record gets.
-    std::int64_t nextCode() const { return nextCode_; }
+    std::int64_t nextCode() const { return ids_.nextCode; }
 
     // --- events
     std::function<void(Table&)> afterInsert;
@@ -323,7 +327,7 @@ private:
         int moveRecords(const std::vector<std::pair<int, int>>& moves) override {
             return table_.moveRecords(moves);
         }
-        void restoreNextCode(std::int64_t next) override { table_.nextCode_ = next; }
+        void restoreNextCode(std::int64_t next) override { table_.ids_.nextCode = next; }
         bool isSorted() const override { return table_.isSorted(); }
         std::string fieldName(int fieldIndex) const override {
             return table_.fields_.at(static_cast<std::size_t>(fieldIndex))->name();
@@ -343,15 +347,15 @@ private:
     Value lookup(const Field* keyField, const Value& key, const Field* resultField) const;
     friend class CalcRecord;
     friend class RowRange;
-    // A row's place and identity; its values are in columns_ at slot.
+    // A row's place and identity; its values are in storage_.columns at slot.
     struct Row {
         std::uint64_t seq = 0;       // row order key
-        std::uint32_t pos = 0;       // index in order_
-        ColumnStore::Slot slot = 0;  // of its values in columns_
+        std::uint32_t pos = 0;       // index in order_.rows
+        ColumnStore::Slot slot = 0;  // of its values in storage_.columns
         std::uint32_t idSlot = 0;    // its id without the table's generation
         bool passes = true;
     };
-    RowId idOf(const Row* row) const { return (generation_ << kIdSlotBits) | row->idSlot; }
+    RowId idOf(const Row* row) const { return (ids_.generation << kIdSlotBits) | row->idSlot; }
     static void setId(Row* row, RowId id) {
         row->idSlot = static_cast<std::uint32_t>(id & ((RowId(1) << kIdSlotBits) - 1));
     }
@@ -369,11 +373,11 @@ private:
     std::optional<std::int64_t> codeIn(const std::vector<Value>& values) const;
     std::optional<std::int64_t> storedCode(const Row* row) const;
     void indexCode(Row* row, std::int64_t code) {  // numbering goes on after it
-        codeIndex_[code] = row;
-        nextCode_ = std::max(nextCode_, code + 1);
+        ids_.byCode[code] = row;
+        ids_.nextCode = std::max(ids_.nextCode, code + 1);
     }
     void checkCodeFree(bool hasCode, std::int64_t code) const {
-        if (hasCode && codeIndex_.count(code))
+        if (hasCode && ids_.byCode.count(code))
             refuseTakenCode(code);
     }
     [[noreturn]] void refuseTakenCode(std::int64_t code) const;
@@ -383,9 +387,9 @@ private:
     static RowRef pending(const std::vector<Value>& buffer) { return {&buffer, 0}; }
     Value rowValue(const RowRef& ref, int fieldIndex) const {
         return ref.buffer ? (*ref.buffer)[static_cast<std::size_t>(fieldIndex)]
-                          : columns_.get(ref.slot, fieldIndex);
+                          : storage_.columns.get(ref.slot, fieldIndex);
     }
-    std::vector<Value> valuesOf(const Row* row) const { return columns_.row(row->slot); }
+    std::vector<Value> valuesOf(const Row* row) const { return storage_.columns.row(row->slot); }
     bool recording() const { return recorder_ && recorder_->isRecording(); }
     // The stored fields where values differs from the row, with both values.
     std::vector<FieldUpdate> differences(const Row* row, std::vector<Value>& values) const;
@@ -394,33 +398,33 @@ private:
     Row* rowById(RowId id) const;
     static std::uint64_t takeGeneration();
     RowId newRowId() {
-        if (idRows_.size() >= std::numeric_limits<std::uint32_t>::max())
+        if (ids_.rows.size() >= std::numeric_limits<std::uint32_t>::max())
             refuseMoreRows();
-        idRows_.push_back(nullptr);
-        return (generation_ << kIdSlotBits) | static_cast<RowId>(idRows_.size());
+        ids_.rows.push_back(nullptr);
+        return (ids_.generation << kIdSlotBits) | static_cast<RowId>(ids_.rows.size());
     }
     [[noreturn]] void refuseMoreRows() const;
-    void registerRow(Row* row) { idRows_[row->idSlot - 1] = row; }
+    void registerRow(Row* row) { ids_.rows[row->idSlot - 1] = row; }
     bool rowPasses(const Row& row) const { return everyRowPasses() || filterPasses(row); }
     bool filterPasses(const Row& row) const;
     // Puts the row at index `at` of the current order (the end: appended). A
     // sorted table gives it sortedSeq, or the next key.
     void insertRowAt(Row* row, std::size_t at, const std::uint64_t* sortedSeq) {
-        if (at < order_.size())
+        if (at < order_.rows.size())
             return insertRowInside(row, at, sortedSeq);
-        if (sorted_)
+        if (order_.sorted)
             giveSortedSeq(row, sortedSeq);
         else
-            row->seq = nextSeq_++;
-        row->pos = static_cast<std::uint32_t>(order_.size());
-        order_.push_back(row);
-        live_.pushBack(true);
-        visible_.pushBack(row->passes);
+            row->seq = order_.nextSeq++;
+        row->pos = static_cast<std::uint32_t>(order_.rows.size());
+        order_.rows.push_back(row);
+        order_.live.pushBack(true);
+        order_.visible.pushBack(row->passes);
     }
     void insertRowInside(Row* row, std::size_t at, const std::uint64_t* sortedSeq);
     void giveSortedSeq(Row* row, const std::uint64_t* sortedSeq) {
-        row->seq = sortedSeq ? *sortedSeq : nextSeq_;
-        nextSeq_ = std::max(nextSeq_, row->seq + 1);
+        row->seq = sortedSeq ? *sortedSeq : order_.nextSeq;
+        order_.nextSeq = std::max(order_.nextSeq, row->seq + 1);
     }
     void reapplyFilter();
     void rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t keyCount) const;
@@ -468,7 +472,7 @@ private:
     };
     bool resolveLookups();  // whether every lookup found its fields, for good
     void indexRow(Row* row) {
-        if (builtIndexes_ != 0)
+        if (indexes_.built != 0)
             indexRowInFilters(row);
     }
     void indexRowInFilters(Row* row);
@@ -476,64 +480,70 @@ private:
     bool applyFilterFromIndex();
     const Row* findStored(int fieldIndex, const Value& key) const;
 
+    // The definition: it stays with the table.
     std::string name_;
     std::vector<std::unique_ptr<Field>> fields_;
     std::unordered_map<std::string, Field*> fieldsByName_;
     int codeIndexField_ = -1;  // the auto-increment key field
     bool filterable_ = false;
     std::string indexName_;
-
-    TableState state_ = TableState::Inactive;
-    ColumnStore columns_;
     // What follows from the fields stays while they do: a reopen keeps the lookups found
-    // (a field, once there, stays) and the store's columns, which close() empties.
+    // (a field, once there, stays).
     bool lookupsResolved_ = false;
-    bool columnsDefined_ = false;  // goes with columns_ when contents are switched
-    // Rows live in chunks that go in one go when the table closes; a removed
-    // row waits in freeRows_ for the next new one, with its slot.
-    // A chunk holds as many rows as were made before it (16 to 4,096), or what
-    // a reserve asked for, so that small tables stay small.
-    std::vector<std::unique_ptr<Row[]>> rowChunks_;
-    std::size_t rowsMade_ = 0;
-    std::size_t chunkRows_ = 0;
-    std::size_t rowsLeftInChunk_ = 0;
-    std::size_t reservedRows_ = 0;
-    std::vector<Row*> freeRows_;
-    std::vector<Row*> order_;  // current order; null = deleted
-    CountTree live_;
-    CountTree visible_;
-    std::size_t holes_ = 0;
-    CodeIndex<Row> codeIndex_;
-    std::int64_t nextCode_ = 0;
-    std::uint64_t nextSeq_ = 0;
+    // Resolved when the table opens, so that reading a lookup field searches no names.
+    struct LookupBinding {
+        int keyIndex = -1;
+        const Field* lookupKey = nullptr;
+        const Field* lookupResult = nullptr;
+    };
+    std::vector<LookupBinding> lookups_;
 
-    Row* current_ = nullptr;
-    bool eof_ = true;
-    bool bof_ = true;
-    std::vector<Value> buffer_;
-    Row* insertBefore_ = nullptr;  // insert state: null = append
-    std::uint64_t editRevision_ = 0;
-
+    // The contents, in five parts that swapContents exchanges whole: whatever is added
+    // to them goes with the rows.
+    //
+    // Where the rows live: their values in columns, their places and ids in Rows.
+    struct Storage {
+        ColumnStore columns;
+        // The store's columns follow from the fields and stay while they do (close()
+        // only empties them).
+        bool columnsDefined = false;
+        // Rows live in chunks that go in one go when the table closes; a removed
+        // row waits in freeRows for the next new one, with its slot.
+        // A chunk holds as many rows as were made before it (16 to 4,096), or what
+        // a reserve asked for, so that small tables stay small.
+        std::vector<std::unique_ptr<Row[]>> chunks;
+        std::size_t rowsMade = 0;
+        std::size_t chunkRows = 0;
+        std::size_t rowsLeftInChunk = 0;
+        std::size_t reservedRows = 0;
+        std::vector<Row*> freeRows;
+    };
+    // The current order, with the counts of live and visible rows over it.
+    struct Order {
+        std::vector<Row*> rows;  // null = deleted
+        CountTree live;
+        CountTree visible;
+        std::size_t holes = 0;
+        std::uint64_t nextSeq = 0;  // the next row order key
+        bool sorted = false;        // shown in the order of the sort fields
+        // Where removed rows stood, while their holes are still in rows.
+        std::unordered_map<RowId, std::size_t> graveyard;
+    };
     // Ids: the high 32 bits name this table's contents since they were opened (a
-    // generation, 1 to 2^32 - 1, wrapping back to 1), the low 32 bits index idRows_.
+    // generation, 1 to 2^32 - 1, wrapping back to 1), the low 32 bits index rows.
     static constexpr int kIdSlotBits = 32;
-    std::uint64_t generation_ = 0;
-    std::vector<Row*> idRows_;
-    // Where removed rows stood, while their holes are still in order_.
-    std::unordered_map<RowId, std::size_t> graveyard_;
-
-    std::string filterText_;
-    FilterExpression filter_;
-    RowPredicate predicate_;
-    std::string sortFields_;
-    bool sortDescending_ = false;
-    bool sorted_ = false;
-    TextRanking textRanking_;
-
-    int disableCount_ = 0;
-    std::vector<DataSource*> sources_;
-    ChangeRecorder* recorder_ = nullptr;
-
+    struct Identities {
+        std::uint64_t generation = 0;
+        std::vector<Row*> rows;
+        CodeIndex<Row> byCode;
+        std::int64_t nextCode = 0;
+    };
+    struct Cursor {
+        TableState state = TableState::Inactive;
+        Row* current = nullptr;
+        bool eof = true;
+        bool bof = true;
+    };
     // The rows by value of one field; each row knows its place in its bucket
     // (by slot), so that taking it out costs no search.
     struct FilterIndex {
@@ -543,18 +553,35 @@ private:
         void add(Row* row, std::int64_t v);
         void remove(Row* row, std::int64_t v);
     };
-    std::unordered_map<int, FilterIndex> filterIndexes_;
-    int builtIndexes_ = 0;
+    struct Indexes {
+        std::unordered_map<int, FilterIndex> byField;  // by field index
+        int built = 0;
+    };
+    Storage storage_;
+    Order order_;
+    Identities ids_;
+    Cursor cursor_;
+    Indexes indexes_;
+
+    // The pending edit: posted before the contents are switched.
+    std::vector<Value> buffer_;
+    Row* insertBefore_ = nullptr;  // insert state: null = append
+    std::uint64_t editRevision_ = 0;
+
+    // How the table is shown: it stays with the table and judges whatever rows it holds.
+    std::string filterText_;
+    FilterExpression filter_;
+    RowPredicate predicate_;
+    std::string sortFields_;
+    bool sortDescending_ = false;
+    TextRanking textRanking_;
+
+    int disableCount_ = 0;
+    std::vector<DataSource*> sources_;
+    ChangeRecorder* recorder_ = nullptr;
+
     mutable std::vector<Value> calcScratch_;
     mutable bool calculating_ = false;
-
-    // Resolved when the table opens, so that reading a lookup field searches no names.
-    struct LookupBinding {
-        int keyIndex = -1;
-        const Field* lookupKey = nullptr;
-        const Field* lookupResult = nullptr;
-    };
-    std::vector<LookupBinding> lookups_;
     Replay replay_{*this};
 };
 
