@@ -357,30 +357,6 @@ Table::Row* Table::rowAtVisible(int visibleRow) const {
     return order_.rows[order_.visible.findKth(visibleRow)];
 }
 
-Value Table::valueAt(int visibleRow, const Field& f) const {
-    const Row* row = rowAtVisible(visibleRow);
-    if (!row)
-        return {};
-    // The row being edited shows its pending values.
-    if (row == cursor_.current && cursor_.state == TableState::Edit)
-        return valueOfRow(pending(buffer_), f);
-    return valueOfRow(stored(row), f);
-}
-
-int Table::placeOfVisibleRow(int visibleRow) const {
-    const Row* row = rowAtVisible(visibleRow);
-    return row ? order_.live.countThrough(row->pos) : -1;
-}
-
-Value Table::valueAtPlace(int place, const Field& f) const {
-    if (place < 1 || place > order_.live.total())
-        return {};
-    const Row* row = order_.rows[order_.live.findKth(place - 1)];
-    if (row == cursor_.current && cursor_.state == TableState::Edit)
-        return valueOfRow(pending(buffer_), f);
-    return valueOfRow(stored(row), f);
-}
-
 std::optional<Value> Table::valueByCode(std::int64_t code, const Field& f) const {
     auto it = ids_.byCode.find(code);
     if (it == ids_.byCode.end())

@@ -89,6 +89,13 @@ private:
 // An in-memory table with a cursor, in the manner of a database dataset:
 // records are appended, edited and posted through the current record, a
 // filter text hides records, and views are told of every change.
+//
+// Rows are named four ways: by id (RowId, the identity that every read and write by
+// row takes), by place (1-based over all rows in the current order, hidden ones
+// included: RecNo, MoveRecord), by visible row (0-based among the rows the filter
+// passes: the views) and by Code (the key that references between tables hold).
+// rowIdAtPlace, rowIdAt and rowIdByCode turn the others into ids. What is not there
+// reads as nothing: kNoRow for an id, -1 for a place or a visible row, a null Value.
 class Table {
 public:
     // Tests only: the generation the next opening of any table takes, so that the wrap of
@@ -101,7 +108,8 @@ public:
 
     const std::string& name() const { return name_; }
 
-    // --- definition (before the table is opened)
+    // ================================================================ definition
+    // Before the table is opened.
     Field& addField(FieldDef def);
     Field& field(std::string_view name) const;  // throws DatabaseError when unknown
     Field* findField(std::string_view name) const;
@@ -119,6 +127,11 @@ public:
     void addFilterIndex(std::string_view fieldName);
     void setIndexName(std::string name) { indexName_ = std::move(name); }
     const std::string& indexName() const { return indexName_; }
+    void setChangeRecorder(ChangeRecorder* recorder) { recorder_ = recorder; }
+
+    // ================================================================ the dataset
+    // What the record rules and the commands work through: the current record, its
+    // state, and the events. Moving the cursor first posts a pending edit.
 
     // --- open and close: closing discards every record, opening restarts numbering.
     void open();
@@ -128,6 +141,16 @@ public:
     bool isEditing() const {
         return cursor_.state == TableState::Edit || cursor_.state == TableState::Insert;
     }
+
+    // --- records. Writing with the record rules: append or edit, set the fields
+    // (Field::setValue, which runs the field's on-change), post (before-post and
+    // after-post run, the change is recorded).
+    void append();  // new record at the end, in insert state
+    void insert();  // new record before the current one, in insert state
+    bool edit();    // current record into edit state; false when there is none
+    void post();    // throws DatabaseError when the Code is taken
+    void cancel();
+    void deleteRecord();  // does nothing without a current record; before-delete runs first
     // The stored fields of the pending edit that differ from the row (every stored field of
     // a row being inserted), in field order; empty without a pending edit.
     std::vector<int> pendingFields() const;
@@ -144,15 +167,7 @@ public:
     // a copy of the table can tell whether it is still current.
     std::uint64_t editRevision() const { return editRevision_; }
 
-    // --- records
-    void append();  // new record at the end, in insert state
-    void insert();  // new record before the current one, in insert state
-    bool edit();    // current record into edit state; false when there is none
-    void post();    // throws DatabaseError when the Code is taken
-    void cancel();
-    void deleteRecord();  // does nothing without a current record
-
-    // --- navigation (each first posts a pending edit)
+    // --- the cursor. Every move runs after-scroll.
     void first();
     void last();
     void next();
@@ -161,17 +176,23 @@ public:
     bool bof() const { return cursor_.bof; }
     bool locate(const Field& field, const Value& value);
     bool locate(std::string_view fieldName, const Value& value);
+    // Makes the row current as a user's move does; false when the row is gone or hidden.
+    bool makeCurrent(RowId id);
     void refresh();
-
-    // 1-based place of the current record over all records in the current
-    // order, hidden ones included; -1 without a current record.
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark& bookmark);
+    // The current record's id; kNoRow without one and for a row being inserted, which
+    // has no id until it is posted.
+    RowId currentRowId() const;
+    bool hasCurrent() const {
+        return cursor_.current != nullptr || cursor_.state == TableState::Insert;
+    }
+    // The place of the current record (the row being inserted: the place it takes);
+    // -1 without a current record.
     int recNo() const;
     int recordCount() const;  // records that pass the filter
     int totalCount() const { return order_.live.total(); }
     bool isEmpty() const { return recordCount() == 0; }
-    bool hasCurrent() const {
-        return cursor_.current != nullptr || cursor_.state == TableState::Insert;
-    }
 
     // --- filter
     const std::string& filter() const { return filterText_; }
@@ -191,94 +212,14 @@ public:
     using TextRanking = std::function<std::vector<std::uint32_t>(const std::vector<std::string>&)>;
     void setTextRanking(TextRanking ranking) { textRanking_ = std::move(ranking); }
 
-    // --- moving records in the row order (1-based places)
+    // --- moving records in the row order of an unsorted table: the record at place from
+    // goes before the one at place to (the count + 1: to the end); false when nothing moves.
     bool moveRecord(int from, int to);
     bool moveCurRecord(int to) { return moveRecord(recNo(), to); }
     // The moves, in order, as moveRecord makes and records them one by one,
     // with the row order rebuilt and the views told once, so that reordering
     // thousands of rows stays cheap. Returns the moves that moved a row.
     int moveRecords(const std::vector<std::pair<int, int>>& moves);
-
-    // --- bookmarks
-    Bookmark bookmark() const;
-    bool gotoBookmark(const Bookmark& bookmark);
-
-    // --- views
-    void disableControls();
-    void enableControls();
-    bool controlsDisabled() const { return disableCount_ > 0; }
-    int visibleIndexOfCurrent() const;
-    // Reads a visible row without moving the cursor.
-    Value valueAt(int visibleRow, const Field& field) const;
-    int placeOfVisibleRow(int visibleRow) const;
-    // Reads the record at a 1-based place over all records, hidden ones
-    // included, without moving the cursor; null outside 1 to totalCount().
-    Value valueAtPlace(int place, const Field& field) const;
-    bool moveToVisibleRow(int visibleRow);
-    // Reads the stored record with this Code, whether the filter passes it or not.
-    std::optional<Value> valueByCode(std::int64_t code, const Field& field) const;
-    bool containsCode(std::int64_t code) const { return ids_.byCode.count(code) != 0; }
-    // Changes one field of the stored record with this Code without moving the
-    // cursor, for rules that must reach a record the filter hides.
-    bool setValueByCode(std::int64_t code, const Field& field, const Value& value);
-
-    // --- rows by identity. A row being inserted has no id until it is posted.
-    RowId currentRowId() const;
-    RowId rowIdAt(int visibleRow) const;    // kNoRow outside the visible rows
-    RowId rowIdAtPlace(int place) const;    // 1-based over all rows; kNoRow outside
-    int placeOfRow(RowId id) const;         // 1-based; -1 when the row is gone
-    int visibleIndexOfRow(RowId id) const;  // -1 when gone or hidden
-    bool containsRow(RowId id) const { return rowById(id) != nullptr; }
-    RowId rowIdByCode(std::int64_t code) const;
-    // Makes the row current as a user's move does (a pending edit is posted
-    // first); false when the row is gone or hidden.
-    bool makeCurrent(RowId id);
-    // Any field (stored, lookup, calculated) of the row, without moving the
-    // cursor; the row being edited shows its pending values. Null when gone.
-    Value valueOf(RowId id, const Field& field) const;
-    // The stored values of the row, or nothing when it is gone.
-    std::optional<std::vector<Value>> storedValues(RowId id) const;
-    // The stored text of a text field without a copy, valid until the table
-    // changes; empty when the row is gone or the text is null.
-    std::string_view storedText(RowId id, const Field& field) const;
-    // One stored value by field index; null when the row is gone.
-    Value storedValue(RowId id, int fieldIndex) const;
-    RowRange rows() const { return RowRange(this, false); }
-    RowRange visibleRows() const { return RowRange(this, true); }
-
-    // --- a filter of the caller's beside the filter text: a row is visible
-    // when both pass. It is asked again for every inserted or changed row.
-    using RowPredicate = std::function<bool(const Table&, RowId)>;
-    void setRowPredicate(RowPredicate predicate);
-    void clearRowPredicate() { setRowPredicate(nullptr); }
-    bool hasRowPredicate() const { return static_cast<bool>(predicate_); }
-    const RowPredicate& rowPredicate() const { return predicate_; }
-
-    // --- loading: rows with their stored values, without the insert state,
-    // events or notifications of views (detach them, or reset them after).
-    // The Code given is kept and numbering continues after the largest.
-    // Throws DatabaseError when the Code is taken. The cursor does not move.
-    void reserve(std::size_t rows);
-    RowId appendLoaded(const std::vector<Value>& values);
-    // The same from values put together in the table's own layout.
-    RowId appendLoaded(const ColumnStore::RowImage& row);
-    ColumnStore::RowImage rowImage() const { return ColumnStore::RowImage(storage_.columns); }
-    // Removes every row, the last first, each as a recorded removal at its place and
-    // without record rules; the cursor follows as its row goes. With appendLoaded, what
-    // replacing the whole contents takes (the caller keeps the references between the
-    // tables whole). Ids and numbering go on.
-    void removeAllRows();
-    ColumnStore::FieldPlace imagePlace(const Field& field) const {
-        return storage_.columns.placeOf(field.index());
-    }
-
-    // Exchanges every row, with the cursor, the row order and the ids, with
-    // another table of the same fields; each keeps its definition, filter,
-    // views and events. The views of both get a Reset. Pending edits are posted first.
-    void swapContents(Table& other);
-
-    // The Code the next new record gets.
-    std::int64_t nextCode() const { return ids_.nextCode; }
 
     // --- events
     std::function<void(Table&)> afterInsert;
@@ -292,18 +233,94 @@ public:
     // a calculated field asks for that field alone, not for a whole record.
     std::function<Value(const CalcRecord&, const Field&)> onCalcField;
 
-    void setChangeRecorder(ChangeRecorder* recorder) { recorder_ = recorder; }
+    // ================================================================ rows by id
+    // Reading and writing rows without moving the cursor.
 
-    // Used by Field and DataSource.
-    Value currentValue(const Field& field) const;
-    void setCurrentValue(const Field& field, Value value);
-    void addDataSource(DataSource* source);
-    void removeDataSource(DataSource* source);
+    // --- naming rows
+    RowId rowIdAtPlace(int place) const;  // kNoRow outside 1 to totalCount()
+    RowId rowIdAt(int visibleRow) const;  // kNoRow outside the visible rows
+    RowId rowIdByCode(std::int64_t code) const;
+    int placeOfRow(RowId id) const;         // -1 when the row is gone
+    int visibleIndexOfRow(RowId id) const;  // -1 when gone or hidden
+    bool containsRow(RowId id) const { return rowById(id) != nullptr; }
+    bool containsCode(std::int64_t code) const { return ids_.byCode.count(code) != 0; }
+    // Every row in the current order, or those the filter passes.
+    RowRange rows() const { return RowRange(this, false); }
+    RowRange visibleRows() const { return RowRange(this, true); }
+
+    // --- reading. valueOf is the read: any field (stored, lookup, calculated), the row
+    // being edited showing its pending values; null when the row is gone.
+    Value valueOf(RowId id, const Field& field) const;
+    // The stored record with this Code as stored, a pending edit left aside; nothing when
+    // no row has the Code.
+    std::optional<Value> valueByCode(std::int64_t code, const Field& field) const;
+    // The stored values of the row, or nothing when it is gone.
+    std::optional<std::vector<Value>> storedValues(RowId id) const;
+    // The stored text of a text field without a copy (for long lists), valid until the
+    // table changes; empty when the row is gone or the text is null.
+    std::string_view storedText(RowId id, const Field& field) const;
+    // One stored value by field index; null when the row is gone.
+    Value storedValue(RowId id, int fieldIndex) const;
     // Searches a stored record (or the one being inserted) whose field equals key.
     Value lookup(const std::string& keyField, const Value& key,
                  const std::string& resultField) const;
 
+    // --- writing. Changes one stored field (not the Code) of the row, recorded, without
+    // record rules: for the rules themselves, which must reach rows the filter hides.
+    // A row being edited takes the value into its pending edit. False when the row is gone.
+    bool setValueOf(RowId id, const Field& field, const Value& value);
+
+    // ================================================================ views
+    // What a grid bound through a DataSource reads and does; views are told of every
+    // change (ViewChange) unless disabled.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+    int visibleIndexOfCurrent() const;  // -1 without a current row
+    // Makes the visible row current (a pending edit is posted first); false outside them.
+    bool moveToVisibleRow(int visibleRow);
+    // A filter of the caller's beside the filter text: a row is visible when both pass.
+    // It is asked again for every inserted or changed row.
+    using RowPredicate = std::function<bool(const Table&, RowId)>;
+    void setRowPredicate(RowPredicate predicate);
+    void clearRowPredicate() { setRowPredicate(nullptr); }
+    bool hasRowPredicate() const { return static_cast<bool>(predicate_); }
+    const RowPredicate& rowPredicate() const { return predicate_; }
+
+    // ================================================================ loading and switching
+    // Rows with their stored values, without the insert state, events or notifications
+    // of views (detach them, or reset them after). The Code given is kept and numbering
+    // continues after the largest. Throws DatabaseError when the Code is taken. The
+    // cursor does not move.
+    void reserve(std::size_t rows);
+    RowId appendLoaded(const std::vector<Value>& values);
+    // The same from values put together in the table's own layout.
+    RowId appendLoaded(const ColumnStore::RowImage& row);
+    ColumnStore::RowImage rowImage() const { return ColumnStore::RowImage(storage_.columns); }
+    ColumnStore::FieldPlace imagePlace(const Field& field) const {
+        return storage_.columns.placeOf(field.index());
+    }
+    // The Code the next new record gets.
+    std::int64_t nextCode() const { return ids_.nextCode; }
+    // Removes every row, the last first, each as a recorded removal at its place and
+    // without record rules; the cursor follows as its row goes. With appendLoaded, what
+    // replacing the whole contents takes (the caller keeps the references between the
+    // tables whole). Ids and numbering go on.
+    void removeAllRows();
+    // Exchanges every row, with the cursor, the row order and the ids, with
+    // another table of the same fields; each keeps its definition, filter,
+    // views and events. The views of both get a Reset. Pending edits are posted first.
+    void swapContents(Table& other);
+
 private:
+    // The current record's values, for Field; the views' list, for DataSource.
+    friend class Field;
+    friend class DataSource;
+    Value currentValue(const Field& field) const;
+    void setCurrentValue(const Field& field, Value value);
+    void addDataSource(DataSource* source);
+    void removeDataSource(DataSource* source);
+
     // Replaying recorded changes (see ReplayTarget): reached only through replay_,
     // which the table hands to its recorder alone.
     friend class ChangeRecorder;

@@ -289,11 +289,10 @@ void Table::maybeCompact() {
         compact();
 }
 
-bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value) {
-    auto it = ids_.byCode.find(code);
-    if (it == ids_.byCode.end() || !f.isStored() || f.index() == codeIndexField_)
+bool Table::setValueOf(RowId id, const Field& f, const Value& value) {
+    Row* row = rowById(id);
+    if (!row || !f.isStored() || f.index() == codeIndexField_)
         return false;
-    Row* row = it->second;
     if (row == cursor_.current && isEditing()) {
         setCurrentValue(f, value);
         return true;

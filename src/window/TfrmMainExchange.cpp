@@ -249,12 +249,13 @@ void TfrmMain::ApplyOrderItemClick() {
     std::vector<std::pair<qint64, QString>> groups;
     const Table& groupTable = dm_->GroupFavTable;
     for (int place = 1; place <= groupTable.totalCount(); ++place) {
-        const QString name =
-            fromCp1251(groupTable.valueAtPlace(place, *dm_->GroupFavTableName).asText());
+        const QString name = fromCp1251(
+            groupTable.valueOf(groupTable.rowIdAtPlace(place), *dm_->GroupFavTableName).asText());
         groups.emplace_back(
-            groupTable.valueAtPlace(place, *dm_->GroupFavTableCode).asInteger(),
+            groupTable.valueOf(groupTable.rowIdAtPlace(place), *dm_->GroupFavTableCode).asInteger(),
             QStringLiteral("%1 %2")
-                .arg(groupTable.valueAtPlace(place, *dm_->GroupFavTableN).asInteger())
+                .arg(groupTable.valueOf(groupTable.rowIdAtPlace(place), *dm_->GroupFavTableN)
+                         .asInteger())
                 .arg(name));
     }
     auto* dialog = new ApplyOrderDialog(

@@ -87,8 +87,11 @@ Bytes theirs() {
 std::vector<std::string> names(const TDM_V2x& dm, int typCh) {
     std::vector<std::string> out;
     for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
-            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText());
+        if (dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableTypCh) ==
+            Value(typCh))
+            out.push_back(
+                dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableName)
+                    .asText());
     return out;
 }
 
@@ -135,7 +138,8 @@ TEST(ChannelMerge, PresentChannelsAreSkippedUpdatedOrAddedAgain) {
         EXPECT_EQ(result.transpondersCreated, 1);
         EXPECT_EQ(db.dm.SatelliteTable.totalCount(), 2);
         EXPECT_EQ(db.dm.TrTable.totalCount(), 2);
-        const Value first = db.dm.ServiceTable.valueAtPlace(1, *db.dm.ServiceTableVideoPid);
+        const Value first = db.dm.ServiceTable.valueOf(db.dm.ServiceTable.rowIdAtPlace(1),
+                                                       *db.dm.ServiceTableVideoPid);
         EXPECT_EQ(first.asInteger(), c.videoPidOfPresent);
         EXPECT_EQ(names(db.dm, 0), std::vector<std::string>{"Rai Radio 1"});
         // Saved and read back, the channels lie on the transponders they were given.
@@ -143,9 +147,11 @@ TEST(ChannelMerge, PresentChannelsAreSkippedUpdatedOrAddedAgain) {
         const Table& services = reloaded.dm.ServiceTable;
         for (int place = 1; place <= services.totalCount(); ++place) {
             const std::string name =
-                services.valueAtPlace(place, *reloaded.dm.ServiceTableName).asText();
+                services.valueOf(services.rowIdAtPlace(place), *reloaded.dm.ServiceTableName)
+                    .asText();
             const std::int64_t freq =
-                services.valueAtPlace(place, *reloaded.dm.ServiceTableTpName).asInteger();
+                services.valueOf(services.rowIdAtPlace(place), *reloaded.dm.ServiceTableTpName)
+                    .asInteger();
             EXPECT_EQ(freq, name.starts_with("Rai") ? 11766 : 11494) << name;
         }
     }
@@ -186,8 +192,9 @@ TEST(ChannelMerge, GroupsOfTheSameNameAndPlacingAfterTheCurrentChannel) {
     const Table& fav = db.dm.FavTable;
     std::vector<std::string> members;
     for (int place = 1; place <= fav.totalCount(); ++place)
-        members.push_back(fav.valueAtPlace(place, fav.field("SeviceName")).asText() + " " +
-                          fav.valueAtPlace(place, *db.dm.FavTableGroupFav_Code).asText());
+        members.push_back(
+            fav.valueOf(fav.rowIdAtPlace(place), fav.field("SeviceName")).asText() + " " +
+            fav.valueOf(fav.rowIdAtPlace(place), *db.dm.FavTableGroupFav_Code).asText());
     EXPECT_EQ(members, (std::vector<std::string>{"arte HD 0", "Rai Radio 1 0"}));
     OpenDatabase reloaded{db.save()};
     EXPECT_EQ(reloaded.dm.FavTable.totalCount(), 2);

@@ -16,8 +16,11 @@ namespace {
 std::vector<std::string> list(const TDM_V2x& dm, int typCh) {
     std::vector<std::string> out;
     for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
-            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText());
+        if (dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableTypCh) ==
+            Value(typCh))
+            out.push_back(
+                dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableName)
+                    .asText());
     return out;
 }
 
@@ -137,8 +140,10 @@ TEST(ReferenceOrder, ScopeStartNumberAndGroup) {
         auto members = [&](std::int64_t group) {
             std::vector<std::string> names;
             for (int place = 1; place <= fav.totalCount(); ++place)
-                if (fav.valueAtPlace(place, *db.dm.FavTableGroupFav_Code) == Value(group))
-                    names.push_back(fav.valueAtPlace(place, fav.field("SeviceName")).asText());
+                if (fav.valueOf(fav.rowIdAtPlace(place), *db.dm.FavTableGroupFav_Code) ==
+                    Value(group))
+                    names.push_back(
+                        fav.valueOf(fav.rowIdAtPlace(place), fav.field("SeviceName")).asText());
             return names;
         };
         // A group that holds neither channel yet.
