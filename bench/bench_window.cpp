@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -222,6 +223,43 @@ void BM_WindowDragLastToFirstHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowDragLastToFirstHalf)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Scrolling a grid a page at a time, each page painted as the screen shows it: every
+// cell drawn asks its row's appearance (bold or not) and its text.
+constexpr int kScrolledPages = 20;
+
+void scrollPages(QAbstractItemView& view) {
+    QScrollBar* bar = view.verticalScrollBar();
+    for (int page = 0; page < kScrolledPages; ++page) {
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        view.viewport()->repaint();
+    }
+}
+
+void BM_WindowScrollTvPages(benchmark::State& state) {
+    Session session(files().large);
+    DBGrid* tv = session.window->grid(Grid::SVC_TVGridEh);
+    tv->setFocus();
+    settle();
+    for (auto _ : state)
+        scrollPages(*tv);
+    state.counters["rows"] = tv->model()->rowCount();
+}
+BENCHMARK(BM_WindowScrollTvPages)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+void BM_BaselineStandardModelScrollPages(benchmark::State& state) {
+    StandardBaseline baseline;
+    baseline.fill();
+    baseline.view.resize(1000, 640);
+    settle();
+    for (auto _ : state)
+        scrollPages(baseline.view);
+}
+BENCHMARK(BM_BaselineStandardModelScrollPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5);
+
 // --- undo and redo of one step, the views' update included
 
 void renameFirstChannel(Session& session) {
@@ -324,6 +362,20 @@ void reportWindowOpen(const MedianReporter& reporter) {
                                median("BM_WindowOpenHalf"));
 }
 
+void reportScrolling(const MedianReporter& reporter) {
+    const auto median = [&](const char* name) {
+        return reporter.median(std::string(name) + "/iterations:10/repeats:5");
+    };
+    const double scroll = median("BM_WindowScrollTvPages");
+    if (scroll <= 0)
+        return;
+    std::printf("\nScrolling %d pages of the TV channels, medians of the repetitions:\n",
+                kScrolledPages);
+    std::printf("  %-58s %6.1f ms\n", "BM_WindowScrollTvPages", scroll * 1000);
+    MedianReporter::printRatio("BM_WindowScrollTvPages / BM_BaselineStandardModelScrollPages",
+                               scroll, median("BM_BaselineStandardModelScrollPages"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -336,6 +388,7 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reportWindowOpen(reporter);
+    reportScrolling(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -12,12 +12,8 @@ DemoBuilder::DemoBuilder(TDM_V2x& dm, CFdu& fdu) : dm_(dm), fdu_(fdu), favCount_
     dm_.ReopenTables();
     dm_.journal().suspend();
     fdu_.Reset();
-    fdu_.FileName.clear();
-    fdu_.FileLength = 0;
+    fdu_.fileState() = FduFileState{};  // a new file, with nothing of any read before
     fdu_.VersionText = "V2X 2.13.07";
-    fdu_.GroupNameBlock.fill(0);
-    fdu_.OpaqueBlock.fill(0);
-    fdu_.OpaqueRecords = OpaqueRecordList{};
 }
 
 void DemoBuilder::addGroups(const std::vector<std::string>& utf8Names) {

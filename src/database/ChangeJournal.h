@@ -2,6 +2,7 @@
 
 #include "database/TableObserver.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,11 +40,19 @@ public:
         std::uint64_t seq;
         std::int64_t nextCodeBefore;
     };
-    // State outside the tables (counters) as a state hook captured it.
+    // State outside the tables (counters) as a listener captured it.
     struct StateChange {
-        int hook;
+        int listener;
         std::vector<std::int64_t> before;
         std::vector<std::int64_t> after;
+    };
+    // What a repeated change acts on: one field of one row (kPlace: the row's place).
+    struct RepeatKey {
+        Table* table = nullptr;
+        RowId row = kNoRow;
+        int field = kPlace;
+        static constexpr int kPlace = -1;
+        bool operator==(const RepeatKey&) const = default;
     };
     struct Command {
         std::string name;
@@ -58,6 +67,8 @@ public:
         std::vector<Entry> entries;
         std::vector<StateChange> states;
         std::size_t bytes = 0;
+        // Set on a change that a repetition right after it joins (a spin button held).
+        std::optional<RepeatKey> repeat;
         std::string shownName() const {
             if (render)
                 return render();
@@ -65,14 +76,27 @@ public:
         }
     };
 
-    // State of the program outside the tables that commands change: captured
-    // when a command begins and ends, and put back by undo and redo.
-    struct StateHook {
-        std::function<std::vector<std::int64_t>()> capture;
-        std::function<void(const std::vector<std::int64_t>&)> restore;
+    // Everything outside the tables that follows the history listens to the journal, one
+    // way for every piece: state that commands change (counters) through capture and
+    // restore, state derived from rows (caches) through replayed, the views through the
+    // large replay calls, and the window through changed. Each part may be left empty.
+    struct Listener {
+        // Captured when a command begins and ends; undo and redo put back what it was.
+        std::function<std::vector<std::int64_t>()> capture = nullptr;
+        std::function<void(const std::vector<std::int64_t>&)> restore = nullptr;
+        // After a step was undone or redone, with the step: rows it put back are in place.
+        std::function<void(const Command& step)> replayed = nullptr;
+        // Around a replay of more than kManyChanges changes, so that views can be detached
+        // and filled once instead of following every change.
+        std::function<void()> largeReplayBegins = nullptr;
+        std::function<void()> largeReplayEnded = nullptr;
+        // After every change of the history or of the saved mark: a command recorded, a
+        // step undone or redone, a save, the history cleared. Called in the middle of
+        // operations: a listener that needs the database whole defers its work.
+        std::function<void()> changed = nullptr;
     };
-    int addStateHook(StateHook hook);
-    void removeStateHook(int id);
+    int addListener(Listener listener);
+    void removeListener(int id);
 
     void recordChange(Table& table, const RowChange& change) override;
     void beginOperation() override;
@@ -95,10 +119,7 @@ public:
         return clean_;
     }
     // Puts back a saved point taken from cleanPosition (after writing a copy elsewhere).
-    void restoreCleanPosition(std::optional<std::size_t> position) {
-        forcedModified_ = !position;
-        clean_ = position ? *position : kNoCleanPoint;
-    }
+    void restoreCleanPosition(std::optional<std::size_t> position);
 
     // --- commands. Nested commands join the outermost one.
     static constexpr std::size_t kCommandsKept = 1000;
@@ -128,11 +149,29 @@ public:
     bool canRedo() const { return position_ < commands_.size() && depth_ == 0; }
     std::string undoName() const { return canUndo() ? commands_[position_ - 1].shownName() : ""; }
     std::string redoName() const { return canRedo() ? commands_[position_].shownName() : ""; }
-    // Undoes or does again one whole command; the command, or null when there was none.
+
+    // A step that could not be replayed: a row it names is gone, or its id or Code is
+    // taken. The step stays where it was in the history with what was applied of it taken
+    // back, so the tables stand as they did before it was begun; the steps of the same
+    // replay before it stay done, those after it are not tried.
+    struct ReplayFailure {
+        std::string step;  // its shown name
+        bool undoing = true;
+        std::string reason;  // what the tables refused, in English
+    };
+    // Undoes or redoes whole steps until `position` are done: the one way every step is
+    // replayed. A replay of more than kManyChanges changes is bracketed by the listeners'
+    // large replay calls. False when `position` lies beyond the history or a step could
+    // not be replayed (replayFailure() then says which).
+    static constexpr std::size_t kManyChanges = 64;
+    bool goTo(std::size_t position);
+    // One step back or forward; the command, or null when none was replayed.
     const Command* undo();
     const Command* redo();
-    // Undoes or redoes commands until `position` are done.
-    bool goTo(std::size_t position);
+    // The last step the latest replay completed; null when it completed none.
+    const Command* lastReplayed() const { return lastReplayed_; }
+    // Why the latest replay stopped; empty when it went through.
+    const std::optional<ReplayFailure>& replayFailure() const { return failure_; }
     bool isReplaying() const { return replaying_; }
     bool isRecording() const override { return suspended_ == 0 && !replaying_; }
 
@@ -144,6 +183,16 @@ public:
             --suspended_;
     }
 
+    // A change marked as repeatable joins the newest step when that step was the same
+    // repetition (the same field of the same row) less than kRepeatJoins before, nothing
+    // came in between (another step, an undo or redo, a save), and the newest step is
+    // not the saved state: undoing it then puts back the value before the first repetition.
+    static constexpr std::chrono::milliseconds kRepeatJoins{1000};
+    void markRepeatable(RepeatKey key);
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // Tests give a clock of their own; the steady clock otherwise.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
     // Exchanges the recorded history with another journal (their databases
     // exchanged their tables); `counterpart` maps a table of `other` to the
     // table of this journal's database that took its rows, and back.
@@ -154,9 +203,16 @@ private:
     void closeCommand();
     void dropRedo();
     void trim();
-    std::vector<std::int64_t> captureState(int hook) const;
-    void applyEntry(const Entry& entry, bool forward);
-    void applyEntries(const std::vector<const Entry*>& entries, bool forward);
+    std::vector<std::int64_t> captureState(int listener) const;
+    bool joinsNewest(const Command& command) const;
+    void join(Command command);
+    void endRepeats() { repeatOpen_ = false; }
+    void notifyChanged();
+    bool replayStep(bool forward);
+    bool applyEntry(const Entry& entry, bool forward, std::string& reason);
+    bool applyEntries(const std::vector<const Entry*>& entries, bool forward,
+                      std::vector<const Entry*>& applied, std::string& reason);
+    bool rollBack(const std::vector<const Entry*>& applied, bool forward);
 
     static constexpr std::size_t kNoCleanPoint = static_cast<std::size_t>(-1);
 
@@ -172,9 +228,14 @@ private:
     bool commandOpen_ = false;
     std::vector<std::pair<int, std::vector<std::int64_t>>> openStates_;  // when it began
     std::size_t bytes_ = 0;
-    std::map<int, StateHook> hooks_;
-    int nextHook_ = 1;
+    std::map<int, Listener> listeners_;
+    int nextListener_ = 1;
     std::function<void(Command&)> describer_;
+    const Command* lastReplayed_ = nullptr;
+    std::optional<ReplayFailure> failure_;
+    Clock clock_;
+    bool repeatOpen_ = false;  // the newest step may take a repetition
+    std::chrono::steady_clock::time_point repeatedAt_{};
 };
 
 // Groups the changes of one command for as long as it lives.
@@ -192,6 +253,7 @@ public:
     void describe(std::function<std::string()> render, Table* table = nullptr, RowId row = kNoRow) {
         journal_.describeCommand(std::move(render), table, row);
     }
+    void markRepeatable(ChangeJournal::RepeatKey key) { journal_.markRepeatable(key); }
 
 private:
     ChangeJournal& journal_;

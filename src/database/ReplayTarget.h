@@ -45,9 +45,13 @@ public:
     // Undo puts back the numbering that a change raised.
     virtual void restoreNextCode(std::int64_t next) = 0;
 
-    // What the recorder reads of the table to batch and name the changes.
+    // What the recorder reads of the table to batch and name the changes, to tell a
+    // change that did not take, and to put the numbering back after one.
     virtual bool isSorted() const = 0;
     virtual std::string fieldName(int fieldIndex) const = 0;
+    virtual bool holdsRow(RowId id) const = 0;
+    virtual std::int64_t nextCode() const = 0;
+    virtual std::string tableName() const = 0;
 
 protected:
     ~ReplayTarget() = default;

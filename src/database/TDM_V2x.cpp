@@ -98,6 +98,14 @@ TDM_V2x::TDM_V2x() : clock_(localNow) {
         table->setChangeRecorder(&journal_);
         table->open();
     }
+    // Views that follow thousands of single changes cost far more than the changes.
+    journal_.addListener(
+        {.replayed = [this](const ChangeJournal::Command& step) { refreshCaches(step); },
+         .largeReplayBegins = [this] { DetachTables(); },
+         .largeReplayEnded =
+             [this] {
+                 AttachTables();
+             }});
     const std::pair<DataSource*, Table*> sources[] = {
         {&SatelliteTable_DataSource, &SatelliteTable},
         {&LnbTable_DataSource, &LnbTable},
@@ -479,8 +487,9 @@ std::uint64_t TDM_V2x::contentRevision() {
     return revision;
 }
 
-void TDM_V2x::refreshCaches(const ChangeJournal::Command& command) {
-    for (const ChangeJournal::Entry& entry : command.entries) {
+// The name and frequency caches hold what the rows put back hold.
+void TDM_V2x::refreshCaches(const ChangeJournal::Command& step) {
+    for (const ChangeJournal::Entry& entry : step.entries) {
         if (entry.table == &SatelliteTable && SatelliteTable.containsRow(entry.row)) {
             const Value code = SatelliteTable.valueOf(entry.row, *SatelliteTableCode);
             storeCacheEntry(SatNameCache, code.asInteger(),
@@ -493,47 +502,16 @@ void TDM_V2x::refreshCaches(const ChangeJournal::Command& command) {
     }
 }
 
-// A command of many changes is replayed with the views detached, as it ran: views that
-// follow thousands of single changes cost far more than the changes.
-bool TDM_V2x::replaysDetached(std::size_t commandIndex) const {
-    constexpr std::size_t kManyChanges = 64;
-    const auto& commands = journal_.commands();
-    return commandIndex < commands.size() && commands[commandIndex].entries.size() > kManyChanges;
-}
-
 const ChangeJournal::Command* TDM_V2x::undo() {
     if (!settlePendingEdits())
         return nullptr;  // the cancelled edit was the step taken back
-    std::optional<DetachedViews> detached;
-    if (journal_.position() > 0 && replaysDetached(journal_.position() - 1))
-        detached.emplace(*this);
-    const ChangeJournal::Command* command = journal_.undo();
-    if (command)
-        refreshCaches(*command);
-    return command;
+    return journal_.undo();
 }
 
 const ChangeJournal::Command* TDM_V2x::redo() {
     if (!settlePendingEdits())
         return nullptr;
-    std::optional<DetachedViews> detached;
-    if (replaysDetached(journal_.position()))
-        detached.emplace(*this);
-    const ChangeJournal::Command* command = journal_.redo();
-    if (command)
-        refreshCaches(*command);
-    return command;
-}
-
-bool TDM_V2x::goToCommand(std::size_t position) {
-    settlePendingEdits();
-    if (position > journal_.commands().size())
-        return false;
-    while (journal_.position() > position)
-        undo();
-    while (journal_.position() < position)
-        redo();
-    return true;
+    return journal_.redo();
 }
 
 void TDM_V2x::swapContents(TDM_V2x& other) {

@@ -64,13 +64,12 @@ public:
     bool isModified() const { return journal_.isModified(); }
     void setModified(bool modified) { journal_.setModified(modified); }
 
-    // Undo and redo of whole commands. A pending edit is posted first (and so
-    // becomes the command undone); one that cannot be posted is cancelled
-    // instead. The caches follow the rows put back. State outside the tables
-    // takes part through journal().addStateHook.
+    // Undo and redo of whole commands through the journal. A pending edit is posted first
+    // (and so becomes the command undone); one that cannot be posted is cancelled
+    // instead. The caches follow the rows put back and large replays run with the views
+    // detached, both as listeners of the journal; so does any state outside the tables.
     const ChangeJournal::Command* undo();
     const ChangeJournal::Command* redo();
-    bool goToCommand(std::size_t position);
     bool canUndo() const { return journal_.canUndo(); }
     bool canRedo() const { return journal_.canRedo(); }
     // Posts every pending edit; one that cannot be posted is cancelled (false then).
@@ -233,8 +232,7 @@ private:
     void setStatusPanel(int panel, const Value& value);
     void setSpinEdit(WindowFields::SpinEdit edit, const std::string& text);
     void deleteAllWhere(Table& table, const std::string& filterText);
-    void refreshCaches(const ChangeJournal::Command& command);
-    bool replaysDetached(std::size_t commandIndex) const;
+    void refreshCaches(const ChangeJournal::Command& step);
 
     ChangeJournal journal_;
     WindowFields* windowFields_ = nullptr;

@@ -349,6 +349,9 @@ private:
         std::string fieldName(int fieldIndex) const override {
             return table_.fields_.at(static_cast<std::size_t>(fieldIndex))->name();
         }
+        bool holdsRow(RowId id) const override { return table_.containsRow(id); }
+        std::int64_t nextCode() const override { return table_.nextCode_; }
+        std::string tableName() const override { return table_.name_; }
 
     private:
         Table& table_;

@@ -2,6 +2,7 @@
 #include "editor/FavouriteCommands.h"
 
 #include "database/TDM_V2x.h"
+#include "editor/FavouriteBits.h"
 #include "editor/PageViews.h"
 #include "editor/PositionCommands.h"
 #include "editor/TableGuards.h"
@@ -13,19 +14,8 @@ namespace mivora {
 
 namespace {
 
-constexpr int kGroupBits = 16;
-// Bits 16 to 31 of FavIdx are receiver data that no group owns.
-constexpr std::uint32_t kGroupMask = 0xFFFFu;
-
 std::uint32_t favIdxBits(const Value& favIdx) {
     return static_cast<std::uint32_t>(favIdx.asInteger());
-}
-
-// The bit of the group with number n, or 0 when n names no slot.
-std::uint32_t groupBit(const Value& n) {
-    if (n.isNull() || n.asInteger() < 1 || n.asInteger() > kGroupBits)
-        return 0;
-    return 1u << (n.asInteger() - 1);
 }
 
 bool isCounterIndex(std::int64_t groupCode) {

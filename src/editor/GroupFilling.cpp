@@ -1,4 +1,5 @@
 // Filling a favourite group from the channel lists: dropped channels and picked ones.
+#include "editor/FavouriteBits.h"
 #include "editor/SelectionCommands.h"
 
 namespace mivora {
@@ -7,9 +8,9 @@ std::vector<RowId> SelectionCommands::servicesOutsideGroup(std::int64_t groupCod
                                                            int typCh) const {
     const Table& services = dm_.ServiceTable;
     const std::optional<Value> n = dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableN);
-    if (!n || n->isNull() || n->asInteger() < 1 || n->asInteger() > 16)
+    const std::uint32_t mask = n ? groupBit(*n) : 0;
+    if (mask == 0)
         return {};
-    const auto mask = std::uint32_t{1} << (n->asInteger() - 1);
     std::vector<RowId> outside;
     for (RowId id : services.rows()) {
         if (!(services.valueOf(id, *dm_.ServiceTableTypCh) == Value(typCh)))

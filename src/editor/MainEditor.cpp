@@ -30,7 +30,7 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
     dm_.setWindowFields(&relay_);
     useNaturalTextOrder(dm_);
     // The favourite counters are part of what undo puts back.
-    favCountHook_ = dm_.journal().addStateHook(
+    favCountHook_ = dm_.journal().addListener(
         {[this] {
              const FavouriteCounters counts = favourites_.counters();
              return std::vector<std::int64_t>(counts.begin(), counts.end());
@@ -43,7 +43,7 @@ MainEditor::MainEditor(TDM_V2x& dm, WindowFields* windowFields)
 }
 
 MainEditor::~MainEditor() {
-    dm_.journal().removeStateHook(favCountHook_);
+    dm_.journal().removeListener(favCountHook_);
     dm_.journal().setCommandDescriber(nullptr);
     dm_.setWindowFields(nullptr);
 }

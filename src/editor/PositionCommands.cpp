@@ -149,6 +149,15 @@ bool PositionCommands::MoveDraggedRecord(Table& table, int fromPlace) {
     return true;
 }
 
+// A position field clicked or typed into again and again moves its row in one undo step.
+bool PositionCommands::moveByPositionField(Table& table, const std::function<bool()>& move) {
+    if (table.isEditing())
+        table.post();  // a step of its own
+    CommandScope command(dm_.journal(), "Move to position");
+    command.markRepeatable({&table, table.currentRowId(), ChangeJournal::RepeatKey::kPlace});
+    return move();
+}
+
 void PositionCommands::TBXSpinEditItem1Change(const std::string& text) {
     if (text.empty())
         return;
@@ -157,7 +166,9 @@ void PositionCommands::TBXSpinEditItem1Change(const std::string& text) {
     if (!place || !dm_.ServiceTable.hasCurrent())
         return;
     const int count = serviceTypeCount(dm_, dm_.ServiceTableTypCh->value());
-    if (!moveServiceToTypePlace(std::min<std::int64_t>(*place, count)))
+    if (!moveByPositionField(dm_.ServiceTable, [&] {
+            return moveServiceToTypePlace(std::min<std::int64_t>(*place, count));
+        }))
         refreshServicePositionFields();
 }
 
@@ -177,7 +188,11 @@ void PositionCommands::TBXSpinEditItem4Change(const std::string& text) {
 
 void PositionCommands::moveTypedToPosition(Table& table, std::int64_t place) {
     const int last = table.totalCount();
-    if (MoveToPosition(table, clampedPlace(std::min<std::int64_t>(place, last))) ||
+    if (moveByPositionField(table,
+                            [&] {
+                                return MoveToPosition(
+                                    table, clampedPlace(std::min<std::int64_t>(place, last)));
+                            }) ||
         !table.hasCurrent())
         return;
     // The field shows the row's place again, not a number that moved nothing.
@@ -186,17 +201,20 @@ void PositionCommands::moveTypedToPosition(Table& table, std::int64_t place) {
 
 void PositionCommands::TBXSpinEditItem1Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
-        moveServiceToTypePlace(*place);
+        moveByPositionField(dm_.ServiceTable, [&] { return moveServiceToTypePlace(*place); });
 }
 
 void PositionCommands::TBXSpinEditItem3Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
-        MoveToPosition(dm_.SatelliteTable, clampedPlace(*place));
+        moveByPositionField(dm_.SatelliteTable, [&] {
+            return MoveToPosition(dm_.SatelliteTable, clampedPlace(*place));
+        });
 }
 
 void PositionCommands::TBXSpinEditItem4Step(double newValue) {
     if (const std::optional<std::int64_t> place = stepTarget(newValue))
-        MoveToPosition(dm_.TrTable, clampedPlace(*place));
+        moveByPositionField(dm_.TrTable,
+                            [&] { return MoveToPosition(dm_.TrTable, clampedPlace(*place)); });
 }
 
 void PositionCommands::refreshServicePositionFields() {

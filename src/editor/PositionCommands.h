@@ -62,6 +62,7 @@ public:
 private:
     bool moveInRowOrder(Table& table, int from, int place);
     void moveTypedToPosition(Table& table, std::int64_t place);
+    bool moveByPositionField(Table& table, const std::function<bool()>& move);
 
     TDM_V2x& dm_;
     WindowFieldsRelay& fields_;

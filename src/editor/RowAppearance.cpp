@@ -1,6 +1,7 @@
 #include "editor/RowAppearance.h"
 
 #include "database/TDM_V2x.h"
+#include "editor/FavouriteBits.h"
 
 namespace mivora {
 
@@ -32,7 +33,7 @@ bool RowAppearance::isRowBold(Grid grid, int visibleRow) const {
                 dm_.ServiceTable
                     .valueOf(dm_.ServiceTable.rowIdAt(visibleRow), *dm_.ServiceTableFavIdx)
                     .asInteger());
-            return (favIdx & 0xFFFFu) != 0;
+            return (favIdx & kGroupMask) != 0;
         }
         default:
             return false;

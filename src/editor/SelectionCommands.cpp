@@ -3,6 +3,7 @@
 #include "editor/SelectionCommands.h"
 
 #include "editor/EditCommands.h"
+#include "editor/FavouriteBits.h"
 #include "editor/FavouriteCommands.h"
 #include "editor/PageViews.h"
 #include "editor/PositionCommands.h"
@@ -18,14 +19,6 @@
 namespace mivora {
 
 namespace {
-
-constexpr std::uint32_t kGroupMask = 0xFFFFu;
-
-std::uint32_t groupBit(const Value& n) {
-    if (n.isNull() || n.asInteger() < 1 || n.asInteger() > 16)
-        return 0;
-    return 1u << (n.asInteger() - 1);
-}
 
 std::int64_t countOf(std::size_t count) {
     return static_cast<std::int64_t>(count);

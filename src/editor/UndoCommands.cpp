@@ -3,77 +3,36 @@
 
 #include "editor/PageViews.h"
 
-#include <optional>
-
 namespace mivora {
 
-namespace {
-
-// Beyond this many changes the views are filled once afterwards instead of row by row.
-constexpr std::size_t kDetachedReplay = 64;
-
-}  // namespace
-
-const ChangeJournal::Command* UndoCommands::replayStep(bool forward) {
-    const ChangeJournal& journal = dm_.journal();
-    // A pending row edit is the newest step: posted, it is the one undone.
-    if (!forward && dm_.tableWithPendingChange() && !dm_.settlePendingEdits())
-        return nullptr;  // it could not be posted and was cancelled instead
-    if (forward ? !journal.canRedo() : !journal.canUndo())
-        return nullptr;
-    const std::size_t changes =
-        journal.commands()[forward ? journal.position() : journal.position() - 1].entries.size();
-    const ChangeJournal::Command* command = nullptr;
-    {
-        std::optional<DetachedViews> detached;
-        if (changes > kDetachedReplay)
-            detached.emplace(dm_);
-        command = forward ? dm_.redo() : dm_.undo();
-    }
-    if (command)
-        showStep(*command);
-    return command;
-}
-
-const ChangeJournal::Command* UndoCommands::undoStep() {
-    return replayStep(false);
-}
-
-const ChangeJournal::Command* UndoCommands::redoStep() {
-    return replayStep(true);
-}
-
-const ChangeJournal::Command* UndoCommands::goToStep(std::size_t position) {
+// A pending row edit is the newest step: posted, it is the one undone, and it leaves
+// nothing to redo. One that cannot be posted is cancelled, which was the step.
+const ChangeJournal::Command* UndoCommands::replayTo(std::size_t position) {
     ChangeJournal& journal = dm_.journal();
-    // The history lists a pending edit as the step after the current one.
     if (dm_.tableWithPendingChange() && !dm_.settlePendingEdits())
         return nullptr;
-    if (position > journal.commands().size())
-        return nullptr;
-    const ChangeJournal::Command* last = nullptr;
-    {
-        // Several steps at once: the views are filled once at the end.
-        std::optional<DetachedViews> detached;
-        const std::size_t from = journal.position();
-        const std::size_t steps = from > position ? from - position : position - from;
-        if (steps > 1)
-            detached.emplace(dm_);
-        while (journal.position() > position) {
-            const ChangeJournal::Command* command = dm_.undo();
-            if (!command)
-                break;
-            last = command;
-        }
-        while (journal.position() < position) {
-            const ChangeJournal::Command* command = dm_.redo();
-            if (!command)
-                break;
-            last = command;
-        }
-    }
+    journal.goTo(position);
+    // A replay that stopped at a step that could not be replayed shows where it stopped.
+    const ChangeJournal::Command* last = journal.lastReplayed();
     if (last)
         showStep(*last);
     return last;
+}
+
+const ChangeJournal::Command* UndoCommands::undoStep() {
+    if (dm_.tableWithPendingChange() && !dm_.settlePendingEdits())
+        return nullptr;
+    const ChangeJournal& journal = dm_.journal();
+    return journal.canUndo() ? replayTo(journal.position() - 1) : nullptr;
+}
+
+const ChangeJournal::Command* UndoCommands::redoStep() {
+    const ChangeJournal& journal = dm_.journal();
+    return journal.canRedo() ? replayTo(journal.position() + 1) : nullptr;
+}
+
+const ChangeJournal::Command* UndoCommands::goToStep(std::size_t position) {
+    return replayTo(position);
 }
 
 void UndoCommands::showStep(const ChangeJournal::Command& command) {

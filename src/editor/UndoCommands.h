@@ -21,7 +21,7 @@ public:
     const ChangeJournal::Command* goToStep(std::size_t position);
 
 private:
-    const ChangeJournal::Command* replayStep(bool forward);
+    const ChangeJournal::Command* replayTo(std::size_t position);
     void showStep(const ChangeJournal::Command& command);
 
     TDM_V2x& dm_;

@@ -3,6 +3,7 @@
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "editor/NaturalOrder.h"
+#include "editor/RowBlocks.h"
 #include "exchange/FavouriteOrder.h"
 #include "exchange/MovePlan.h"
 #include "fdu/FduDocument.h"
@@ -162,22 +163,6 @@ KeyColumns keyColumns(const TDM_V2x& dm, const std::vector<RowId>& services,
     return columns;
 }
 
-// The rows in table order.
-std::vector<RowId> inTableOrder(const Table& table, const std::vector<RowId>& rows) {
-    std::vector<std::pair<int, RowId>> placed;
-    placed.reserve(rows.size());
-    std::unordered_set<RowId> seen;
-    for (RowId id : rows)
-        if (const int place = table.placeOfRow(id); place > 0 && seen.insert(id).second)
-            placed.emplace_back(place, id);
-    std::sort(placed.begin(), placed.end());
-    std::vector<RowId> ordered;
-    ordered.reserve(placed.size());
-    for (const auto& entry : placed)
-        ordered.push_back(entry.second);
-    return ordered;
-}
-
 // The table's whole order with the places that `held` (in table order) hold given to
 // `ordered`, a permutation of it.
 std::vector<RowId> withHeldPlaces(const Table& table, const std::vector<RowId>& held,
@@ -306,7 +291,7 @@ int sortChannels(MainEditor& editor, const std::vector<RowId>& services,
     postPendingEdits(dm);
     if (table.isSorted() || keys.empty())
         return 0;
-    const std::vector<RowId> held = inTableOrder(table, services);
+    const std::vector<RowId> held = inPlaceOrder(table, services);
     const std::vector<RowId> sorted = sortedChannels(dm, held, keys);
     const int changed = changedPlaces(held, sorted);
     if (changed == 0)
@@ -326,7 +311,7 @@ int sortFavourites(MainEditor& editor, const std::vector<RowId>& favourites,
     postPendingEdits(dm);
     if (dm.ServiceTable.isSorted() || keys.empty())
         return 0;
-    const std::vector<RowId> heldFavourites = inTableOrder(dm.FavTable, favourites);
+    const std::vector<RowId> heldFavourites = inPlaceOrder(dm.FavTable, favourites);
     std::vector<RowId> services;
     std::unordered_map<RowId, RowId> favouriteOf;
     for (RowId favourite : heldFavourites) {
@@ -351,7 +336,7 @@ int sortFavourites(MainEditor& editor, const std::vector<RowId>& favourites,
     CommandScope command(dm.journal(), "Sort favourites");
     {
         DetachedViews detached(dm);
-        const std::vector<RowId> heldServices = inTableOrder(dm.ServiceTable, services);
+        const std::vector<RowId> heldServices = inPlaceOrder(dm.ServiceTable, services);
         reorderRows(dm.ServiceTable, withHeldPlaces(dm.ServiceTable, heldServices, sorted));
         reorderRows(dm.FavTable, withHeldPlaces(dm.FavTable, heldFavourites, sortedFavourites));
         channelsReordered(editor);

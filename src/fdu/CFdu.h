@@ -3,6 +3,7 @@
 #include "database/UninitialisedAllocator.h"
 #include "database/Value.h"
 #include "fdu/CodeMap.h"
+#include "fdu/FduFileState.h"
 #include "fdu/FduFindings.h"
 #include "fdu/FduFormat.h"
 #include "fdu/FduResults.h"
@@ -28,53 +29,28 @@ class Table;
 class Field;
 struct FavouriteLoad;
 
-struct SatelliteMapEntry {
-    std::uint16_t NewIndex = 0;  // position in the satellite section being written
-    bool written = false;        // NewIndex belongs to the save running now
-};
-
-struct TransponderMapEntry {
-    std::uint16_t SatIndex = 0;  // satellite position read from the transponder record
-    bool satIndexRead = false;   // SatIndex belongs to the load running now
-    std::uint16_t NewIndex = 0;  // position in the transponder section being written
-    bool written = false;        // NewIndex belongs to the save running now
-};
-
-struct OpaqueRecordList {
-    std::array<std::array<std::uint8_t, FduLayout::OpaqueRecord>, FduLayout::OpaqueRecordLimit>
-        records{};
-    std::size_t count = 0;
-};
-
 // Reads an FDU file into the tables of the data module and writes the tables
 // back as an FDU file. One object lives for the whole run: it keeps between a
-// load and the next save what the tables cannot hold.
-class CFdu {
+// load and the next save what the tables cannot hold (its FduFileState).
+class CFdu : public FduFileState {
 public:
     CFdu();
     virtual ~CFdu();
     CFdu(const CFdu&) = delete;
     CFdu& operator=(const CFdu&) = delete;
 
-    // --- kept between a load and the next save
-    std::uint32_t FileLength =
-        0;                 // length of the file last read; a save writes at least this many bytes
-    std::string FileName;  // file last read successfully; the target of Save
-    std::string VersionText;  // at most 127 characters
-    std::array<std::uint8_t, FduLayout::GroupNameBlockSize> GroupNameBlock{};
-    std::array<std::uint8_t, FduLayout::OpaqueBlockSize> OpaqueBlock{};
-    OpaqueRecordList OpaqueRecords;
-    CodeMap<SatelliteMapEntry> SatelliteMap;
-    CodeMap<TransponderMapEntry> TransponderMap;
+    // The open file's state, copied or switched whole. The rest of CFdu is its settings and
+    // the working state of one load or save, which each of them starts afresh.
+    FduFileState& fileState() { return *this; }
+    const FduFileState& fileState() const { return *this; }
 
-    // --- emptied by Reset
+    // --- working state of one save or load, emptied by Reset
     std::vector<std::string> ServiceNames;  // saving: selector byte and Name per service
     std::vector<std::string> NetNames;      // saving: NetName per transponder
     std::vector<std::string> NamesRead;     // loading: decoded service names by NameIndex
-    std::int32_t TvCount = 0;
-    std::int32_t RadioCount = 0;
-    std::array<std::int32_t, FduLayout::GroupSlots> FavCount{};
 
+    // --- settings of this object, not state of the file: a switch keeps them, a copy that
+    // is to save the same bytes takes them over
     // How Save stores its sections; the receiver's files are compressed.
     FduPacking packing = FduPacking::Compressed;
     // Loads append the rows as they stand, with what the record rules give them, instead

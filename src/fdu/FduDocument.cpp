@@ -89,29 +89,6 @@ FduLoadResult loadFduBytes(TDM_V2x& dm, CFdu& fdu, std::span<const std::uint8_t>
     return runLoad(dm, fdu, [&] { return fdu.LoadFromMemory(dm, bytes, name); });
 }
 
-namespace {
-
-// What CFdu keeps of a file between its load and the next save; the rest is the state of
-// one operation. The save settings (packing) stay with the target.
-void switchFileState(CFdu& target, CFdu& loaded) {
-    std::swap(target.FileLength, loaded.FileLength);
-    std::swap(target.FileName, loaded.FileName);
-    std::swap(target.VersionText, loaded.VersionText);
-    std::swap(target.GroupNameBlock, loaded.GroupNameBlock);
-    std::swap(target.OpaqueBlock, loaded.OpaqueBlock);
-    std::swap(target.OpaqueRecords, loaded.OpaqueRecords);
-    std::swap(target.SatelliteMap, loaded.SatelliteMap);
-    std::swap(target.TransponderMap, loaded.TransponderMap);
-    std::swap(target.ServiceNames, loaded.ServiceNames);
-    std::swap(target.NetNames, loaded.NetNames);
-    std::swap(target.NamesRead, loaded.NamesRead);
-    std::swap(target.TvCount, loaded.TvCount);
-    std::swap(target.RadioCount, loaded.RadioCount);
-    std::swap(target.FavCount, loaded.FavCount);
-}
-
-}  // namespace
-
 FduLoadResult openFduFileSwitchingOnSuccess(TDM_V2x& dm, CFdu& fdu, const std::string& path,
                                             WindowFields* fieldsWhileLoading) {
     TDM_V2x fresh;
@@ -127,7 +104,8 @@ FduLoadResult openFduFileSwitchingOnSuccess(TDM_V2x& dm, CFdu& fdu, const std::s
     {
         DetachedViews detached(dm);
         dm.swapContents(fresh);
-        switchFileState(fdu, freshFdu);
+        // The settings (packing) stay with fdu; freshFdu was given them.
+        std::swap(fdu.fileState(), freshFdu.fileState());
         dm.setModified(false);
     }
     return result;

@@ -10,8 +10,8 @@ namespace mivora {
 
 namespace {
 
-// Often enough to write soon after the interval has passed, rarely enough to cost nothing.
-constexpr int kPollMs = 500;
+// A snapshot refused for now (a record is being edited) is asked for again this soon.
+constexpr int kRetryMs = 500;
 
 }  // namespace
 
@@ -19,9 +19,8 @@ AutoRecovery::AutoRecovery(RecoveryStore& store, Source source, QObject* parent)
     : QObject(parent), store_(store), source_(std::move(source)) {
     // One worker: writes and removals happen in the order they were asked for.
     worker_.setMaxThreadCount(1);
-    poll_.setInterval(kPollMs);
-    connect(&poll_, &QTimer::timeout, this, &AutoRecovery::tick);
-    poll_.start();
+    due_.setSingleShot(true);
+    connect(&due_, &QTimer::timeout, this, &AutoRecovery::changed);
 }
 
 AutoRecovery::~AutoRecovery() {
@@ -33,19 +32,29 @@ bool AutoRecovery::somethingNew() const {
            (!writtenRevision_ || *writtenRevision_ != source_.revision());
 }
 
-void AutoRecovery::tick() {
-    if (inFlight_)
+void AutoRecovery::writeWhenDue(int milliseconds) {
+    if (!due_.isActive() || due_.remainingTime() > milliseconds)
+        due_.start(std::max(milliseconds, 0));
+}
+
+void AutoRecovery::changed() {
+    if (inFlight_) {
+        changedMeanwhile_ = true;  // looked at again when the write is done
         return;
+    }
     // Undone back to what the file holds: nothing is left to recover.
     if (!source_.hasUnsavedChanges()) {
+        due_.stop();
         if (writtenRevision_)
             discard();
         return;
     }
     if (!somethingNew())
         return;
-    if (sinceWrite_.isValid() && sinceWrite_.elapsed() < intervalMs_)
+    if (sinceWrite_.isValid() && sinceWrite_.elapsed() < intervalMs_) {
+        writeWhenDue(intervalMs_ - static_cast<int>(sinceWrite_.elapsed()));
         return;
+    }
     startWrite();
 }
 
@@ -62,10 +71,14 @@ void AutoRecovery::bulkChange() {
 
 void AutoRecovery::startWrite() {
     std::optional<Snapshot> snapshot = source_.snapshot();
-    if (!snapshot)
+    if (!snapshot) {
+        writeWhenDue(kRetryMs);
         return;
+    }
+    due_.stop();
     inFlight_ = true;
     writeAgain_ = false;
+    changedMeanwhile_ = false;
     writtenRevision_ = source_.revision();
     sinceWrite_.start();
     const unsigned generation = generation_;
@@ -94,11 +107,14 @@ void AutoRecovery::finished(unsigned generation, bool ok, const QString& error) 
     if (!ok) {
         // Tried again after the interval.
         writtenRevision_.reset();
+        writeWhenDue(std::max(intervalMs_, kRetryMs));
         emit writeFailed(error);
         return;
     }
     if (writeAgain_)
         bulkChange();
+    else if (changedMeanwhile_)
+        changed();
 }
 
 void AutoRecovery::discard() {
@@ -106,6 +122,8 @@ void AutoRecovery::discard() {
     ++generation_;
     inFlight_ = false;
     writeAgain_ = false;
+    changedMeanwhile_ = false;
+    due_.stop();
     writtenRevision_.reset();
     sinceWrite_.invalidate();
     store_.removeOwn();

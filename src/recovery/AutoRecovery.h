@@ -16,9 +16,9 @@ namespace mivora {
 class RecoveryStore;
 
 // Keeps a recovery file of the unsaved changes: at most every interval while changes
-// come in, and at once after a bulk command. The copy of the database is taken on the
-// caller's thread; building the file's bytes and writing them run on a worker thread
-// of their own, so a long write never holds the window up.
+// come in (the owner calls changed()), and at once after a bulk command. The copy of the database
+// is taken on the caller's thread; building the file's bytes and writing them run on a worker
+// thread of their own, so a long write never holds the window up.
 class AutoRecovery : public QObject {
     Q_OBJECT
 
@@ -40,6 +40,9 @@ public:
     ~AutoRecovery() override;
 
     void setInterval(int milliseconds) { intervalMs_ = milliseconds; }
+    // Something changed: written when the interval since the last write has passed, else
+    // when it will have. Changes undone back to the saved state remove the file.
+    void changed();
     // Writes now when there is something new to keep.
     void bulkChange();
     // The changes were saved or given up: removes this run's recovery files.
@@ -55,19 +58,20 @@ signals:
 
 private:
     bool somethingNew() const;
-    void tick();
+    void writeWhenDue(int milliseconds);
     void startWrite();
     void finished(unsigned generation, bool ok, const QString& error);
 
     RecoveryStore& store_;
     Source source_;
-    QTimer poll_;
+    QTimer due_;  // the next write, when one waits for its interval
     QThreadPool worker_;
     QElapsedTimer sinceWrite_;
     int intervalMs_ = kIntervalMs;
     std::optional<std::uint64_t> writtenRevision_;
     bool inFlight_ = false;
     bool writeAgain_ = false;
+    bool changedMeanwhile_ = false;
     unsigned generation_ = 0;
     int writesDone_ = 0;
 };

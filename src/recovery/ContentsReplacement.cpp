@@ -1,6 +1,10 @@
 #include "recovery/ContentsReplacement.h"
 
 #include "database/TDM_V2x.h"
+#include "fdu/FduFileState.h"
+
+#include <string>
+#include <utility>
 
 namespace mivora {
 
@@ -19,6 +23,12 @@ void replaceTableContents(TDM_V2x& dm, const TDM_V2x& source) {
     }
     dm.SatNameCache = from.SatNameCache;
     dm.TpFreqCache = from.TpFreqCache;
+}
+
+void replaceFileState(FduFileState& open, const FduFileState& source) {
+    std::string name = std::move(open.FileName);
+    open = source;
+    open.FileName = std::move(name);
 }
 
 }  // namespace mivora

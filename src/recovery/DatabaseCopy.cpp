@@ -69,23 +69,9 @@ DatabaseCopy copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
     // What the rules would have filled as the rows were posted.
     to.SatNameCache = dm.SatNameCache;
     to.TpFreqCache = dm.TpFreqCache;
-    copyKeptFileData(fdu, *copy.fdu);
-    copy.fdu->FileName = fdu.FileName;
+    copy.fdu->fileState() = fdu.fileState();
+    copy.fdu->packing = fdu.packing;  // to save the same bytes
     return copy;
-}
-
-void copyKeptFileData(const CFdu& from, CFdu& to) {
-    to.FileLength = from.FileLength;
-    to.VersionText = from.VersionText;
-    to.GroupNameBlock = from.GroupNameBlock;
-    to.OpaqueBlock = from.OpaqueBlock;
-    to.OpaqueRecords = from.OpaqueRecords;
-    to.SatelliteMap = from.SatelliteMap;
-    to.TransponderMap = from.TransponderMap;
-    to.FavCount = from.FavCount;
-    to.TvCount = from.TvCount;
-    to.RadioCount = from.RadioCount;
-    to.packing = from.packing;
 }
 
 }  // namespace mivora

@@ -22,10 +22,6 @@ struct DatabaseCopy {
     std::unique_ptr<CFdu> fdu;
 };
 
-// What a file holds beside the tables (version text, kept receiver data, code maps and
-// counters), everything of CFdu but its FileName.
-void copyKeptFileData(const CFdu& from, CFdu& to);
-
 // A record being edited or inserted is copied with its values as typed.
 DatabaseCopy copyDatabase(TDM_V2x& dm, const CFdu& fdu);
 

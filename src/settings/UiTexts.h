@@ -231,6 +231,7 @@ namespace mivora {
     TEXT(RedidStep,             Constants, "RedidStep",       "Redid %1") \
     MIVORA_COUNTED_TEXT(TEXT, UndidSteps, Constants, "UndidSteps", "Undid %n step", "Undid %n steps") \
     MIVORA_COUNTED_TEXT(TEXT, RedidSteps, Constants, "RedidSteps", "Redid %n step", "Redid %n steps") \
+    TEXT(StepNotReplayed,       Constants, "StepNotReplayed", "Could not undo or redo \"%1\": the database no longer holds what this step changed. Nothing of the step was applied.") \
     TEXT(StepRestoreBackup,     Constants, "StepRestoreBackup", "Restore backup of %1") \
     TEXT(BackupShownHint,       Constants, "BackupShownHint", "Showing the backup of %1: Save puts it in place of the file, Ctrl+Z takes it back") \
     TEXT(BackupShownTitle,      Constants, "BackupShownTitle", "(contents of a backup, not saved yet)") \

@@ -111,6 +111,8 @@ TfrmMain::~TfrmMain() {
     // Panels hidden as the window goes must not call into what is already gone.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
+    if (dm_)
+        dm_->journal().removeListener(journalListener_);
     // A write still running finishes before the data it came from goes.
     autoRecovery_.reset();
     // A position field losing the focus as it goes must not act on what is left.
@@ -127,6 +129,10 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::setDataModule(TDM_V2x& dm) {
     dm_ = &dm;
+    // Told in the middle of operations: the window looks once they are done.
+    journalListener_ = dm.journal().addListener({.changed = [this] {
+        scheduleHistoryRefresh();
+    }});
     editor_ = std::make_unique<MainEditor>(dm, this);
     editor_->setFavCount(FavouriteCounters(fdu_.FavCount));
     editor_->positions().setRowMovedListener([this](Table& table) { revealCurrentRow(table); });

@@ -135,7 +135,8 @@ public slots:
     void glPageControl2Change();
     void TpDBGridTitleClick(mivora::DBGrid* grid, int column);
 
-    // --- row appearance: whether a grid row is drawn bold
+    // --- row appearance: whether a grid row (visible row) is drawn bold; the grids ask
+    // them for every cell they draw (SVC_TVGridEh's serves SVC_Rd_Grid too).
     bool SatDBGridGetCellParams(int row) const;
     bool LNBDBGridGetCellParams(int row) const;
     bool TpDBGridGetCellParams(int row) const;
@@ -402,7 +403,7 @@ private:
     bool recoveryFailureShown_ = false;
     // What the file held beside the tables before and after each restored backup; undo
     // and redo put back the version their step left (a state hook of the journal).
-    std::vector<std::unique_ptr<CFdu>> fileDataVersions_;
+    std::vector<FduFileState> fileDataVersions_;
     std::int64_t fileDataVersion_ = -1;
     int fileDataHook_ = 0;
     bool backupShownInTitle_ = false;
@@ -455,6 +456,9 @@ private:
     SpinEditItem* toolbarSpinEdit(QToolBar* bar, const char* objectName);
 
     // --- wiring (TfrmMainViews.cpp)
+    using CellParamsHandler = bool (TfrmMain::*)(int row) const;
+    // The row-appearance handler of a grid; none for a grid drawn in its normal font.
+    static CellParamsHandler cellParamsHandler(Grid id);
     void connectGrid(const GridEntry& entry);
     void gridKey(Grid grid, GridKey key);
     // Ctrl+Up, Ctrl+Down, Ctrl+Home, Ctrl+End in a grid whose rows can move.
@@ -558,6 +562,7 @@ private:
     QListWidget* historyList_ = nullptr;
     QStringList historyLines_;
     bool historyRefreshScheduled_ = false;
+    int journalListener_ = 0;  // the history and the recovery file follow the journal
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;
     QMenu* alarmPopupMenu_ = nullptr;

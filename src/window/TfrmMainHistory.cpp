@@ -111,6 +111,8 @@ void TfrmMain::scheduleHistoryRefresh() {
 
 void TfrmMain::refreshHistory() {
     historyRefreshScheduled_ = false;
+    if (autoRecovery_)
+        autoRecovery_->changed();
     if (!undoItem_)
         return;
     ChangeJournal* journal = dm_ && fileOpen_ ? &dm_->journal() : nullptr;
@@ -239,7 +241,12 @@ void TfrmMain::replayInWindow(const std::function<const ChangeJournal::Command*(
     std::size_t from = dm_->journal().position();
     if (dm_->tableWithPendingChange())
         ++from;
+    // A replay that reached the journal moves its revision; only then is a failure its own.
+    const std::uint64_t revision = dm_->journal().revision();
     runGuarded([&] { step = replay(); });
+    const auto& failure = dm_->journal().replayFailure();
+    if (failure && dm_->journal().revision() != revision)
+        reportError(withArgument(uiText(UiText::StepNotReplayed), fromCp1251(failure->step)));
     showReplayedStep(step ? step->table : nullptr);
     showReplayNotice(from, step);
 }

@@ -211,7 +211,7 @@ void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
 
     // What the file holds beside the tables follows the step through undo and redo.
     if (fileDataHook_ == 0)
-        fileDataHook_ = dm_->journal().addStateHook(
+        fileDataHook_ = dm_->journal().addListener(
             {[this] { return std::vector<std::int64_t>{fileDataVersion_}; },
              [this](const std::vector<std::int64_t>& version) {
                  if (version.empty() || version[0] < 0 ||
@@ -220,12 +220,11 @@ void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
                  fileDataVersion_ = version[0];
                  // The favourite counters are undone with the rows, by a hook of their own.
                  const auto counters = fdu_.FavCount;
-                 copyKeptFileData(*fileDataVersions_[static_cast<std::size_t>(version[0])], fdu_);
+                 replaceFileState(fdu_, fileDataVersions_[static_cast<std::size_t>(version[0])]);
                  fdu_.FavCount = counters;
              }});
     const auto keepVersion = [this](const CFdu& from) {
-        fileDataVersions_.push_back(std::make_unique<CFdu>());
-        copyKeptFileData(from, *fileDataVersions_.back());
+        fileDataVersions_.push_back(from.fileState());
         fileDataVersion_ = static_cast<std::int64_t>(fileDataVersions_.size()) - 1;
     };
     keepVersion(fdu_);
@@ -239,7 +238,7 @@ void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
         command.describe([date] { return toCp1251(uiText(UiText::StepRestoreBackup, date)); });
         replaceTableContents(*dm_, backup);
         keepVersion(backupFile);
-        copyKeptFileData(backupFile, fdu_);
+        replaceFileState(fdu_, backupFile);
         editor_->sorting().reapplySorts();
         editor_->views().PageControl1Change();
     });

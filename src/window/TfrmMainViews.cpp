@@ -27,10 +27,12 @@ void TfrmMain::connectGrid(const GridEntry& entry) {
     connect(model, &QAbstractItemModel::dataChanged, this, &TfrmMain::scheduleHistoryRefresh);
     connect(model, &QAbstractItemModel::rowsInserted, this, &TfrmMain::scheduleHistoryRefresh);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TfrmMain::scheduleHistoryRefresh);
-    entry.model->boldRule = [this, id](const TableModel& model, int row) {
-        const int visible = model.visibleRowOf(row);
-        return visible >= 0 && editor_->appearance().isRowBold(id, visible);
-    };
+    // The grid asks its row-appearance handler for every cell it draws.
+    if (const auto handler = cellParamsHandler(id))
+        entry.model->boldRule = [this, handler](const TableModel& model, int row) {
+            const int visible = model.visibleRowOf(row);
+            return visible >= 0 && (this->*handler)(visible);
+        };
     entry.model->textLimit = [this](const TableModel& model, int row, const Field& field) {
         const int visible = model.visibleRowOf(row);
         const RowId id = visible >= 0 ? model.table().rowIdAt(visible) : kNoRow;
@@ -170,6 +172,22 @@ std::vector<std::string> TfrmMain::sortMarkedColumns(Grid id) const {
 }
 
 // ---------------------------------------------------------------- row appearance
+
+TfrmMain::CellParamsHandler TfrmMain::cellParamsHandler(Grid id) {
+    switch (id) {
+        case Grid::SatDBGrid:
+            return &TfrmMain::SatDBGridGetCellParams;
+        case Grid::LNBDBGrid:
+            return &TfrmMain::LNBDBGridGetCellParams;
+        case Grid::TpDBGrid:
+            return &TfrmMain::TpDBGridGetCellParams;
+        case Grid::SVC_TVGridEh:
+        case Grid::SVC_Rd_Grid:
+            return &TfrmMain::SVC_TVGridEhGetCellParams;
+        default:
+            return nullptr;  // drawn in the grid's normal font
+    }
+}
 
 bool TfrmMain::SatDBGridGetCellParams(int row) const {
     return editor_ && editor_->appearance().isRowBold(Grid::SatDBGrid, row);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -294,10 +295,10 @@ TEST_F(Journal, OnlyTheNewestCommandsAreKeptAndADroppedCleanPointNeverReturns) {
 
 TEST_F(Journal, StateHooksArePutBackWithTheirCommand) {
     int counter = 0;
-    const int hook = journal.addStateHook({[&] { return std::vector<std::int64_t>{counter}; },
-                                           [&](const std::vector<std::int64_t>& v) {
-                                               counter = static_cast<int>(v.at(0));
-                                           }});
+    const int hook = journal.addListener({[&] { return std::vector<std::int64_t>{counter}; },
+                                          [&](const std::vector<std::int64_t>& v) {
+                                              counter = static_cast<int>(v.at(0));
+                                          }});
     {
         CommandScope command(journal, "Count");
         ++counter;
@@ -315,9 +316,209 @@ TEST_F(Journal, StateHooksArePutBackWithTheirCommand) {
     EXPECT_EQ(counter, 0);
     journal.goTo(2);
     EXPECT_EQ(counter, 5);
-    journal.removeStateHook(hook);
+    journal.removeListener(hook);
     journal.undo();
     EXPECT_EQ(counter, 5) << "a removed hook is left alone";
+}
+
+// The window and the views follow the journal through its listeners: every change of
+// the history is told, and a replay of many changes is bracketed once, however many
+// steps it takes.
+TEST_F(Journal, ListenersHearEveryChangeAndEachLargeReplayOnce) {
+    int changed = 0, begins = 0, ended = 0;
+    const int id = journal.addListener({.largeReplayBegins = [&] { ++begins; },
+                                        .largeReplayEnded = [&] { ++ended; },
+                                        .changed =
+                                            [&] {
+                                                ++changed;
+                                            }});
+    const auto heard = [&](const std::function<void()>& change) {
+        changed = 0;
+        change();
+        return changed;
+    };
+    EXPECT_EQ(heard([&] { add("a"); }), 1);
+    EXPECT_EQ(heard([&] { rename("a", "b"); }), 1) << "a change outside a command";
+    EXPECT_EQ(heard([&] { journal.undo(); }), 1);
+    EXPECT_EQ(heard([&] { journal.redo(); }), 1);
+    EXPECT_EQ(heard([&] { journal.markClean(); }), 1);
+    EXPECT_EQ(heard([&] { journal.goTo(0); }), 1) << "two steps, told once";
+    EXPECT_EQ(heard([&] { journal.goTo(0); }), 0) << "nothing to do";
+    EXPECT_EQ(begins, 0);
+
+    const auto addRows = [&](int rows) {
+        CommandScope command(journal, "Add rows");
+        for (int i = 0; i < rows; ++i) {
+            table.append();
+            table.post();
+        }
+    };
+    journal.goTo(2);
+    addRows(static_cast<int>(ChangeJournal::kManyChanges));
+    journal.undo();
+    EXPECT_EQ(begins, 0) << "a replay of up to kManyChanges changes follows them one by one";
+    journal.redo();
+    addRows(1);
+    journal.goTo(2);
+    EXPECT_EQ(begins, 1) << "two steps of kManyChanges + 1 changes in all";
+    EXPECT_EQ(ended, 1);
+    journal.removeListener(id);
+    EXPECT_EQ(heard([&] { journal.redo(); }), 0) << "a removed listener hears nothing";
+}
+
+// Repetitions of one change (a spin button clicked again and again) join the newest
+// step; anything in between, or a second's pause, starts a step of its own.
+TEST_F(Journal, RepeatedChangesOfOneFieldJoinOneStep) {
+    auto now = std::chrono::steady_clock::time_point{};
+    journal.setClock([&] { return now; });
+    add("a");
+    add("b");
+    const RowId a = table.rowIdAtPlace(1);
+    const RowId b = table.rowIdAtPlace(2);
+    const int name = table.field("Name").index();
+    const auto set = [&](RowId row, int field, const Value& value,
+                         std::chrono::milliseconds later = std::chrono::milliseconds(300)) {
+        now += later;
+        CommandScope command(journal, "Set");
+        command.markRepeatable({&table, row, field});
+        table.makeCurrent(row);
+        table.edit();
+        table.fields()[static_cast<std::size_t>(field)]->setValue(value);
+        table.post();
+    };
+    const auto nameOf = [&](RowId row) {
+        return table.valueOf(row, table.field("Name")).asText();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> between;  // after the first change
+        std::size_t steps;              // steps added by the two changes
+    };
+    const std::vector<Case> cases = {
+        {"joined", [] {}, 1},
+        {"another row", [&] { set(b, name, Value("other")); }, 3},
+        {"another field", [&] { set(a, table.field("Kind").index(), Value(5)); }, 3},
+        {"a step between", [&] { add("c"); }, 3},
+        {"a second apart", [&] { now += ChangeJournal::kRepeatJoins; }, 2},
+        {"an undo and redo between", [&] { journal.undo(), journal.redo(); }, 2},
+        {"a save between", [&] { journal.markClean(); }, 2},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = journal.commands().size();
+        const std::string original = nameOf(a);
+        set(a, name, Value("x1"));
+        c.between();
+        set(a, name, Value("x2"));
+        EXPECT_EQ(journal.commands().size() - before, c.steps) << c.what;
+        EXPECT_EQ(nameOf(a), "x2");
+        if (c.steps == 1) {
+            journal.undo();
+            EXPECT_EQ(nameOf(a), original) << "undo puts back the value before the first";
+            journal.redo();
+            EXPECT_EQ(nameOf(a), "x2");
+        }
+        now += std::chrono::seconds(5);
+    }
+}
+
+// The saved mark stays where the saved values are when repetitions join.
+TEST_F(Journal, JoinedRepetitionsKeepTheSavedMarkRight) {
+    auto now = std::chrono::steady_clock::time_point{};
+    journal.setClock([&] { return now; });
+    add("a");
+    const RowId a = table.rowIdAtPlace(1);
+    const auto step = [&](const std::string& text) {
+        now += std::chrono::milliseconds(200);
+        CommandScope command(journal, "Set");
+        command.markRepeatable({&table, a, ChangeJournal::RepeatKey::kPlace});
+        table.makeCurrent(a);
+        table.edit();
+        table.field("Name").setValue(text);
+        table.post();
+    };
+    journal.markClean();  // saved with "a"
+    step("b");
+    step("c");  // joins "b"
+    ASSERT_EQ(journal.commands().size(), 2u);
+    journal.undo();
+    EXPECT_FALSE(journal.isModified()) << "saved, change, change joined, undo";
+    EXPECT_EQ(table.field("Name").asText(), "a");
+
+    journal.redo();
+    journal.markClean();  // saved with "c"
+    step("d");            // after the save: a step of its own
+    ASSERT_EQ(journal.commands().size(), 3u);
+    journal.undo();
+    EXPECT_FALSE(journal.isModified()) << "change, save, change, undo";
+    EXPECT_EQ(table.field("Name").asText(), "c");
+    journal.undo();
+    EXPECT_TRUE(journal.isModified());
+}
+
+// A step whose rows the tables no longer hold as it left them (changed behind the journal's
+// back here) is reported and stops the replay: what was applied of it is taken back, it
+// stays where it was, and the steps before it in the same replay stay done.
+TEST_F(Journal, AStepThatCannotBeReplayedIsToldAndTakenBackWhole) {
+    add("a");
+    add("b");
+    {
+        CommandScope command(journal, "Rename both");
+        rename("b", "bb");
+        rename("a", "aa");  // undone first, then taken back when b fails
+    }
+    rename("aa", "x");
+    const RowId b = table.rowIdAtPlace(2);
+    journal.suspend();
+    ASSERT_TRUE(table.makeCurrent(b));
+    table.deleteRecord();
+    journal.resume();
+    const Snapshot before = snapshotOf(table);
+
+    EXPECT_FALSE(journal.goTo(0));
+    EXPECT_EQ(journal.position(), 3u) << "the rename of aa to x was undone, then it stopped";
+    ASSERT_NE(journal.lastReplayed(), nullptr);
+    EXPECT_EQ(journal.lastReplayed()->name, "Edit Name");
+    ASSERT_TRUE(journal.replayFailure());
+    EXPECT_EQ(journal.replayFailure()->step, "Rename both");
+    EXPECT_TRUE(journal.replayFailure()->undoing);
+    EXPECT_NE(journal.replayFailure()->reason.find("is missing"), std::string::npos);
+    EXPECT_EQ(table.valueOf(table.rowIdAtPlace(1), table.field("Name")), Value("aa"))
+        << "what was applied of the failed step is taken back";
+
+    EXPECT_EQ(journal.undo(), nullptr) << "it fails again, and again stays";
+    EXPECT_EQ(journal.position(), 3u);
+    ASSERT_NE(journal.redo(), nullptr) << "the history around it still works";
+    EXPECT_FALSE(journal.replayFailure());
+    EXPECT_EQ(snapshotOf(table), before);
+}
+
+// Rows that come back together in one pass: one whose Code was taken meanwhile stops the
+// step, and the others that came back go again.
+TEST_F(Journal, RowsThatCannotComeBackStopTheirStepAndTheOthersGoAgain) {
+    for (const char* name : {"a", "b", "c"})
+        add(name);
+    const std::int64_t codeOfB =
+        table.valueOf(table.rowIdAtPlace(2), table.field("Code")).asInteger();
+    {
+        CommandScope command(journal, "Delete all");
+        while (table.totalCount() > 0) {
+            table.first();
+            table.deleteRecord();
+        }
+    }
+    journal.suspend();
+    std::vector<Value> squatter(table.fields().size());
+    squatter[static_cast<std::size_t>(table.field("Code").index())] = Value(codeOfB);
+    squatter[static_cast<std::size_t>(table.field("Name").index())] = Value("new");
+    table.appendLoaded(squatter);
+    journal.resume();
+    const Snapshot before = snapshotOf(table);
+    EXPECT_EQ(journal.undo(), nullptr);
+    ASSERT_TRUE(journal.replayFailure());
+    EXPECT_NE(journal.replayFailure()->reason.find("Code is taken"), std::string::npos);
+    EXPECT_EQ(snapshotOf(table), before);
+    EXPECT_EQ(journal.redoName(), "");
+    EXPECT_EQ(journal.undoName(), "Delete all");
 }
 
 TEST_F(Journal, ClosingTheTableForgetsTheHistory) {

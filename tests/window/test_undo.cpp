@@ -4,8 +4,11 @@
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
 #include "editor/MainEditor.h"
+#include "settings/Language.h"
 #include "textcoding/Cp1251.h"
+#include "window/SpinEditItem.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -15,9 +18,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+
+#include <chrono>
 
 using namespace mivora;
 
@@ -48,6 +55,27 @@ void redoKey(QWidget* target, bool ctrlY = false) {
         QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
     else
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A click on the up or down button of a spin field, where the style draws it.
+void clickSpinButton(QAbstractSpinBox* field, bool up) {
+    QStyleOptionSpinBox option;
+    option.initFrom(field);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown |
+                         QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxFrame;
+    option.buttonSymbols = field->buttonSymbols();
+    option.frame = field->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect button = field->style()->subControlRect(
+        QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, field);
+    QTest::mouseClick(field, Qt::LeftButton, {}, button.center());
+}
+
+void enterNumber(SpinEditItem* field, const QString& number) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, number);
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 QString statusText(WindowSession& s, const char* panel) {
@@ -377,6 +405,94 @@ private slots:
     // Random steps through the window's own commands, undo and redo among them: undoing
     // all gives the tables and the bytes of the opened file, redoing all gives those
     // before the undo.
+    // Clicks on a position field's spin buttons, or numbers typed into it, move the row in
+    // one undo step as long as they follow each other within a second; a pause, or a save
+    // between them, starts a new step, and undo stops at the saved state.
+    void positionFieldRepeatsAreOneStep() {
+        auto s = open();
+        QVERIFY(s);
+        DBGrid* tv = s->grid("SVC_TVGridEh");
+        auto* field = s->find<SpinEditItem>("TBXSpinEditItem1");
+        ChangeJournal& journal = s->dm().journal();
+        auto now = std::chrono::steady_clock::now();
+        journal.setClock([&] { return now; });
+        const auto click = [&](bool up, int later = 200) {
+            now += std::chrono::milliseconds(later);
+            clickSpinButton(field, up);
+        };
+        const QStringList opened = s->column(tv, "Name");
+        QCOMPARE(opened.first(), QStringLiteral("A"));
+
+        s->clickRow(tv, 0);
+        for (int i = 0; i < 3; ++i)
+            click(true);
+        click(false);
+        QCOMPARE(s->column(tv, "Name").indexOf(QStringLiteral("A")), 2);
+        QCOMPARE(journal.position(), 1u);
+        undoKey(tv);
+        QCOMPARE(s->column(tv, "Name"), opened);
+        QVERIFY(!s->window().hasUnsavedChanges());
+
+        // Typed numbers: each one a move, the two one step.
+        s->clickRow(tv, 0);
+        now += std::chrono::milliseconds(200);
+        enterNumber(field, QStringLiteral("4"));
+        now += std::chrono::milliseconds(200);
+        enterNumber(field, QStringLiteral("2"));
+        QCOMPARE(s->column(tv, "Name").indexOf(QStringLiteral("A")), 1);
+        QCOMPARE(journal.position(), 1u);
+        undoKey(tv);
+        QCOMPARE(s->column(tv, "Name"), opened);
+
+        // A second's pause: two steps.
+        s->clickRow(tv, 0);
+        click(true);
+        click(true, 1000);
+        QCOMPARE(journal.position(), 2u);
+        undoKey(tv);
+        QCOMPARE(s->column(tv, "Name").indexOf(QStringLiteral("A")), 1);
+        undoKey(tv);
+
+        // Saved between two clicks: the second is a step of its own, and undoing it comes
+        // back to the saved file.
+        s->clickRow(tv, 0);
+        click(true);
+        s->window().SaveItemClick();
+        QVERIFY(!s->window().hasUnsavedChanges());
+        click(true);
+        QVERIFY(s->window().hasUnsavedChanges());
+        undoKey(tv);
+        QCOMPARE(s->column(tv, "Name").indexOf(QStringLiteral("A")), 1);
+        QVERIFY(!s->window().hasUnsavedChanges());
+        undoKey(tv);
+        QCOMPARE(s->column(tv, "Name"), opened);
+        QVERIFY(s->window().hasUnsavedChanges());
+    }
+
+    // A step that no longer fits the tables (here a channel deleted behind the history's
+    // back) is told in a message; it stays the step Undo offers, and nothing of it applies.
+    void aStepThatCannotBeUndoneIsTold() {
+        auto s = open();
+        QVERIFY(s);
+        DBGrid* tv = s->grid("SVC_TVGridEh");
+        renameChannel(*s, 1, QStringLiteral("Renamed"));
+        s->clickRow(tv, 0);  // posts the edit
+        TDM_V2x& dm = s->dm();
+        QCOMPARE(dm.journal().position(), 1u);
+        const QString step = fromCp1251(dm.journal().undoName());
+        dm.journal().suspend();
+        QVERIFY(dm.ServiceTable.locate("Name", Value("Renamed")));
+        dm.ServiceTable.deleteRecord();
+        dm.journal().resume();
+        const auto before = tableContents(dm);
+        undoKey(tv);
+        QCOMPARE(s->dialogs().errors,
+                 QStringList{withArgument(uiText(UiText::StepNotReplayed), step)});
+        QVERIFY(tableContents(dm) == before);
+        QCOMPARE(dm.journal().position(), 1u);
+        QVERIFY(s->find<QAction>("UndoItem")->isEnabled());
+    }
+
     void randomStepsUndoToTheOpenedFile() {
         auto s = open();
         QVERIFY(s);

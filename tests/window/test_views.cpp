@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 #include "editor/MainEditor.h"
 #include "window/SpinEditItem.h"
+#include "window/TableModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
+#include <tuple>
+#include <vector>
 
 using namespace mivora;
 
@@ -246,6 +251,39 @@ private slots:
         DBGrid* sat = s->grid("SatDBGrid");
         QVERIFY(bold(sat, 0));
         QVERIFY(!bold(sat, 1));
+        // Every grid draws each row as the rule of its table says; the others never bold.
+        TDM_V2x& dm = s->dm();
+        const auto inGroup = [](const Value& favIdx) {
+            return (favIdx.asInteger() & 0xFFFF) != 0;
+        };
+        const auto used = [](const Value& value) {
+            return value.asBoolean();
+        };
+        const auto lnbSet = [](const Value& lnb) {
+            return !lnb.isNull() && lnb.asInteger() >= 0 && lnb.asInteger() < 67;
+        };
+        const std::vector<std::tuple<const char*, const Field*, std::function<bool(const Value&)>>>
+            rules{{"SatDBGrid", dm.SatelliteTableLnb_Index, lnbSet},
+                  {"LNBDBGrid", &dm.LnbTable.field("Used"), used},
+                  {"TpDBGrid", dm.TrTableUsed, used},
+                  {"SVC_TVGridEh", dm.ServiceTableFavIdx, inGroup},
+                  {"SVC_Rd_Grid", dm.ServiceTableFavIdx, inGroup},
+                  {"DBGridEh6", nullptr, nullptr},
+                  {"DBGridEh9", nullptr, nullptr}};
+        for (const auto& [name, field, rule] : rules) {
+            DBGrid* grid = s->grid(name);
+            const TableModel& model = *grid->tableModel();
+            int boldCount = 0;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const bool expected =
+                    field && rule(model.table().valueOf(
+                                 model.table().rowIdAt(model.visibleRowOf(row)), *field));
+                QVERIFY2(bold(grid, row) == expected, name);
+                boldCount += expected;
+            }
+            QVERIFY2(!field || boldCount > 0, name);  // the fixture shows the rule at work
+        }
+
         s->clickRow(sat, 0);
         s->window().TBXItem18Click();  // Clear LNB
         QVERIFY(!bold(sat, 0));
