@@ -350,7 +350,7 @@ private:
             return table_.fields_.at(static_cast<std::size_t>(fieldIndex))->name();
         }
         bool holdsRow(RowId id) const override { return table_.containsRow(id); }
-        std::int64_t nextCode() const override { return table_.nextCode_; }
+        std::int64_t nextCode() const override { return table_.ids_.nextCode; }
         std::string tableName() const override { return table_.name_; }
 
     private:
