@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeWindowFields.h"
 #include "database/DataSource.h"
 #include "database/TDM_V2x.h"
 #include "database/WindowFields.h"
@@ -10,20 +11,6 @@
 #include <vector>
 
 namespace mivora::testing {
-
-// Records what the rules write into the window's controls.
-class FakeWindowFields : public WindowFields {
-public:
-    void setStatusPanelText(int panel, const std::string& text) override { panels[panel] = text; }
-    void setSpinEditText(SpinEdit edit, const std::string& text) override { spins[edit] = text; }
-    bool isWeekdayPanelVisible() const override { return weekdayPanelVisible; }
-    void setWeekdayBoxChecked(int day, bool checked) override { boxes[day] = checked; }
-
-    std::map<int, std::string> panels;
-    std::map<SpinEdit, std::string> spins;
-    std::map<int, bool> boxes;
-    bool weekdayPanelVisible = true;
-};
 
 // Collects the notifications a view of a table receives.
 class RecordingLink : public DataLink {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeWindowFields.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 
@@ -11,25 +12,6 @@
 #include <vector>
 
 namespace mivora::testing {
-
-// Records what reaches the window's controls.
-class FakeWindowFields : public WindowFields {
-public:
-    void setStatusPanelText(int panel, const std::string& text) override { panels[panel] = text; }
-    void setSpinEditText(SpinEdit edit, const std::string& text) override { spins[edit] = text; }
-    bool isWeekdayPanelVisible() const override { return weekdayPanelVisible; }
-    void setWeekdayBoxChecked(int day, bool checked) override { boxes[day] = checked; }
-
-    std::string spin(SpinEdit edit) const {
-        auto it = spins.find(edit);
-        return it == spins.end() ? std::string() : it->second;
-    }
-
-    std::map<int, std::string> panels;
-    std::map<SpinEdit, std::string> spins;
-    std::map<int, bool> boxes;
-    bool weekdayPanelVisible = true;
-};
 
 using Spin = WindowFields::SpinEdit;
 

@@ -19,15 +19,6 @@ std::vector<std::string> favouriteRows(const TDM_V2x& dm) {
     return out;
 }
 
-// The names of the services of one type, in row order.
-std::vector<std::string> list(const TDM_V2x& dm, int typCh) {
-    std::vector<std::string> out;
-    for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
-            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText());
-    return out;
-}
-
 // Services moved about at random and, when asked, memberships and group names
 // changed, all through the editor's rules.
 void shuffle(OpenDatabase& db, bool favourites, unsigned seed) {
@@ -78,8 +69,8 @@ TEST_P(ApplyOrderTest, ShuffledCopyComesBackToTheReference) {
     const std::vector<std::string> rows = favouriteRows(db.dm);
     const std::vector<int> counters(db.fdu.FavCount.begin(), db.fdu.FavCount.end());
 
-    EXPECT_EQ(list(db.dm, 1), list(reference.dm, 1));
-    EXPECT_EQ(list(db.dm, 0), list(reference.dm, 0));
+    EXPECT_EQ(serviceNames(db.dm, 1), serviceNames(reference.dm, 1));
+    EXPECT_EQ(serviceNames(db.dm, 0), serviceNames(reference.dm, 0));
     if (favourites) {
         // Services, memberships and group names as the reference holds them:
         // the saved file is the reference's, byte for byte.

@@ -84,14 +84,6 @@ Bytes theirs() {
                 {"Sport", "News"});
 }
 
-std::vector<std::string> names(const TDM_V2x& dm, int typCh) {
-    std::vector<std::string> out;
-    for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
-            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText());
-    return out;
-}
-
 TEST(ChannelMerge, TheTreeMarksWhatIsPresentAcrossTranspondersOneMhzApart) {
     OpenDatabase db{mine()};
     OpenDatabase other{theirs()};
@@ -137,7 +129,7 @@ TEST(ChannelMerge, PresentChannelsAreSkippedUpdatedOrAddedAgain) {
         EXPECT_EQ(db.dm.TrTable.totalCount(), 2);
         const Value first = db.dm.ServiceTable.valueAtPlace(1, *db.dm.ServiceTableVideoPid);
         EXPECT_EQ(first.asInteger(), c.videoPidOfPresent);
-        EXPECT_EQ(names(db.dm, 0), std::vector<std::string>{"Rai Radio 1"});
+        EXPECT_EQ(serviceNames(db.dm, 0), std::vector<std::string>{"Rai Radio 1"});
         // Saved and read back, the channels lie on the transponders they were given.
         OpenDatabase reloaded{db.save()};
         const Table& services = reloaded.dm.ServiceTable;
@@ -161,7 +153,7 @@ TEST(ChannelMerge, FiltersByTypeAndSatelliteAndIsOneUndoStep) {
     const MergeResult result = mergeChannels(db.editor, other.dm, options);
     ASSERT_TRUE(result.applied());
     EXPECT_EQ(result.added, 1);  // Rai 1 only
-    EXPECT_EQ(names(db.dm, 1), (std::vector<std::string>{"Das Erste HD", "Rai 1"}));
+    EXPECT_EQ(serviceNames(db.dm, 1), (std::vector<std::string>{"Das Erste HD", "Rai 1"}));
     EXPECT_EQ(db.dm.journal().commands().back().name, "Import from another file");
     ASSERT_NE(db.dm.undo(), nullptr);
     EXPECT_TRUE(db.save() == before);
@@ -178,7 +170,7 @@ TEST(ChannelMerge, GroupsOfTheSameNameAndPlacingAfterTheCurrentChannel) {
     options.afterCurrent = true;
     const MergeResult result = mergeChannels(db.editor, other.dm, options);
     ASSERT_TRUE(result.applied());
-    EXPECT_EQ(names(db.dm, 1),
+    EXPECT_EQ(serviceNames(db.dm, 1),
               (std::vector<std::string>{"Das Erste HD", "arte HD", "Rai 1", "ZDF HD"}));
     // Their "News" is bit 1; ours is group 1. arte HD is in their Sport and News, and
     // joins our News only; Rai Radio 1 joins News; the skipped Das Erste HD is left alone.

@@ -70,6 +70,15 @@ inline const Bytes& demoFile() {
     return bytes;
 }
 
+// The names of the services of one type (TypCh: 1 TV, 0 radio), in row order.
+inline std::vector<std::string> serviceNames(const TDM_V2x& dm, int typCh) {
+    std::vector<std::string> out;
+    for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
+        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
+            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText());
+    return out;
+}
+
 // Windows-1251 bytes of a UTF-8 text.
 inline std::string cp(const char* utf8) {
     return cp1251FromUtf8(utf8);

@@ -13,14 +13,6 @@
 namespace mivora::exchange_test {
 namespace {
 
-std::vector<std::string> list(const TDM_V2x& dm, int typCh) {
-    std::vector<std::string> out;
-    for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
-            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText());
-    return out;
-}
-
 std::string exportCsv(const TDM_V2x& dm) {
     return csvText(exportTextTable(exportRows(dm, ExportPage::Services, englishTexts().titleOf)));
 }
@@ -58,11 +50,11 @@ TEST(ReferenceOrder, ExportReorderedInASpreadsheetComesBackInThatOrder) {
     ASSERT_LT(nameColumn, rows[0].size());
     for (const auto& row : body) {
         const std::string name = cp1251FromUtf8(row[nameColumn]);
-        const auto tv = list(db.dm, 1);
+        const auto tv = serviceNames(db.dm, 1);
         (std::find(tv.begin(), tv.end(), name) != tv.end() ? tvOrder : radioOrder).push_back(name);
     }
-    EXPECT_EQ(list(db.dm, 1), tvOrder);
-    EXPECT_EQ(list(db.dm, 0), radioOrder);
+    EXPECT_EQ(serviceNames(db.dm, 1), tvOrder);
+    EXPECT_EQ(serviceNames(db.dm, 0), radioOrder);
     // Exported again, the file gives the order it was given.
     const Records again = parseCsv(exportCsv(db.dm));
     std::vector<std::string> names;
@@ -84,7 +76,7 @@ TEST(ReferenceOrder, PlainLinesWithBomCrlfBlanksAndNumbersFromZero) {
     const ApplyOrderReport report = applyText(db, text);
     ASSERT_TRUE(report.applied());
     EXPECT_EQ(report.matched, 2u);
-    const auto tv = list(db.dm, 1);
+    const auto tv = serviceNames(db.dm, 1);
     ASSERT_GE(tv.size(), 2u);
     EXPECT_EQ(tv[0], "ZDF HD");
     EXPECT_EQ(tv[1], "Das Erste HD");
@@ -94,8 +86,8 @@ TEST(ReferenceOrder, AmbiguousNamesStayUnmatched) {
     OpenDatabase db{demoFile()};
     // Two services share the name; the line does not say which.
     db.dm.ServiceTable.setFilter("");
-    const std::string first = list(db.dm, 1)[0];
-    ASSERT_TRUE(db.selectService(list(db.dm, 1)[1]));
+    const std::string first = serviceNames(db.dm, 1)[0];
+    ASSERT_TRUE(db.selectService(serviceNames(db.dm, 1)[1]));
     db.dm.ServiceTable.edit();
     db.dm.ServiceTableName->setValue(first);
     db.dm.ServiceTable.post();
@@ -108,31 +100,31 @@ TEST(ReferenceOrder, ScopeStartNumberAndGroup) {
     const std::string text = "1;ZDF HD;\n2;Das Erste HD;\n";
     {
         OpenDatabase db{demoFile()};
-        const auto radio = list(db.dm, 0);
+        const auto radio = serviceNames(db.dm, 0);
         ApplyOrderOptions options;
         options.scope = OrderScope::Tv;
         options.startAt = 3;
-        const auto before = list(db.dm, 1);
+        const auto before = serviceNames(db.dm, 1);
         ASSERT_TRUE(applyText(db, text, options).applied());
-        const auto tv = list(db.dm, 1);
+        const auto tv = serviceNames(db.dm, 1);
         EXPECT_EQ(tv[0], before[1]);  // arte HD and PHOENIX HD keep 1 and 2
         EXPECT_EQ(tv[1], before[2]);
         EXPECT_EQ(tv[2], "ZDF HD");
         EXPECT_EQ(tv[3], "Das Erste HD");
-        EXPECT_EQ(list(db.dm, 0), radio);
+        EXPECT_EQ(serviceNames(db.dm, 0), radio);
     }
     {
         OpenDatabase db{demoFile()};
         ApplyOrderOptions options;
         options.scope = OrderScope::Radio;
-        const auto tv = list(db.dm, 1);
+        const auto tv = serviceNames(db.dm, 1);
         const ApplyOrderReport report = applyText(db, text, options);
         EXPECT_EQ(report.matched, 0u);  // both are TV
-        EXPECT_EQ(list(db.dm, 1), tv);
+        EXPECT_EQ(serviceNames(db.dm, 1), tv);
     }
     {
         OpenDatabase db{demoFile()};
-        const auto tv = list(db.dm, 1);
+        const auto tv = serviceNames(db.dm, 1);
         const Table& fav = db.dm.FavTable;
         auto members = [&](std::int64_t group) {
             std::vector<std::string> names;
@@ -159,7 +151,7 @@ TEST(ReferenceOrder, ScopeStartNumberAndGroup) {
         const ApplyOrderReport report = applyText(db, text, options);
         ASSERT_TRUE(report.applied()) << report.error;
         EXPECT_EQ(report.joined, 2u);
-        EXPECT_EQ(list(db.dm, 1), tv);
+        EXPECT_EQ(serviceNames(db.dm, 1), tv);
         EXPECT_EQ(members(group), expected);
         EXPECT_EQ(applyOrderText(report).find("Matched: 2 services, 2 joined the group\n"), 0u);
     }

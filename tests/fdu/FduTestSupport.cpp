@@ -3,8 +3,12 @@
 #include "textcoding/Cp1251.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace mivora::test {
@@ -228,6 +232,42 @@ bool mentions(const FduLoadResult& result, const std::string& text) {
 
 std::string cp(const char* utf8) {
     return cp1251FromUtf8(utf8);
+}
+
+Folder::Folder() {
+    char pattern[] = "/tmp/mivora-target-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+}
+
+Folder::~Folder() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> Folder::names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+        found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool Folder::hasTemporaries() const {
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+        if (entry.path().filename().string().starts_with(".mivora-"))
+            return true;
+    return false;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 }  // namespace mivora::test

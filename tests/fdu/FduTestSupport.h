@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,6 +85,27 @@ void expectKeyedMessages(const FduSaveResult& result);
 
 // Whether a finding of the load contains text.
 bool mentions(const FduLoadResult& result, const std::string& text);
+
+// A folder of its own under /tmp, removed with all it holds (read-only parts too).
+class Folder {
+public:
+    Folder();
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // The names of what it holds, sorted.
+    std::vector<std::string> names() const;
+    // Whether a write left one of its temporary files behind.
+    bool hasTemporaries() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The whole file as bytes; empty when it cannot be read.
+std::string contents(const std::string& path);
+void writeText(const std::string& path, const std::string& text);
 
 // The first few differences between two dumps, for a readable failure.
 std::string differences(

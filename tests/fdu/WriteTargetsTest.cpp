@@ -19,37 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
-public:
-    Folder() {
-        char pattern[] = "/tmp/mivora-targets-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    bool hasTemporaries() const {
-        for (const auto& entry : fs::directory_iterator(path_))
-            if (entry.path().filename().string().starts_with(".mivora-"))
-                return true;
-        return false;
-    }
-
-private:
-    fs::path path_;
-};
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // A device node of our own, never the machine's /dev: null (1, 3) or full (1, 7).
 bool makeDevice(const std::string& path, unsigned minor) {
     return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;

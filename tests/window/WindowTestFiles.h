@@ -7,6 +7,7 @@
 #include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 
+#include <QFile>
 #include <QString>
 
 #include <functional>
@@ -59,6 +60,12 @@ inline bool writeFduFile(const QString& path, const std::function<void(DemoBuild
         builder.finish();
     }
     return saveFduFile(dm, fdu, path.toStdString()).saved();
+}
+
+// The same in place of whatever path held: the path, or empty when it could not be written.
+inline QString freshFduFile(const QString& path, const std::function<void(DemoBuilder&)>& build) {
+    QFile::remove(path);
+    return writeFduFile(path, build) ? path : QString();
 }
 
 inline bool writeDemoFile(const QString& path, bool large = false) {

@@ -7,6 +7,7 @@
 #include "window/UserDialogs.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -24,6 +25,28 @@ namespace mivora {
 std::vector<std::vector<Value>> tableContents(TDM_V2x& dm);
 // The whole file; empty when it cannot be read.
 QByteArray fileBytes(const QString& path);
+// Writes the whole file, making its folder first; false when it cannot.
+bool writeBytes(const QString& path, const QByteArray& bytes);
+// The name of the file's first channel, as a load reads it; "<not loaded>" when it cannot
+// be read.
+std::string firstServiceName(const QString& path);
+// Gives the widget the keyboard focus and waits until it has it.
+bool focus(QWidget* widget);
+
+// Runs the test object under a QApplication with one screen of 1600x1000, the size the
+// window's layout is checked on (the offscreen platform's own screen is smaller).
+int runOnWideScreen(int argc, char** argv, const std::function<std::unique_ptr<QObject>()>& test);
+#define MIVORA_WIDE_SCREEN_TEST_MAIN(TestClass)                                                   \
+    int main(int argc, char** argv) {                                                             \
+        return mivora::runOnWideScreen(argc, argv, [] { return std::make_unique<TestClass>(); }); \
+    }
+
+// Starts this test program again as a second editor that runs only the test function
+// slot, with the variables added to its environment, and waits until it prints ready
+// (false when it ended before, or a minute passed).
+bool startChildEditor(QProcess& child, const QString& slot,
+                      const std::vector<std::pair<const char*, QString>>& variables,
+                      const char* ready);
 
 // Answers the window's dialogs from a script and keeps every message shown.
 class ScriptedDialogs : public UserDialogs {
@@ -120,6 +143,13 @@ public:
     ScriptedDialogs& dialogs() { return dialogs_; }
     QString path(const QString& name) const { return files_.filePath(name); }
     bool show();
+    // Shown, made the active window and waited for, so that keys reach it.
+    bool showActive();
+    // Ctrl+S, as the user saves.
+    void pressSave();
+    // Renames the first TV channel as a user does: types into its Name cell, presses Enter
+    // and leaves the row, which posts it. True when the change was recorded and posted.
+    bool renameFirstChannel(const QString& name);
 
     DBGrid* grid(const char* objectName);
     template <typename T>

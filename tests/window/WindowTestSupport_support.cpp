@@ -1,6 +1,13 @@
 #include "WindowTestSupport.h"
+#include "fdu/CFdu.h"
+#include "fdu/FduDocument.h"
+#include "fdu/FduJson.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -30,6 +37,63 @@ std::vector<std::vector<Value>> tableContents(TDM_V2x& dm) {
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+std::string firstServiceName(const QString& path) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    if (!loadFduFile(dm, fdu, path.toStdString()).loaded())
+        return "<not loaded>";
+    return databaseJson(dm, fdu)["ServiceTable"][0]["Name"].get<std::string>();
+}
+
+bool focus(QWidget* widget) {
+    widget->setFocus();
+    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; });
+}
+
+int runOnWideScreen(int argc, char** argv, const std::function<std::unique_ptr<QObject>()>& test) {
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("screen.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "Wide", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
+    QApplication app(argc, argv);
+    const std::unique_ptr<QObject> tests = test();
+    return QTest::qExec(tests.get(), argc, argv);
+}
+
+bool startChildEditor(QProcess& child, const QString& slot,
+                      const std::vector<std::pair<const char*, QString>>& variables,
+                      const char* ready) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : variables)
+        environment.insert(QLatin1String(name), value);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {slot});
+    if (!child.waitForStarted())
+        return false;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+            child.waitForReadyRead(100);
+            return child.readAllStandardOutput().contains(ready) ||
+                   child.state() == QProcess::NotRunning;
+        },
+        60000);
+    return seen && child.state() == QProcess::Running;
 }
 
 UserDialogs::Answer ScriptedDialogs::askToSave(QWidget*, const QString& question) {
@@ -101,6 +165,33 @@ bool WindowSession::show() {
     window_->resize(1200, 700);
     window_->show();
     return QTest::qWaitForWindowExposed(window_.get());
+}
+
+bool WindowSession::showActive() {
+    if (!show())
+        return false;
+    window_->activateWindow();
+    return QTest::qWaitForWindowActive(window_.get());
+}
+
+void WindowSession::pressSave() {
+    QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+}
+
+bool WindowSession::renameFirstChannel(const QString& name) {
+    DBGrid* tv = grid("SVC_TVGridEh");
+    const QModelIndex index = tv->model()->index(0, 1);
+    tv->setCurrentIndex(index);
+    tv->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(tv->indexWidget(index));
+    if (!editor)
+        return false;
+    editor->selectAll();
+    editor->insert(name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Leaving the row posts it.
+    QTest::keyClick(tv, Qt::Key_Down);
+    return dm_->isModified() && !dm_->ServiceTable.isEditing();
 }
 
 DBGrid* WindowSession::grid(const char* objectName) {

@@ -56,11 +56,6 @@ void showPage(WindowSession& s, int page, int innerPage = 0) {
     s.find<QTabWidget>("glPageControl2")->setCurrentIndex(innerPage);
 }
 
-bool focus(DBGrid* grid) {
-    grid->setFocus();
-    return QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; });
-}
-
 }  // namespace
 
 class TestEditCommands : public QObject {
@@ -72,10 +67,7 @@ private:
 
     std::unique_ptr<WindowSession> open() {
         auto s = std::make_unique<WindowSession>(QStringList{file_});
-        if (!s->show())
-            return nullptr;
-        s->window().activateWindow();
-        if (!QTest::qWaitForWindowActive(&s->window()))
+        if (!s->showActive())
             return nullptr;
         return s;
     }

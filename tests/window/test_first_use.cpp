@@ -94,10 +94,8 @@ private slots:
 
     void storedPlacementIsKept() {
         QTemporaryDir exeDir;
-        QFile settings(exeDir.filePath(QStringLiteral("Mivora.ini")));
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("[TfrmMain]\r\nNormPos=100,120,900,720\r\n");
-        settings.close();
+        QVERIFY(writeBytes(exeDir.filePath(QStringLiteral("Mivora.ini")),
+                           "[TfrmMain]\r\nNormPos=100,120,900,720\r\n"));
         StartupOptions options;
         options.exeDir = exeDir.path();
         WindowSession s(options);
@@ -221,20 +219,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // A screen of the size the window was found cut on.
-    QTemporaryDir config;
-    const QString path = config.filePath(QStringLiteral("screen.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "Wide", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
-    QApplication app(argc, argv);
-    TestFirstUse test;
-    return QTest::qExec(&test, argc, argv);
-}
+// A screen of the size the window was found cut on.
+MIVORA_WIDE_SCREEN_TEST_MAIN(TestFirstUse)
 
 #include "test_first_use.moc"

@@ -164,15 +164,13 @@ private slots:
     void rememberedWindowIsFittedIntoTheScreen() {
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         QTemporaryDir exeDir;
-        QFile ini(exeDir.filePath(QStringLiteral("Mivora.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[TfrmMain]\r\nNormPos=%1,%2,%3,%4\r\nShowCmd=1\r\n")
-                      .arg(available.left() + 40)
-                      .arg(available.top() + 60)
-                      .arg(available.left() + 40 + available.width() * 3 / 2)
-                      .arg(available.top() + 60 + available.height() * 3 / 2)
-                      .toLatin1());
-        ini.close();
+        QVERIFY(writeBytes(exeDir.filePath(QStringLiteral("Mivora.ini")),
+                           QStringLiteral("[TfrmMain]\r\nNormPos=%1,%2,%3,%4\r\nShowCmd=1\r\n")
+                               .arg(available.left() + 40)
+                               .arg(available.top() + 60)
+                               .arg(available.left() + 40 + available.width() * 3 / 2)
+                               .arg(available.top() + 60 + available.height() * 3 / 2)
+                               .toLatin1()));
         StartupOptions options;
         options.exeDir = exeDir.path();
         WindowSession s(options);
@@ -192,18 +190,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QTemporaryDir config;
-    const QString path = config.filePath(QStringLiteral("screen.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "Wide", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
-    QApplication app(argc, argv);
-    TestGridLooks test;
-    return QTest::qExec(&test, argc, argv);
-}
+MIVORA_WIDE_SCREEN_TEST_MAIN(TestGridLooks)
 #include "test_grid_looks.moc"

@@ -20,12 +20,6 @@ using namespace mivora;
 
 namespace {
 
-void writeText(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 // Astra at 19.2E and Hot Bird at 13.0E: the list brings one transponder to Astra,
 // a symbol rate for Hot Bird and a new satellite.
 const QByteArray kList =
@@ -74,7 +68,7 @@ private slots:
         DBGrid* transponders = s.grid("TpDBGrid");
         const int before = s.rows(transponders);
         const QString list = files_.filePath(QStringLiteral("list.xml"));
-        writeText(list, kList);
+        QVERIFY(writeBytes(list, kList));
         s.dialogs().openName = list;
         s.find<QAction>("ImportTranspondersItem")->trigger();
         auto* dialog = s.window().findChild<QDialog*>(QStringLiteral("TransponderImportDialog"));
@@ -172,9 +166,9 @@ private slots:
         DBGrid* tv = s.grid("SVC_TVGridEh");
         QCOMPARE(s.column(tv, "Name"), (QStringList{"Das Erste", "Rai 1", "Rai 2"}));
         const QString reference = files_.filePath(QStringLiteral("order.txt"));
-        writeText(reference,
-                  "\xEF\xBB\xBF"
-                  "1;Rai 2 ;\r\n2;Rai 1;\r\n3;Radio One;\r\n");
+        QVERIFY(writeBytes(reference,
+                           "\xEF\xBB\xBF"
+                           "1;Rai 2 ;\r\n2;Rai 1;\r\n3;Radio One;\r\n"));
         s.dialogs().openName = reference;
         s.find<QAction>("ApplyOrderItem")->trigger();
         auto* dialog = s.window().findChild<QDialog*>(QStringLiteral("ApplyOrderDialog"));

@@ -417,9 +417,7 @@ private slots:
         };
         for (const auto& [name, bytes] : cases) {
             const QString path = files_.filePath(QLatin1String(name));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-            file.close();
+            QVERIFY(writeBytes(path, bytes));
             QVERIFY(!s.window().OpenFduFile(path));
             QCOMPARE(s.dialogs().errors.size(), 1);
             const QString shown = s.dialogs().errors.takeFirst();

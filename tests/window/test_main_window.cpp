@@ -172,9 +172,7 @@ private slots:
     void failedOpenKeepsTheOpenFileAndItsChanges() {
         const auto write = [&](const char* name, const QByteArray& bytes) {
             const QString path = files_.filePath(QLatin1String(name));
-            QFile f(path);
-            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path
-                                                                                  : QString();
+            return writeBytes(path, bytes) ? path : QString();
         };
         QByteArray zeroChunk(2048, '\0');
         const QStringList badFiles{write("short.fdu", QByteArray(100, 'x')),

@@ -2,39 +2,13 @@
 // each answer does what it says; a second editor of one file is told of the first.
 #include "WindowTestFiles.h"
 #include "WindowTestSupport.h"
-#include "fdu/FduJson.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <QTest>
 
 using namespace mivora;
 
 namespace {
-
-std::string firstServiceName(const QString& path) {
-    TDM_V2x dm;
-    dm.DataModuleCreate();
-    CFdu fdu;
-    if (!loadFduFile(dm, fdu, path.toStdString()).loaded())
-        return "<not loaded>";
-    return databaseJson(dm, fdu)["ServiceTable"][0]["Name"].get<std::string>();
-}
-
-bool renameFirstChannel(WindowSession& s, const QString& name) {
-    DBGrid* tv = s.grid("SVC_TVGridEh");
-    const QModelIndex index = tv->model()->index(0, 1);
-    tv->setCurrentIndex(index);
-    tv->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(tv->indexWidget(index));
-    if (!editor)
-        return false;
-    editor->selectAll();
-    editor->insert(name);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::keyClick(tv, Qt::Key_Down);
-    return s.dm().isModified();
-}
 
 // What another program writes: a database whose first channel has another name.
 bool writeOtherVersion(const QString& path) {
@@ -47,10 +21,6 @@ bool writeOtherVersion(const QString& path) {
     });
 }
 
-void save(WindowSession& s) {
-    QTest::keyClick(&s.window(), Qt::Key_S, Qt::ControlModifier);
-}
-
 }  // namespace
 
 class TestOutsideChanges : public QObject {
@@ -59,9 +29,7 @@ class TestOutsideChanges : public QObject {
 private:
     QTemporaryDir files_;
     QString fresh(const QString& name) {
-        const QString path = files_.filePath(name);
-        QFile::remove(path);
-        return writeFduFile(path, twoSatelliteDatabase) ? path : QString();
+        return freshFduFile(files_.filePath(name), twoSatelliteDatabase);
     }
 
 private slots:
@@ -83,14 +51,14 @@ private slots:
             const QString file = fresh(QStringLiteral("changed.fdu"));
             WindowSession s({file});
             QVERIFY(s.show());
-            QVERIFY(renameFirstChannel(s, QStringLiteral("Mine")));
+            QVERIFY(s.renameFirstChannel(QStringLiteral("Mine")));
             QTest::qWait(10);
             QVERIFY(writeOtherVersion(file));
             s.dialogs().outsideAnswers = {c.answer};
             const QString copy = files_.filePath(QStringLiteral("mine.fdu"));
             QFile::remove(copy);
             s.dialogs().saveName = copy;
-            save(s);
+            s.pressSave();
             QCOMPARE(s.dialogs().outsideQuestions.size(), 1);
             QVERIFY(s.dialogs().outsideQuestions[0].contains(
                 QStringLiteral("changed by another program")));
@@ -106,12 +74,12 @@ private slots:
         const QString file = fresh(QStringLiteral("twice.fdu"));
         WindowSession s({file});
         QVERIFY(s.show());
-        QVERIFY(renameFirstChannel(s, QStringLiteral("First save")));
-        save(s);
+        QVERIFY(s.renameFirstChannel(QStringLiteral("First save")));
+        s.pressSave();
         QVERIFY(s.dialogs().outsideQuestions.isEmpty());
         QCOMPARE(firstServiceName(file), std::string("First save"));
 
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Second save")));
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Second save")));
         QVERIFY(writeOtherVersion(file));
         // Back in the window: asked once per change.
         s.window().checkOutsideChangeOnActivation();
@@ -120,13 +88,13 @@ private slots:
         QCOMPARE(firstServiceName(file), std::string("Other program"));
         // Cancelled there; the save asks again.
         s.dialogs().outsideAnswers = {UserDialogs::Answer::Overwrite};
-        save(s);
+        s.pressSave();
         QCOMPARE(s.dialogs().outsideQuestions.size(), 2);
         QCOMPARE(firstServiceName(file), std::string("Second save"));
         QVERIFY(!s.dm().isModified());
         // Saved by us: no question at the next save.
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Third save")));
-        save(s);
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Third save")));
+        s.pressSave();
         QCOMPARE(s.dialogs().outsideQuestions.size(), 2);
     }
 
@@ -145,10 +113,10 @@ private slots:
             QStringLiteral("open in another Mivora window")));
 
         // Two windows: the menu command rather than a shortcut that goes to the active one.
-        QVERIFY(renameFirstChannel(first, QStringLiteral("From the first")));
+        QVERIFY(first.renameFirstChannel(QStringLiteral("From the first")));
         QVERIFY(first.window().SaveItemClick());
         QVERIFY(first.dialogs().outsideQuestions.isEmpty());
-        QVERIFY(renameFirstChannel(second, QStringLiteral("From the second")));
+        QVERIFY(second.renameFirstChannel(QStringLiteral("From the second")));
         QVERIFY(!second.window().SaveItemClick());
         QCOMPARE(second.dialogs().outsideQuestions.size(), 1);
         QCOMPARE(firstServiceName(file), std::string("From the first"));

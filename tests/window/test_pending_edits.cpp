@@ -28,11 +28,6 @@ namespace {
 constexpr char kChildFile[] = "MIVORA_PENDING_CHILD_FILE";
 constexpr char kChildState[] = "MIVORA_PENDING_CHILD_STATE";
 
-bool focus(QWidget* widget) {
-    widget->setFocus();
-    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; });
-}
-
 int columnOf(DBGrid* grid, const char* fieldName) {
     TableModel* model = grid->tableModel();
     for (int c = 0; c < model->columnCount(); ++c)
@@ -88,10 +83,7 @@ private:
         if (opened)
             *opened = copy;
         auto s = std::make_unique<WindowSession>(QStringList{copy});
-        if (!s->show())
-            return nullptr;
-        s->window().activateWindow();
-        if (!QTest::qWaitForWindowActive(&s->window()))
+        if (!s->showActive())
             return nullptr;
         return s;
     }
@@ -251,9 +243,7 @@ private slots:
         StartupOptions options;
         options.arguments = {qEnvironmentVariable(kChildFile)};
         WindowSession s(options, qEnvironmentVariable(kChildState));
-        QVERIFY(s.show());
-        s.window().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&s.window()));
+        QVERIFY(s.showActive());
         QVERIFY(typeName(s, 1, QStringLiteral("Typed before the crash"), Qt::Key_Return));
         std::cout << "TYPED" << std::endl;
         QTest::qWait(120000);
@@ -267,22 +257,8 @@ private slots:
         QVERIFY(QFile::copy(file_, file));
         QTemporaryDir stateHome;
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kChildFile), file);
-        environment.insert(QLatin1String(kChildState), stateHome.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("childTypesAndWaitsToBeKilled")});
-        QVERIFY(child.waitForStarted());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                child.waitForReadyRead(100);
-                return child.readAllStandardOutput().contains("TYPED") ||
-                       child.state() == QProcess::NotRunning;
-            },
-            60000));
-        QCOMPARE(child.state(), QProcess::Running);
+        QVERIFY(startChildEditor(child, QStringLiteral("childTypesAndWaitsToBeKilled"),
+                                 {{kChildFile, file}, {kChildState, stateHome.path()}}, "TYPED"));
         QTest::qWait(6000);
         child.kill();
         QVERIFY(child.waitForFinished());

@@ -26,17 +26,6 @@ constexpr char kChildFile[] = "MIVORA_RECOVERY_CHILD_FILE";
 constexpr char kChildState[] = "MIVORA_RECOVERY_CHILD_STATE";
 constexpr char kChildExpected[] = "MIVORA_RECOVERY_CHILD_EXPECTED";
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
 // Every table of a file, without the name it was written under.
 nlohmann::ordered_json tablesIn(const QString& path) {
     TDM_V2x dm;
@@ -47,28 +36,6 @@ nlohmann::ordered_json tablesIn(const QString& path) {
     nlohmann::ordered_json json = databaseJson(dm, fdu);
     json.erase("FileName");
     return json;
-}
-
-std::string firstServiceName(const QString& path) {
-    const nlohmann::ordered_json json = tablesIn(path);
-    return json.is_null() ? "<not loaded>" : json["ServiceTable"][0]["Name"].get<std::string>();
-}
-
-// Renames the first TV channel as a user does: types into the cell and presses Enter.
-bool renameFirstChannel(WindowSession& s, const QString& name) {
-    DBGrid* tv = s.grid("SVC_TVGridEh");
-    const QModelIndex index = tv->model()->index(0, 1);
-    tv->setCurrentIndex(index);
-    tv->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(tv->indexWidget(index));
-    if (!editor)
-        return false;
-    editor->selectAll();
-    editor->insert(name);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // Leaving the row posts it.
-    QTest::keyClick(tv, Qt::Key_Down);
-    return s.dm().isModified() && !s.dm().ServiceTable.isEditing();
 }
 
 QStringList filesIn(const QString& folder, const QString& pattern) {
@@ -84,58 +51,54 @@ private:
     QTemporaryDir files_;
 
     QString freshCopy(const QString& name) {
-        const QString path = files_.filePath(name);
-        QFile::remove(path);
-        return writeFduFile(path, twoSatelliteDatabase) ? path : QString();
+        return freshFduFile(files_.filePath(name), twoSatelliteDatabase);
     }
-
-    void save(WindowSession& s) { QTest::keyClick(&s.window(), Qt::Key_S, Qt::ControlModifier); }
 
 private slots:
     void theFirstSaveOfASessionKeepsTheOldFile() {
         const QString file = freshCopy(QStringLiteral("list.fdu"));
-        const QByteArray original = readAll(file);
+        const QByteArray original = fileBytes(file);
         WindowSession s({file});
         QVERIFY(s.show());
-        QVERIFY(renameFirstChannel(s, QStringLiteral("First")));
-        save(s);
+        QVERIFY(s.renameFirstChannel(QStringLiteral("First")));
+        s.pressSave();
         QVERIFY(!s.dm().isModified());
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Second")));
-        save(s);
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Second")));
+        s.pressSave();
         QCOMPARE(firstServiceName(file), std::string("Second"));
         const std::vector<BackupEntry> backups = listBackups(backupFolder(), file);
         QCOMPARE(backups.size(), std::size_t(1));
-        QCOMPARE(readAll(backups[0].path), original);
+        QCOMPARE(fileBytes(backups[0].path), original);
         QVERIFY(s.dialogs().errors.isEmpty());
     }
 
     void aBackupThatCannotBeWrittenStopsTheSave() {
         const QString file = freshCopy(QStringLiteral("blocked.fdu"));
-        const QByteArray original = readAll(file);
+        const QByteArray original = fileBytes(file);
         WindowSession s({file});
         QVERIFY(s.show());
         QVERIFY(QDir().mkpath(QFileInfo(backupFolder()).path()));
-        writeAll(backupFolder(), "a file where the folder should be");
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Changed")));
-        save(s);
+        writeBytes(backupFolder(), "a file where the folder should be");
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Changed")));
+        s.pressSave();
         QCOMPARE(s.dialogs().errors.size(), 1);
         QVERIFY(s.dialogs().errors[0].startsWith(QStringLiteral("No backup of ")));
-        QCOMPARE(readAll(file), original);
+        QCOMPARE(fileBytes(file), original);
         QVERIFY(s.dm().isModified());
     }
 
     void backupsCanBeTurnedOffInTheSettingsFile() {
         const QString file = freshCopy(QStringLiteral("unguarded.fdu"));
         QTemporaryDir exeDir;
-        writeAll(exeDir.filePath(QStringLiteral("Mivora.ini")), "[Backups]\r\nEnabled=False\r\n");
+        writeBytes(exeDir.filePath(QStringLiteral("Mivora.ini")), "[Backups]\r\nEnabled=False\r\n");
         StartupOptions options;
         options.arguments = {file};
         options.exeDir = exeDir.path();
         WindowSession s(options);
         QVERIFY(s.show());
-        writeAll(backupFolder(), "no folder here");
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Changed")));
-        save(s);
+        writeBytes(backupFolder(), "no folder here");
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Changed")));
+        s.pressSave();
         QVERIFY(s.dialogs().errors.isEmpty());
         QCOMPARE(firstServiceName(file), std::string("Changed"));
     }
@@ -144,8 +107,8 @@ private slots:
         const QString file = freshCopy(QStringLiteral("restore.fdu"));
         WindowSession s({file});
         QVERIFY(s.show());
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Mistake")));
-        save(s);
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Mistake")));
+        s.pressSave();
         s.dialogs().backupChoice = 0;
         s.find<QAction>("RestoreBackupItem")->trigger();
 
@@ -161,7 +124,7 @@ private slots:
         QVERIFY(s.window().windowTitle().contains(file));
         QCOMPARE(s.cell(s.grid("SVC_TVGridEh"), 0, "Name"), QStringLiteral("Das Erste"));
 
-        save(s);
+        s.pressSave();
         QCOMPARE(firstServiceName(file), std::string("Das Erste"));
         QVERIFY(!s.dm().isModified());
     }
@@ -179,8 +142,8 @@ private slots:
         QVERIFY(QFile::copy(home, QDir(folder).filePath("same-20200101-000000.fdu")));
         for (const QString& file : {home, other}) {
             QVERIFY(s.window().openDatabase(file, {}));
-            QVERIFY(renameFirstChannel(s, QFileInfo(file).absolutePath().section('/', -1)));
-            save(s);
+            QVERIFY(s.renameFirstChannel(QFileInfo(file).absolutePath().section('/', -1)));
+            s.pressSave();
             QVERIFY(!s.dm().isModified());
         }
         for (const QString& file : {home, other}) {
@@ -215,7 +178,7 @@ private slots:
         AutoRecovery& recovery = *s.window().autoRecovery();
         recovery.setInterval(0);
         // Undone back to the file: the recovery file goes.
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Undone")));
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Undone")));
         QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }));
         QCOMPARE(filesIn(folder, QStringLiteral("*.fdu")).size(), 1);
         s.find<QAction>("UndoItem")->trigger();
@@ -223,14 +186,14 @@ private slots:
         QVERIFY(
             QTest::qWaitFor([&] { return filesIn(folder, QStringLiteral("*.fdu")).isEmpty(); }));
 
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Unsaved")));
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Unsaved")));
         QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }));
         QCOMPARE(filesIn(folder, QStringLiteral("*.fdu")).size(), 1);
-        save(s);
+        s.pressSave();
         QVERIFY(filesIn(folder, QStringLiteral("*.fdu")).isEmpty());
 
         // A clean close after "Discard" removes it as well.
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Given up")));
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Given up")));
         QVERIFY(QTest::qWaitFor([&] { return recovery.isCurrent(); }));
         QCOMPARE(filesIn(folder, QStringLiteral("*.fdu")).size(), 1);
         s.dialogs().answers = {UserDialogs::Answer::Discard};
@@ -246,10 +209,10 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
         // The folder exists once a file is open (it holds the lock of the open file).
         QDir(folder).removeRecursively();
-        writeAll(folder, "a file where the folder should be");
+        writeBytes(folder, "a file where the folder should be");
         AutoRecovery& recovery = *s.window().autoRecovery();
         recovery.setInterval(0);
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Once")));
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Once")));
         QVERIFY(QTest::qWaitFor([&] { return recovery.writesDone() >= 3; }));
         QCOMPARE(s.dialogs().warnings.size(), 1);
         QVERIFY(
@@ -265,10 +228,8 @@ private slots:
         StartupOptions options;
         options.arguments = {file};
         WindowSession s(options, qEnvironmentVariable(kChildState));
-        QVERIFY(s.show());
-        s.window().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&s.window()));
-        QVERIFY(renameFirstChannel(s, QStringLiteral("Renamed before the crash")));
+        QVERIFY(s.showActive());
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Renamed before the crash")));
         DBGrid* tv = s.grid("SVC_TVGridEh");
         const int channels = s.rows(tv);
         s.clickRow(tv, 1);
@@ -290,23 +251,10 @@ private slots:
         QTemporaryDir stateHome;
         const QString expected = files_.filePath(QStringLiteral("expected.fdu"));
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kChildFile), file);
-        environment.insert(QLatin1String(kChildState), stateHome.path());
-        environment.insert(QLatin1String(kChildExpected), expected);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("childEditsAndWaitsToBeKilled")});
-        QVERIFY(child.waitForStarted());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                child.waitForReadyRead(100);
-                return child.readAllStandardOutput().contains("READY") ||
-                       child.state() == QProcess::NotRunning;
-            },
-            60000));
-        QCOMPARE(child.state(), QProcess::Running);
+        QVERIFY(startChildEditor(
+            child, QStringLiteral("childEditsAndWaitsToBeKilled"),
+            {{kChildFile, file}, {kChildState, stateHome.path()}, {kChildExpected, expected}},
+            "READY"));
         child.kill();
         QVERIFY(child.waitForFinished());
         QVERIFY(QFileInfo::exists(expected));
@@ -352,7 +300,7 @@ private slots:
         QTemporaryDir stateHome;
         const QString folder = stateHome.path() + QStringLiteral("/mivora");
         const QString file = freshCopy(QStringLiteral("crashed.fdu"));
-        const QByteArray contents = readAll(file);
+        const QByteArray contents = fileBytes(file);
         const auto bytes = [](const QByteArray& b) {
             return std::span(reinterpret_cast<const std::uint8_t*>(b.constData()),
                              static_cast<std::size_t>(b.size()));
@@ -388,17 +336,17 @@ private slots:
 
     void aHandEditedSettingsFileCannotTakeTheWindowDown() {
         QTemporaryDir exeDir;
-        writeAll(exeDir.filePath(QStringLiteral("Mivora.ini")),
-                 "[TfrmMain]\r\n"
-                 "TBXDockablePanel4_CurrentDock=(null)\r\n"
-                 "TBXDockablePanel4_FloatingWidth=2147483647\r\n"
-                 "TBXDockablePanel4_FloatingHeight=2147483647\r\n"
-                 "TBXDockablePanel1_CurrentDock=(null)\r\n"
-                 "TBXDockablePanel1_FloatingWidth=16000\r\n"
-                 "TBXDockablePanel1_FloatingHeight=16000\r\n"
-                 "NormPos=-2147483648,0,2147483647,2147483647\r\n"
-                 "Doc1=True\r\nDoc2=True\r\n"
-                 "Doc1_X=2147483647\r\n");
+        writeBytes(exeDir.filePath(QStringLiteral("Mivora.ini")),
+                   "[TfrmMain]\r\n"
+                   "TBXDockablePanel4_CurrentDock=(null)\r\n"
+                   "TBXDockablePanel4_FloatingWidth=2147483647\r\n"
+                   "TBXDockablePanel4_FloatingHeight=2147483647\r\n"
+                   "TBXDockablePanel1_CurrentDock=(null)\r\n"
+                   "TBXDockablePanel1_FloatingWidth=16000\r\n"
+                   "TBXDockablePanel1_FloatingHeight=16000\r\n"
+                   "NormPos=-2147483648,0,2147483647,2147483647\r\n"
+                   "Doc1=True\r\nDoc2=True\r\n"
+                   "Doc1_X=2147483647\r\n");
         StartupOptions options;
         options.exeDir = exeDir.path();
         WindowSession s(options);

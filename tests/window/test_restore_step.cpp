@@ -25,19 +25,6 @@ std::vector<std::uint8_t> bytesNow(WindowSession& s) {
     return bytes;
 }
 
-void renameFirstChannel(WindowSession& s, const QString& name) {
-    DBGrid* tv = s.grid("SVC_TVGridEh");
-    const QModelIndex index = tv->model()->index(0, 1);
-    tv->setCurrentIndex(index);
-    tv->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(tv->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    editor->insert(name);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::keyClick(tv, Qt::Key_Down);
-}
-
 }  // namespace
 
 class TestRestoreStep : public QObject {
@@ -57,9 +44,9 @@ private slots:
         auto* mark = s.find<QLabel>("TBXStatusBar1Panel6");
         const QString plainTitle = s.window().windowTitle();
 
-        renameFirstChannel(s, QStringLiteral("Saved name"));
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Saved name")));
         QVERIFY(s.window().SaveItemClick());  // keeps the opened file as a backup
-        renameFirstChannel(s, QStringLiteral("Unsaved name"));
+        QVERIFY(s.renameFirstChannel(QStringLiteral("Unsaved name")));
         const auto before = bytesNow(s);
         const std::size_t steps = s.dm().journal().position();
 

@@ -40,18 +40,6 @@ void smallDatabase(DemoBuilder& b) {
     b.addService(tp, {.name = "ZDF", .svcId = 3});
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString ru(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -217,7 +205,7 @@ private slots:
             // Keys of other programs survive.
             QVERIFY(writeBytes(settings, "[Other]\r\nKept=yes\r\n"));
             QVERIFY(w.close());
-            firstWrite = readBytes(settings);
+            firstWrite = fileBytes(settings);
         }
         QCOMPARE(settingsValue(settings, "Other", "Kept"), std::string("yes"));
         QCOMPARE(settingsValue(settings, "TfrmMain", "FormVersion"), std::string("0"));
@@ -259,7 +247,7 @@ private slots:
             QVERIFY2(gridLayout(s.grid(name.toLatin1().constData())) == layout, qPrintable(name));
         // Closing unchanged writes the same file again.
         QVERIFY(s.window().close());
-        QCOMPARE(readBytes(settings), firstWrite);
+        QCOMPARE(fileBytes(settings), firstWrite);
     }
 
     void leftColumnsComeBack() {
@@ -397,7 +385,7 @@ private slots:
                 QVERIFY(s.dialogs().warnings[0].contains(QStringLiteral("larger than 1 MiB")));
                 QVERIFY(s.window().close());
             }
-            QCOMPARE(readBytes(settings), large);
+            QCOMPARE(fileBytes(settings), large);
         }
         // A link to a FIFO: the window neither waits on it nor puts a file in its place.
         {
@@ -649,12 +637,12 @@ private slots:
         QCOMPARE(QString::fromStdString(s.window().fdu().FileName), file);
         QCOMPARE(s.window().windowTitle(), caption);
         QVERIFY(s.window().hasUnsavedChanges());
-        const QByteArray copied = readBytes(target);
+        const QByteArray copied = fileBytes(target);
 
         QVERIFY(s.window().SaveItemClick());
         QVERIFY(!s.window().hasUnsavedChanges());
-        QCOMPARE(readBytes(file), copied);
-        QCOMPARE(readBytes(target), copied);
+        QCOMPARE(fileBytes(file), copied);
+        QCOMPARE(fileBytes(target), copied);
         QCOMPARE(QDir(drive.path()).entryList(QDir::Files), QStringList{"FDU_151226.fdu"});
 
         // No removable drive: the submenu says so, and its one item does nothing.
@@ -671,7 +659,7 @@ private slots:
 
     void copyToUnwritableDriveChangesNothing() {
         const QString file = copyOfSmall(QStringLiteral("unwritable.fdu"));
-        const QByteArray before = readBytes(file);
+        const QByteArray before = fileBytes(file);
         // A plain file where the drive's folder should be cannot take the copy, even as root.
         const QString notAFolder = files_.filePath(QStringLiteral("not-a-folder"));
         QVERIFY(writeBytes(notAFolder, "x"));
@@ -690,26 +678,13 @@ private slots:
         QCOMPARE(QString::fromStdString(s.window().fdu().FileName), file);
         QCOMPARE(s.window().windowTitle(), caption);
         QVERIFY(s.window().hasUnsavedChanges());
-        QCOMPARE(readBytes(file), before);
-        QCOMPARE(readBytes(notAFolder), QByteArray("x"));
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(fileBytes(notAFolder), QByteArray("x"));
     }
 };
 
-int main(int argc, char** argv) {
-    // A screen that holds the remembered windows these tests place: a restored window is
-    // fitted into the screen it is shown on.
-    QTemporaryDir config;
-    const QString path = config.filePath(QStringLiteral("screen.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "Wide", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
-    QApplication app(argc, argv);
-    TestSettingsWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+// A screen that holds the remembered windows these tests place: a restored window is
+// fitted into the screen it is shown on.
+MIVORA_WIDE_SCREEN_TEST_MAIN(TestSettingsWindow)
 
 #include "test_settings_window.moc"

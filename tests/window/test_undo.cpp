@@ -41,11 +41,6 @@ QByteArray resavedBytes(const QString& source, const QString& target) {
     return fileBytes(target);
 }
 
-bool focus(QWidget* widget) {
-    widget->setFocus();
-    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; });
-}
-
 void undoKey(QWidget* target) {
     QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
 }
@@ -99,10 +94,7 @@ private:
         if (!QFile::copy(file_, opened_))
             return nullptr;
         auto s = std::make_unique<WindowSession>(QStringList{opened_});
-        if (!s->show())
-            return nullptr;
-        s->window().activateWindow();
-        if (!QTest::qWaitForWindowActive(&s->window()))
+        if (!s->showActive())
             return nullptr;
         return s;
     }
