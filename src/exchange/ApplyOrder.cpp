@@ -1,6 +1,7 @@
 #include "exchange/ApplyOrder.h"
 
 #include "database/TDM_V2x.h"
+#include "editor/FavouriteBits.h"
 #include "editor/MainEditor.h"
 #include "exchange/FavouriteOrder.h"
 #include "exchange/ImportTexts.h"
@@ -334,8 +335,8 @@ private:
             if (!match_.rankOf[n] || !match_.favIdxOf[n])
                 continue;
             const Snapshot::Service& svc = cur_.services[n];
-            const std::uint32_t wanted = *match_.favIdxOf[n] & 0xFFFFu;
-            const std::uint32_t held = svc.favIdx & 0xFFFFu;
+            const std::uint32_t wanted = *match_.favIdxOf[n] & kGroupMask;
+            const std::uint32_t held = svc.favIdx & kGroupMask;
             if (wanted == held)
                 continue;
             for (std::size_t bit = 0; bit < kGroupBits; ++bit) {

@@ -1,6 +1,7 @@
 #include "exchange/DatabaseDiff.h"
 
 #include "database/TDM_V2x.h"
+#include "editor/FavouriteBits.h"
 #include "exchange/CellText.h"
 #include "exchange/LongestRun.h"
 #include "exchange/Matcher.h"
@@ -221,8 +222,8 @@ private:
     }
 
     void groups(const Snapshot::Service& before, const Snapshot::Service& after) {
-        const std::uint32_t oldGroups = before.favIdx & 0xFFFFu;
-        const std::uint32_t newGroups = after.favIdx & 0xFFFFu;
+        const std::uint32_t oldGroups = before.favIdx & kGroupMask;
+        const std::uint32_t newGroups = after.favIdx & kGroupMask;
         if (oldGroups == newGroups)
             return;
         DiffEntry entry = pairedService(before, after, DiffKind::Groups);

@@ -1,6 +1,7 @@
 #include "exchange/DuplicateResolve.h"
 
 #include "database/TDM_V2x.h"
+#include "editor/FavouriteBits.h"
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
 #include "exchange/MovePlan.h"
@@ -17,8 +18,6 @@
 namespace mivora {
 
 namespace {
-
-constexpr std::uint32_t kGroupMask = 0xFFFFu;
 
 std::vector<std::int64_t> copiesOf(const DuplicateGroup& group) {
     std::vector<std::int64_t> codes;

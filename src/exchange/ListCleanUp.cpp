@@ -1,6 +1,7 @@
 #include "exchange/ListCleanUp.h"
 
 #include "database/TDM_V2x.h"
+#include "editor/FavouriteBits.h"
 #include "editor/MainEditor.h"
 #include "editor/TableGuards.h"
 #include "exchange/CellText.h"
@@ -63,7 +64,7 @@ CleanUpPlan planCleanUp(const TDM_V2x& dm, const CleanUpRules& rules) {
         const bool goes =
             (rules.keepFavouritesOnly &&
              (static_cast<std::uint32_t>(storedValue(row, *dm.ServiceTableFavIdx).asInteger()) &
-              0xFFFFu) == 0) ||
+              kGroupMask) == 0) ||
             (rules.dropCas && storedValue(row, cas).asBoolean()) || (rules.dropRadio && radio) ||
             (rules.dropTv && tv) ||
             (!rules.keepSatellites.empty() &&
