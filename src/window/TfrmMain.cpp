@@ -9,7 +9,6 @@
 #include "settings/MivoraVersion.h"
 #include "textcoding/Cp1251.h"
 #include "window/DBGrid.h"
-#include "window/FduTexts.h"
 #include "window/Icons.h"
 #include "window/SpinEditItem.h"
 #include "window/TableModel.h"
@@ -28,6 +27,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QTranslator>
 #include <QWindowStateChangeEvent>
 
@@ -36,57 +36,13 @@
 
 namespace mivora {
 
-namespace {
-
-constexpr const char* kCaptionStart = "Channel Editor for Ornivex V2X [";
-
-QString utf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-// A status code's text in the user's language, or empty for a code without one.
-QString statusText(FduStatus status) {
-    static constexpr std::array<std::pair<FduStatus, UiText>, 8> kStatusTexts{{
-        {FduStatus::Canceled, UiText::FduStatusCanceled},
-        {FduStatus::InsufficientMemory, UiText::FduStatusNoMemory},
-        {FduStatus::NoFileFound, UiText::FduStatusNoFile},
-        {FduStatus::FileCrashed, UiText::FduStatusCrashed},
-        {FduStatus::CreatingFileFailed, UiText::FduStatusNotCreated},
-        {FduStatus::InvalidFormat, UiText::FduStatusInvalid},
-        {FduStatus::BadChecksum, UiText::FduStatusChecksum},
-        {FduStatus::VersionNotSupported, UiText::FduStatusVersion},
-    }};
-    for (const auto& [code, text] : kStatusTexts)
-        if (code == status)
-            return uiText(text);
-    return {};
-}
-
-// A status text in the user's language; other messages as the file code gives them.
-QString errorText(FduStatus status, const std::string& error) {
-    if (error == fduStatusText(status))
-        if (QString text = statusText(status); !text.isEmpty())
-            return text;
-    return utf8(error);
-}
-
-// The file layer's messages in the chosen language.
-std::string fduTemplates(FduText id) {
-    return uiText(uiTextOf(id)).toStdString();
-}
-
-}  // namespace
-
-QString fduText(const FduMessage& message) {
-    return QString::fromStdString(renderMessage(message, fduTemplates));
-}
-
 QString TfrmMain::startCaption() {
     return QStringLiteral("Channel Editor for Ornivex V2X v") + QLatin1String(kMivoraVersion);
 }
 
 TfrmMain::TfrmMain(StartupOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
+    createFileControllers();
     // Each window starts from the built-in texts; FormCreate reads the chosen language.
     currentLanguageTexts() = LanguageTexts();
     setObjectName(QStringLiteral("frmMain"));
@@ -114,7 +70,7 @@ TfrmMain::~TfrmMain() {
     if (dm_)
         dm_->journal().removeListener(journalListener_);
     // A write still running finishes before the data it came from goes.
-    autoRecovery_.reset();
+    recovery_->stopAutoRecovery();
     // A position field losing the focus as it goes must not act on what is left.
     for (SpinEditItem* field : {tvPosition_, radioPosition_, satPosition_, tpPosition_})
         if (field)
@@ -149,7 +105,7 @@ void TfrmMain::setDataModule(TDM_V2x& dm) {
     editor_->views().setActivePage(pageControl1_->currentIndex());
     setFileState(false);
     showLanguage();
-    startAutoRecovery();
+    recovery_->startAutoRecovery();
 }
 
 void TfrmMain::setDialogs(UserDialogs* dialogs) {
@@ -249,13 +205,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // The question comes before anything of the window is saved.
-    if (dm_ && !settleUnsavedChanges()) {
+    if (dm_ && !files_->settleUnsavedChanges()) {
         event->ignore();
         return;
     }
     // The changes are saved or given up: nothing is left to recover.
-    if (autoRecovery_)
-        autoRecovery_->discard();
+    recovery_->discardRecovery();
     saveSettingsOnClose();
     if (trayIcon_)
         trayIcon_->hide();
@@ -295,8 +250,7 @@ void TfrmMain::setFileState(bool fileOpen) {
     saveItem_->setEnabled(fileOpen);
     saveAsItem_->setEnabled(fileOpen);
     flashItem_->setEnabled(fileOpen);
-    for (QAction* item : {exportItem_, printItem_, compareSubmenu_, applyOrderItem_})
-        item->setEnabled(fileOpen);
+    exchange_->setFileOpen(fileOpen);
     filterItem_->setEnabled(fileOpen);
     pageControl1_->setEnabled(fileOpen);
     if (DBGrid* tv = grid(Grid::SVC_TVGridEh))
@@ -305,11 +259,6 @@ void TfrmMain::setFileState(bool fileOpen) {
     if (!fileOpen)
         setWindowTitle(startCaption());
     refreshHistory();
-}
-
-QString TfrmMain::windowCaption() const {
-    return QLatin1String(kCaptionStart) + utf8(fdu_.FileName) + QStringLiteral("][") +
-           fromCp1251(fdu_.VersionText) + QStringLiteral("]");
 }
 
 void TfrmMain::showPageSilently(int page) {
@@ -350,19 +299,6 @@ bool TfrmMain::hasUnsavedChanges() const {
     return false;
 }
 
-bool TfrmMain::settleUnsavedChanges() {
-    if (!hasUnsavedChanges())
-        return true;
-    switch (dialogs_->askToSave(this, uiText(UiText::UnsavedQuestion))) {
-        case UserDialogs::Answer::Save:
-            return SaveItemClick();
-        case UserDialogs::Answer::Discard:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void TfrmMain::commitOpenEditors() {
     for (const GridEntry& entry : grids_)
         entry.grid->commitOpenEditor();
@@ -382,7 +318,8 @@ bool TfrmMain::runGuarded(const std::function<void()>& work) {
         reportError(QString::fromUtf8(error.what()));
     }
     flushFieldTexts();
-    showDeleteNotice();
+    if (history_)
+        history_->showDeleteNotice();
     refreshHistory();
     return done;
 }
@@ -393,220 +330,257 @@ void TfrmMain::revealCurrentRow(Table& table) {
             entry.grid->revealCurrentRow();
 }
 
+DBGrid* TfrmMain::shownPageGrid() const {
+    switch (pageControl1_->currentIndex()) {
+        case PageViews::kTvPage:
+            return grid(Grid::SVC_TVGridEh);
+        case PageViews::kRadioPage:
+            return grid(Grid::SVC_Rd_Grid);
+        case PageViews::kFavouritesPage:
+            return grid(glPageControl2_->currentIndex() == 1 ? Grid::DBGridEh7 : Grid::DBGridEh9);
+        case PageViews::kTimersPage:
+            return grid(Grid::DBGridEh1);
+    }
+    return nullptr;
+}
+
+QString TfrmMain::shownPageCaption() const {
+    return pageControl1_->tabText(pageControl1_->currentIndex());
+}
+
+bool TfrmMain::showService(RowId row) {
+    if (!dm_ || !editor_)
+        return false;
+    Table& services = dm_->ServiceTable;
+    if (row == kNoRow || !services.containsRow(row))
+        return false;
+    const Value type = services.valueOf(row, *dm_->ServiceTableTypCh);
+    const int page = type == Value(0) ? PageViews::kRadioPage : PageViews::kTvPage;
+    if (pageControl1_->currentIndex() != page)
+        pageControl1_->setCurrentIndex(page);
+    // A satellite or transponder restriction that hides it gives way.
+    if (services.visibleIndexOfRow(row) < 0 && filterItem_->isChecked()) {
+        uncheckFilterSilently();
+        PageControl1Change();
+    }
+    if (!services.makeCurrent(row))
+        return false;
+    revealCurrentRow(services);
+    if (DBGrid* shown = shownPageGrid())
+        shown->setFocus();
+    return true;
+}
+
+// ---------------------------------------------------------------- controllers
+// The window's commands on files, the history, exchange with other files and imports live
+// in controllers of their own; the handlers keep their names here and hand over.
+
+void TfrmMain::createFileControllers() {
+    RecoveryController::FileHooks files;
+    files.openDatabase = [this](const QString& file, const QString& asFile) {
+        return openDatabase(file, asFile);
+    };
+    files.windowCaption = [this] {
+        return files_->windowCaption();
+    };
+    files.lastFileName = [this] {
+        return files_->lastFileName();
+    };
+    recovery_ = std::make_unique<RecoveryController>(*this, std::move(files));
+    OutsideChangeWatch::FileCommandHooks commands;
+    commands.reload = [this](const QString& path) {
+        openDatabase(path, {});
+    };
+    commands.save = [this] {
+        SaveItemClick();
+    };
+    commands.saveAs = [this] {
+        SaveAsItemClick();
+    };
+    outside_ = std::make_unique<OutsideChangeWatch>(*this, std::move(commands));
+    FileCommands::WindowHooks hooks;
+    hooks.setFileState = [this](bool fileOpen) {
+        setFileState(fileOpen);
+    };
+    hooks.fileOpened = [this] {
+        if (firstStart_) {
+            firstStart_ = false;
+            applyStartLayout();
+        }
+    };
+    hooks.hasUnsavedChanges = [this] {
+        return hasUnsavedChanges();
+    };
+    files_ = std::make_unique<FileCommands>(
+        *this, *recovery_, *outside_,
+        FileCommands::WindowState{lastFolder_, recentFiles_, pendingStatusTexts_, savingCopy_},
+        std::move(hooks));
+}
+
+void TfrmMain::createRecovery() {
+    recovery_->create(settingsIni_);
+}
+
+void TfrmMain::RestoreBackupItemClick() {
+    recovery_->chooseBackupToRestore();
+}
+
+void TfrmMain::offerRecoveries(const QString& onlyFor) {
+    recovery_->offerRecoveries(onlyFor);
+}
+
+void TfrmMain::bulkChange() {
+    recovery_->bulkChange();
+}
+
+bool TfrmMain::settleOutsideChange(const QString& target) {
+    return outside_->settleBeforeSave(target, savingCopy_);
+}
+
+void TfrmMain::checkOutsideChangeOnActivation() {
+    outside_->checkOnActivation();
+}
+
+void TfrmMain::buildUndoActions() {
+    HistoryController::WindowHooks hooks;
+    hooks.hasUnsavedChanges = [this] {
+        return hasUnsavedChanges();
+    };
+    hooks.showBackupState = [this] {
+        return recovery_->showBackupState();
+    };
+    hooks.changeNoticed = [this] {
+        recovery_->changed();
+    };
+    hooks.showEditorPages = [this] {
+        {
+            const QSignalBlocker pages(pageControl1_);
+            pageControl1_->setCurrentIndex(editor_->views().activePage());
+        }
+        if (glPageControl2_) {
+            const QSignalBlocker pages(glPageControl2_);
+            glPageControl2_->setCurrentIndex(editor_->views().favouritesPage());
+        }
+        if (editor_->views().activePage() == PageViews::kTimersPage)
+            refreshWeekdayBoxes();
+    };
+    history_ = std::make_unique<HistoryController>(*this, *this, std::move(hooks));
+    history_->buildActions();
+    undoItem_ = history_->undoItem();
+    redoItem_ = history_->redoItem();
+    historyToggle_ = history_->historyToggle();
+}
+
+void TfrmMain::buildHistoryPanel() {
+    history_->buildPanel();
+}
+
+void TfrmMain::buildModifiedPanel() {
+    history_->buildModifiedPanel();
+}
+
+void TfrmMain::refreshHistory() {
+    if (history_)
+        history_->refresh();
+}
+
+void TfrmMain::scheduleHistoryRefresh() {
+    if (history_)
+        history_->scheduleRefresh();
+}
+
+void TfrmMain::UndoItemClick() {
+    history_->undo();
+}
+
+void TfrmMain::RedoItemClick() {
+    history_->redo();
+}
+
+void TfrmMain::HistoryItemClick(int line) {
+    history_->goToLine(line);
+}
+
+void TfrmMain::buildExchangeItems() {
+    exchange_ = std::make_unique<ExchangeCommands>(*this);
+    cleanUp_ = std::make_unique<CleanUpCommands>(*this);
+    cleanUp_->addToMenu(*exchange_->compareMenu());
+    exchange_->addToToolbar(*mainToolbar_);
+    compareSubmenu_ = exchange_->compareSubmenu();
+}
+
+void TfrmMain::ExportItemClick() {
+    exchange_->exportShownPage();
+}
+
+void TfrmMain::PrintItemClick() {
+    exchange_->printShownPage();
+}
+
+void TfrmMain::CompareItemClick() {
+    exchange_->compareWithChosenFile();
+}
+
+void TfrmMain::CompareSavedItemClick() {
+    exchange_->compareWithSaved();
+}
+
+void TfrmMain::ApplyOrderItemClick() {
+    exchange_->applyReferenceOrder();
+}
+
+void TfrmMain::FindDuplicatesItemClick() {
+    cleanUp_->findDuplicates();
+}
+
+void TfrmMain::CleanUpItemClick() {
+    cleanUp_->cleanUp();
+}
+
+void TfrmMain::buildImportItems() {
+    imports_ = std::make_unique<ImportCommands>(*this);
+    imports_->addToMenus(*satPopupMenu_, findChild<QToolBar*>(QStringLiteral("TBXToolbar5")),
+                         exchange_->compareMenu(), *svcPopupMenu_);
+    for (QAction* item : imports_->editCommands())
+        editCommands_.push_back(item);
+}
+
+void TfrmMain::ImportTranspondersItemClick() {
+    imports_->importTransponders();
+}
+
+void TfrmMain::MergeItemClick() {
+    imports_->mergeChannels();
+}
+
 // ---------------------------------------------------------------- file commands
 
 QString TfrmMain::dialogFolder() const {
-    if (fileOpen_ && !fdu_.FileName.empty()) {
-        const QFileInfo open(utf8(fdu_.FileName));
-        if (open.absoluteDir().exists())
-            return open.absolutePath();
-    }
-    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
-        return lastFolder_;
-    return QDir::homePath();
+    return files_->dialogFolder();
 }
 
 void TfrmMain::TBXItem1Click() {
-    const QString fileName = dialogs_->openFileName(this, dialogFolder());
-    if (fileName.isEmpty())
-        return;
-    lastFolder_ = QFileInfo(fileName).absolutePath();
-    OpenFduFile(fileName);
+    files_->chooseAndOpen();
 }
 
 void TfrmMain::rebuildOpenMenu() {
-    openMenu_->clear();
-    const QStringList& files = recentFiles_.files();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString path = files.at(i);
-        // "&1 name.fdu": the digit is the item's key; a "&" of the name stays a "&".
-        QString name = QFileInfo(path).fileName();
-        name.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* item = openMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
-        item->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
-        item->setToolTip(path);
-        item->setStatusTip(path);
-        connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
-    }
-    if (!files.isEmpty())
-        openMenu_->addSeparator();
-    openMenu_->addAction(restoreBackupItem_);
-    openMenu_->addSeparator();
-    openMenu_->addAction(quitItem_);
+    files_->rebuildOpenMenu(*openMenu_, restoreBackupItem_, quitItem_);
 }
-
-void TfrmMain::openRecentFile(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        recentFiles_.remove(path);
-        dialogs_->showWarning(this, uiText(UiText::FileDoesNotExist, path) + QLatin1Char(' ') +
-                                        uiText(UiText::RecentFileDropped));
-        return;
-    }
-    OpenFduFile(path);
-}
-
-// The rules of the module a file is read into write the status panels; the last values
-// are shown once the file is switched in, the rest waits for the window's own module.
-class TfrmMain::LoadingFields : public WindowFields {
-public:
-    explicit LoadingFields(TfrmMain& window) : window_(window) {}
-    void setStatusPanelText(int panel, const std::string& text) override {
-        if (panel >= 0 && panel < static_cast<int>(window_.pendingStatusTexts_.size()))
-            window_.pendingStatusTexts_[static_cast<std::size_t>(panel)] = fromCp1251(text);
-    }
-    void setSpinEditText(SpinEdit, const std::string&) override {}
-    bool isWeekdayPanelVisible() const override { return false; }
-    void setWeekdayBoxChecked(int, bool) override {}
-
-private:
-    TfrmMain& window_;
-};
 
 bool TfrmMain::OpenFduFile(const QString& fileName) {
-    return openDatabase(fileName, QString());
+    return files_->openDatabase(fileName, QString());
 }
 
 bool TfrmMain::openDatabase(const QString& fileName, const QString& asFileName) {
-    if (!dm_)
-        return false;
-    if (!settleUnsavedChanges())
-        return false;
-    lastFileName_ = QFileInfo(asFileName.isEmpty() ? fileName : asFileName).absoluteFilePath();
-    TDM_V2x& dm = *dm_;
-
-    // The file is read beside the open one; only a file that could be read replaces it.
-    const auto heldStatusTexts = pendingStatusTexts_;
-    LoadingFields loadingFields(*this);
-    FduLoadResult result;
-    // An error that ends the load early has been shown by the guard already.
-    const bool ran = runGuarded([&] {
-        result = openFduFileSwitchingOnSuccess(dm, fdu_, fileName.toStdString(), &loadingFields);
-    });
-    if (!ran || !result.loaded()) {
-        pendingStatusTexts_ = heldStatusTexts;
-        if (!ran)
-            return false;
-        // The text mivora-fdu gives for the same file, in the user's language.
-        reportError(utf8(
-            openFailureMessage(result, fileName.toStdString(), fduTemplates, [](FduStatus status) {
-                const QString text = statusText(status);
-                return text.isEmpty() ? fduStatusText(status) : text.toStdString();
-            })));
-        return false;
-    }
-
-    // The new contents are in: the views start over on the TV page, filter off. The views
-    // stay detached until the page filter is set, so that the grids are filled once.
-    discardOpenEditors();
-    showPageSilently(0);
-    uncheckFilterSilently();
-    dm.DetachTables();
-    if (!asFileName.isEmpty())
-        fdu_.FileName = asFileName.toStdString();
-    rememberFileOnDisk(QString::fromStdString(fdu_.FileName), true);
-    setWindowTitle(windowCaption());
-    setFileState(true);
-    runGuarded([&] {
-        editor_->sorting().reapplySorts();
-        editor_->views().PageControl1Change();
-    });
-    // A backup or a recovery file opens as unsaved changes of the file it stands for.
-    dm.setModified(!asFileName.isEmpty());
-    dm.AttachTables();
-    flushFieldTexts();
-    // What was unsaved before is saved or given up by now.
-    if (autoRecovery_) {
-        autoRecovery_->discard();
-        if (dm.isModified())
-            autoRecovery_->bulkChange();
-    }
-
-    if (asFileName.isEmpty())
-        recentFiles_.add(fileName);
-    if (firstStart_) {
-        firstStart_ = false;
-        applyStartLayout();
-    }
-    if (!result.findingMessages.empty()) {
-        QString message = uiText(UiText::FindingsPreface) + QLatin1Char('\n');
-        for (const FduMessage& line : result.findingMessages)
-            message += QStringLiteral("\n") + fduText(line);
-        dialogs_->showWarning(this, message);
-    }
-    // Changes to this file that an earlier run could not save, put off with "Later".
-    if (asFileName.isEmpty() && recoveriesOffered_)
-        offerRecoveries(lastFileName_);
-    refreshHistory();
-    return true;
+    return files_->openDatabase(fileName, asFileName);
 }
 
 bool TfrmMain::SaveItemClick() {
-    if (!dm_ || !saveItem_->isEnabled())
-        return false;
-    TDM_V2x& dm = *dm_;
-    commitOpenEditors();
-    if (!runGuarded([&] { postPendingEdits(dm); }))
-        return false;
-    const QString target = QString::fromStdString(fdu_.FileName);
-    if (!settleOutsideChange(target))
-        return false;
-    QString backupError;
-    if (!backups_->beforeOverwrite(target, backupError)) {
-        reportError(uiText(UiText::BackupFailed)
-                        .arg(QDir::toNativeSeparators(target),
-                             QDir::toNativeSeparators(backups_->folder()), backupError));
-        return false;
-    }
-    uncheckFilterSilently();
-    showPageSilently(0);
-    dm.DetachTables();
-    FduSaveResult result;
-    runGuarded([&] { result = saveFduFile(dm, fdu_, fdu_.FileName); });
-    // The views come back as after a save either way, so the TV page shows TV channels.
-    PageControl1Change();
-    dm.AttachTables();
-    flushFieldTexts();
-    if (!result.saved()) {
-        QString message = result.errorMessage.empty() ? errorText(result.status, result.error)
-                                                      : fduText(result.errorMessage);
-        if (!result.detail.empty())
-            message += QLatin1Char('\n') + fduText(result.detail);
-        else if (!result.errorDetail.empty())
-            message += QLatin1Char('\n') + utf8(result.errorDetail);
-        reportError(message);
-        return false;
-    }
-    dm.setModified(false);
-    backups_->saved(target);
-    if (!savingCopy_)
-        rememberFileOnDisk(target, false);
-    if (autoRecovery_ && !savingCopy_)
-        autoRecovery_->discard();
-    refreshHistory();
-    showInputHint(uiText(UiText::SavedFile, QDir::toNativeSeparators(target)));
-    return true;
+    return files_->save();
 }
 
 void TfrmMain::SaveAsItemClick() {
-    if (!saveAsItem_->isEnabled())
-        return;
-    const QString proposed =
-        fdu_.FileName.empty() ? dialogFolder() : QFileInfo(utf8(fdu_.FileName)).absoluteFilePath();
-    QString fileName = dialogs_->saveFileName(this, proposed);
-    if (fileName.isEmpty())
-        return;
-    lastFolder_ = QFileInfo(fileName).absolutePath();
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".fdu");
-    fileName = QFileInfo(fileName).absoluteFilePath();
-    const std::string previous = fdu_.FileName;
-    fdu_.FileName = fileName.toStdString();
-    if (!SaveItemClick()) {
-        fdu_.FileName = previous;
-        return;
-    }
-    setWindowTitle(QLatin1String(kCaptionStart) + fileName + QStringLiteral("]"));
-    recentFiles_.add(fileName);
+    files_->saveAs();
 }
 
 }  // namespace mivora

@@ -14,6 +14,14 @@
 #include "settings/WindowSettings.h"
 #include "recovery/OutsideChanges.h"
 #include "window/LanguageController.h"
+#include "window/CleanUpCommands.h"
+#include "window/ExchangeCommands.h"
+#include "window/FileCommands.h"
+#include "window/HistoryController.h"
+#include "window/ImportCommands.h"
+#include "window/MainWindowContext.h"
+#include "window/OutsideChangeWatch.h"
+#include "window/RecoveryController.h"
 #include "window/RemovableDriveController.h"
 #include "window/SettingsSaveController.h"
 #include "window/UserDialogs.h"
@@ -34,8 +42,6 @@ class QAction;
 class QCheckBox;
 class QDockWidget;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
@@ -50,8 +56,6 @@ class AutoRecovery;
 class BackupSession;
 class DBGrid;
 class MainEditor;
-class MergePanel;
-struct OtherFile;
 class RecoveryStore;
 struct RecoveryEntry;
 class SearchBox;
@@ -74,7 +78,7 @@ struct StartupOptions {
 // The main window: the channel database in docked panels and pages, the file commands,
 // the views, filters, sorting and moves. A thin layer: the rules live in MainEditor and
 // the file format in CFdu.
-class TfrmMain : public QMainWindow, public WindowFields {
+class TfrmMain : public QMainWindow, public WindowFields, public MainWindowContext {
     Q_OBJECT
 
 public:
@@ -94,19 +98,39 @@ public:
     MainEditor& editor() const { return *editor_; }
     CFdu& fdu() { return fdu_; }
     const QString& ExeDir() const { return exeDir_; }
-    DBGrid* grid(Grid grid) const;
+    DBGrid* grid(Grid grid) const override;
     // Changes made since the file was opened or saved, pending edits included.
     bool hasUnsavedChanges() const;
     // After a move: the moved row, now current, is selected and scrolled into view in
     // every shown grid of its table (PositionCommands::rowMoved leads here; an undone or
     // redone move, whose numbers the journal puts back, may call it directly).
-    void revealCurrentRow(Table& table);
+    void revealCurrentRow(Table& table) override;
 
     // WindowFields
     void setStatusPanelText(int panel, const std::string& text) override;
     void setSpinEditText(SpinEdit edit, const std::string& text) override;
     bool isWeekdayPanelVisible() const override;
     void setWeekdayBoxChecked(int day, bool checked) override;
+
+    // MainWindowContext: what the window's controllers share of it.
+    QWidget* dialogParent() override { return this; }
+    TDM_V2x* dataModule() const override { return dm_; }
+    MainEditor* mainEditor() const override { return editor_.get(); }
+    CFdu& fileData() override { return fdu_; }
+    UserDialogs& dialogs() const override { return *dialogs_; }
+    bool isFileOpen() const override { return fileOpen_; }
+    bool runGuarded(const std::function<void()>& work) override;
+    void reportError(const QString& message) override;
+    void showInputHint(const QString& hint) override;
+    void commitOpenEditors() override;
+    void discardOpenEditors() override;
+    void flushFieldTexts() override;
+    void showPageSilently(int page) override;
+    void uncheckFilterSilently() override;
+    void refreshHistory() override;
+    void scheduleHistoryRefresh() override;
+    void bulkChange() override;
+    QString dialogFolder() const override;
 
 public slots:
     // --- start-up and shutdown
@@ -127,7 +151,7 @@ public slots:
     void TBXItem3Click();    // default panel layout
 
     // --- views and filters
-    void PageControl1Change();
+    void PageControl1Change() override;
     void FilterItemClick();
     void ApplySatelliteFilter();
     void ApplyTransponderFilter();
@@ -155,13 +179,14 @@ public slots:
     void TBXItem21Click();
     void DBCheckBoxEh_1Click();
 
-    // --- undo, redo and the history panel (TfrmMainHistory.cpp)
+    // --- undo, redo and the history panel (HistoryController)
     void UndoItemClick();
     void RedoItemClick();
     // Undoes or redoes until the step of that line of the history panel is the last done.
     void HistoryItemClick(int line);
 
-    // --- export, print, compare and apply order (TfrmMainExchange.cpp)
+    // --- export, print, compare and apply order (ExchangeCommands); duplicates and
+    // clean-up (CleanUpCommands)
 public slots:
     void ExportItemClick();
     void PrintItemClick();
@@ -172,43 +197,25 @@ public slots:
     void CleanUpItemClick();
 
 public:
-    // Shows the page of the service's type and makes the service current; false when
-    // the row is gone (deleted, or the list was opened again).
-    bool showService(RowId row);
+    DBGrid* shownPageGrid() const override;
+    QString shownPageCaption() const override;
+    bool showService(RowId row) override;
 
 private:
     void buildExchangeItems();
-    void buildCleanUpItems(QMenu* menu);
-    // The grid of the page shown: the channels, the favourites of the shown group and
-    // type, or the timers.
-    DBGrid* shownPageGrid() const;
-    void compareWith(const QString& otherFile);
-
-    QAction* exportItem_ = nullptr;        // ExportItem
-    QAction* printItem_ = nullptr;         // PrintItem
-    QAction* compareSubmenu_ = nullptr;    // CompareSubmenuItem
-    QAction* compareItem_ = nullptr;       // CompareItem
-    QAction* compareSavedItem_ = nullptr;  // CompareSavedItem
-    QAction* applyOrderItem_ = nullptr;    // ApplyOrderItem
-    QAction* findDuplicatesItem_ = nullptr;  // FindDuplicatesItem
-    QAction* cleanUpItem_ = nullptr;         // CleanUpItem
+    std::unique_ptr<ExchangeCommands> exchange_;
+    std::unique_ptr<CleanUpCommands> cleanUp_;
+    QAction* compareSubmenu_ = nullptr;  // CompareSubmenuItem, of exchange_
     // --- end of export block
 
-    // --- imports: transponder lists and channels of another file (TfrmMainImports.cpp)
+    // --- imports: transponder lists and channels of another file (ImportCommands)
 public slots:
     void ImportTranspondersItemClick();
     void MergeItemClick();
 
 private:
     void buildImportItems();
-    // Shows the other file in the import panel again, as the matcher finds it now.
-    void refreshMergePanel();
-
-    QAction* importTranspondersItem_ = nullptr;  // ImportTranspondersItem
-    QAction* mergeItem_ = nullptr;               // MergeItem
-    QDockWidget* mergeDock_ = nullptr;           // MergePanel
-    MergePanel* mergeView_ = nullptr;
-    std::shared_ptr<OtherFile> mergeOther_;
+    std::unique_ptr<ImportCommands> imports_;
     // --- end of imports block
 
     // --- editing commands: adding, deleting, favourites (TfrmMainCommands.cpp)
@@ -237,10 +244,6 @@ private:
     void setEditCommandsEnabled(bool enabled);
     template <typename Command>
     void runEditCommand(Command&& command, bool commitEditors = true);
-    // Every handler runs its work through here: an error of the tables ends the work
-    // with a message instead of escaping into Qt, and the fields the rules wrote are
-    // shown afterwards. False when the work failed.
-    bool runGuarded(const std::function<void()>& work);
 
     QMenu* satPopupMenu_ = nullptr;  // SatPopupMenu
     QMenu* tpPopupMenu_ = nullptr;   // TpPopupMenu
@@ -271,8 +274,6 @@ private:
     std::vector<RowId> multiSelection(Grid id) const;
     Grid shownChannelGrid() const;
     Grid shownFavouritesGrid() const;
-    // Runs a command on several rows and reports what it did in the status bar.
-    void runBulkCommand(const std::function<QString()>& command);
     void moveSelectedChannels(std::int64_t position);
     void deleteSelected(Grid id);
     void rebuildRemoveGroupSubmenu();
@@ -356,59 +357,40 @@ private:
     std::unique_ptr<SettingsSaveController> settingsSaving_;
     // --- end of settings block
 
-    // --- backups and recovery files (TfrmMainRecovery.cpp)
+    // --- backups and recovery files (RecoveryController)
 public:
     void RestoreBackupItemClick();  // "Restore backup..." in the menu of Open
     // Offers the recovery files that earlier runs left, newest first; only those of
     // onlyFor when it is given.
     void offerRecoveries(const QString& onlyFor = {});
-    BackupSession& backups() const { return *backups_; }
-    RecoveryStore& recoveryStore() const { return *recoveryStore_; }
-    AutoRecovery* autoRecovery() const { return autoRecovery_.get(); }
+    BackupSession& backups() const { return recovery_->backups(); }
+    RecoveryStore& recoveryStore() const { return recovery_->recoveryStore(); }
+    AutoRecovery* autoRecovery() const { return recovery_->autoRecovery(); }
 
 public:
     // Window settings are written soon after they change, at most once a second, so that
     // a crash loses no more than the last second of layout changes
     // (TfrmMainSettingsSaving.cpp).
     static constexpr int kSettingsSaveMs = 1000;
-    void settingsChanged();
+    void settingsChanged() override;
 
 private:
     void watchSettingsChanges();
     void saveSettingsNow();
 
 private:
+    // The controllers of files that own no widgets, made first (TfrmMain.cpp).
+    void createFileControllers();
     void createRecovery();
-    void offerUndescribedRecovery(const RecoveryEntry& entry);
-    void showRecoveryMovedAside(const RecoveryEntry& entry);
-    void startAutoRecovery();
-    // Shows a backup of the open file as one undo step; any other file's backup opens
-    // as unsaved changes of that file.
-    void restoreBackup(const QString& backupPath, const QDateTime& taken, const QString& original);
-    // A restored backup is shown and not saved yet: the title and the status bar say so.
-    bool showsUnsavedBackup() const;
-    void showBackupState();
-
-    std::unique_ptr<BackupSession> backups_;
-    std::unique_ptr<RecoveryStore> recoveryStore_;
-    std::unique_ptr<AutoRecovery> autoRecovery_;
+    std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<RecoveryController> recovery_;
+    std::unique_ptr<OutsideChangeWatch> outside_;
     QMenu* openMenu_ = nullptr;
     QAction* restoreBackupItem_ = nullptr;  // RestoreBackupItem
     // The removable-drive copy saves a copy, not the open file.
     bool savingCopy_ = false;
-    // The file last asked for, so that a file that no longer opens can be restored.
-    QString lastFileName_;
-    // Start-up offers every recovery file once; later opens offer those of their file.
-    bool recoveriesOffered_ = false;
-    bool recoveryFailureShown_ = false;
-    // What the file held beside the tables before and after each restored backup; undo
-    // and redo put back the version their step left (a state hook of the journal).
-    std::vector<FduFileState> fileDataVersions_;
-    std::int64_t fileDataVersion_ = -1;
-    int fileDataHook_ = 0;
-    bool backupShownInTitle_ = false;
     bool settingsTooLarge_ = false;  // Mivora.ini was too large to read: defaults are used
-    // --- changes another program made to the open file (TfrmMainOutside.cpp)
+    // --- changes another program made to the open file (OutsideChangeWatch)
 public:
     // Before a save of target: when the file changed on disk since it was opened or last
     // saved here, asks whether to reload, overwrite, save under another name or cancel.
@@ -417,14 +399,6 @@ public:
     void checkOutsideChangeOnActivation();
 
 private:
-    // The file as it is on disk now is the one the window shows; a newly opened one is also
-    // locked, and another editor holding it is told of.
-    void rememberFileOnDisk(const QString& path, bool opened);
-    QString fileOnDisk_;
-    FileStamp fileStamp_;
-    FileStamp askedStamp_;  // the outside change last asked about on activation
-    bool askingOutside_ = false;
-    std::unique_ptr<OpenFileLock> openLock_;
     // --- end of backups block
 
 protected:
@@ -465,42 +439,18 @@ private:
     void stepSelectedRows(Grid grid, int step);
     void showSortMarkers(Grid grid);
     void refreshWeekdayBoxes();
-    // Says in the status bar what form a refused input takes, for a while.
-    void showInputHint(const QString& hint);
 
-    // --- undo, redo and the history (TfrmMainHistory.cpp)
+    // --- undo, redo and the history (HistoryController)
     void buildUndoActions();
     void buildHistoryPanel();
     void buildModifiedPanel();
-    // The buttons, their hints, the history lines and the "Modified" mark, as the journal
-    // stands now; at once, or coalesced after the changes of one event.
-    void refreshHistory();
-    void scheduleHistoryRefresh();
-    // After an undo or redo: the pages the editor chose are shown and the row the step
-    // acted on is scrolled into view.
-    // Runs an undo, redo or history jump and shows what it did in the status bar.
-    void replayInWindow(const std::function<const ChangeJournal::Command*()>& replay);
-    void showReplayNotice(std::size_t from, const ChangeJournal::Command* last);
-    void showReplayedStep(Table* table);
-    void showDeleteNotice();
+    std::unique_ptr<HistoryController> history_;
 
     // --- file commands (TfrmMain.cpp)
-    class LoadingFields;
     void setFileState(bool fileOpen);
-    void commitOpenEditors();
-    void discardOpenEditors();
-    // Asks the unsaved-changes question; false when the user cancels or a save fails.
-    bool settleUnsavedChanges();
-    void showPageSilently(int page);
-    void uncheckFilterSilently();
-    void reportError(const QString& message);
-    QString windowCaption() const;
-    // Where the file dialogs start: the open file's folder, else the one used last.
-    QString dialogFolder() const;
     // While a table's views are detached its rules move the cursor thousands of times;
     // the fields they write then take only the last text, once the work is done.
     bool deferFieldTexts() const;
-    void flushFieldTexts();
 
     StartupOptions options_;
     CFdu fdu_;
@@ -518,7 +468,6 @@ private:
     QAction* quitItem_ = nullptr;
     // The Open button's menu: the recent files, "Restore backup...", Quit.
     void rebuildOpenMenu();
-    void openRecentFile(const QString& path);
 
     // --- controls
     QToolBar* mainToolbar_ = nullptr;
@@ -554,14 +503,9 @@ private:
     SpinEditItem* radioPosition_ = nullptr;     // TBXSpinEditItem2
     std::array<QCheckBox*, 7> weekdayBoxes_{};  // DBCheckBoxEh_1..7
     std::array<QLabel*, 6> statusPanels_{};
-    QLabel* modifiedPanel_ = nullptr;  // TBXStatusBar1Panel6
-    QAction* undoItem_ = nullptr;
-    QAction* redoItem_ = nullptr;
-    QAction* historyToggle_ = nullptr;
-    QDockWidget* historyPanel_ = nullptr;
-    QListWidget* historyList_ = nullptr;
-    QStringList historyLines_;
-    bool historyRefreshScheduled_ = false;
+    QAction* undoItem_ = nullptr;       // of history_
+    QAction* redoItem_ = nullptr;       // of history_
+    QAction* historyToggle_ = nullptr;  // of history_
     int journalListener_ = 0;  // the history and the recovery file follow the journal
     QLabel* statusHint_ = nullptr;  // TBXStatusBar1Hint
     QTimer* statusHintTimer_ = nullptr;

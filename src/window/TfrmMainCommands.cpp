@@ -40,8 +40,7 @@ void TfrmMain::runEditCommand(Command&& command, bool commitEditors) {
         commitOpenEditors();
     runGuarded(command);
     // A command may change thousands of rows: they are kept at once, not in five seconds.
-    if (autoRecovery_)
-        autoRecovery_->bulkChange();
+    bulkChange();
 }
 
 void TfrmMain::buildContextMenus() {

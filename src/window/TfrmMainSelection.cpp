@@ -56,15 +56,6 @@ std::vector<RowId> TfrmMain::multiSelection(Grid id) const {
     return g->selectedRowIds();
 }
 
-void TfrmMain::runBulkCommand(const std::function<QString()>& command) {
-    if (!editor_)
-        return;
-    commitOpenEditors();
-    QString report;
-    if (runGuarded([&] { report = command(); }) && !report.isEmpty())
-        showInputHint(report);
-}
-
 // ---------------------------------------------------------------- building
 
 void TfrmMain::buildSelectionCommands() {

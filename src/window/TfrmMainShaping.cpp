@@ -211,8 +211,7 @@ void TfrmMain::AddChannelsItemClick() {
                            editor_->selection().addServicesToGroupAt(picked, groupCode, kNoRow))
             .arg(group);
     });
-    if (autoRecovery_)
-        autoRecovery_->bulkChange();
+    bulkChange();
 }
 
 // ---------------------------------------------------------------- keep, sort, replace
@@ -225,8 +224,7 @@ void TfrmMain::keepSortedOrder(Grid id) {
     });
     for (Grid shown : {Grid::SatDBGrid, Grid::TpDBGrid, Grid::SVC_TVGridEh, Grid::SVC_Rd_Grid})
         showSortMarkers(shown);
-    if (autoRecovery_)
-        autoRecovery_->bulkChange();
+    bulkChange();
 }
 
 namespace {
@@ -281,8 +279,7 @@ void TfrmMain::SortChannelsItemClick() {
         return changed > 0 ? countedText(UiText::SortedReport, changed)
                            : uiText(UiText::SortUnchanged);
     });
-    if (autoRecovery_)
-        autoRecovery_->bulkChange();
+    bulkChange();
 }
 
 void TfrmMain::SortFavouritesItemClick() {
@@ -375,8 +372,7 @@ void TfrmMain::ReplaceNamesItemClick(bool satellites) {
     runBulkCommand([&] {
         return countedText(UiText::ReplacedReport, applyNames(*editor_, dialog.preview()));
     });
-    if (autoRecovery_)
-        autoRecovery_->bulkChange();
+    bulkChange();
 }
 
 }  // namespace mivora

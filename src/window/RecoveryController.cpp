@@ -1,5 +1,9 @@
 // Backups before a save replaces a file, and recovery files of unsaved changes.
+#include "window/RecoveryController.h"
+
 #include "database/TDM_V2x.h"
+#include "editor/MainEditor.h"
+#include "fdu/CFdu.h"
 #include "fdu/FduDocument.h"
 #include "recovery/AutoRecovery.h"
 #include "recovery/Backups.h"
@@ -7,15 +11,18 @@
 #include "recovery/DatabaseCopy.h"
 #include "recovery/RecoveryFiles.h"
 #include "recovery/UserFolders.h"
+#include "settings/IniFile.h"
 #include "settings/IniValues.h"
 #include "settings/Language.h"
 #include "textcoding/Cp1251.h"
 #include "window/FduTexts.h"
-#include "window/TfrmMain.h"
+#include "window/MainWindowContext.h"
+#include "window/UserDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QWidget>
 
 #include <memory>
 
@@ -33,28 +40,35 @@ QString shownTime(const QDateTime& time) {
 
 }  // namespace
 
-void TfrmMain::createRecovery() {
+RecoveryController::RecoveryController(MainWindowContext& window, FileHooks files)
+    : window_(window), files_(std::move(files)) {}
+
+RecoveryController::~RecoveryController() = default;
+
+void RecoveryController::create(const IniFile& settings) {
     backups_ = std::make_unique<BackupSession>(backupFolder());
-    if (const auto enabled = settingsIni_.value(kBackupSection, kBackupEnabledKey))
+    if (const auto enabled = settings.value(kBackupSection, kBackupEnabledKey))
         backups_->setEnabled(ini::parseBoolean(*enabled).value_or(true));
     recoveryStore_ = std::make_unique<RecoveryStore>(recoveryFolder());
 }
 
-void TfrmMain::startAutoRecovery() {
-    if (!dm_ || !recoveryStore_)
+void RecoveryController::startAutoRecovery() {
+    TDM_V2x* dm = window_.dataModule();
+    if (!dm || !recoveryStore_)
         return;
     AutoRecovery::Source source;
     // A row edit not yet posted is kept as typed, like any other change.
-    source.hasUnsavedChanges = [this] {
-        return fileOpen_ && (dm_->isModified() || dm_->tableWithPendingChange());
+    source.hasUnsavedChanges = [this, dm] {
+        return window_.isFileOpen() && (dm->isModified() || dm->tableWithPendingChange());
     };
-    source.revision = [this] {
-        return dm_->contentRevision();
+    source.revision = [dm] {
+        return dm->contentRevision();
     };
-    source.snapshot = [this]() -> std::optional<AutoRecovery::Snapshot> {
-        auto copy = std::make_shared<DatabaseCopy>(copyDatabase(*dm_, fdu_));
+    source.snapshot = [this, dm]() -> std::optional<AutoRecovery::Snapshot> {
+        CFdu& fdu = window_.fileData();
+        auto copy = std::make_shared<DatabaseCopy>(copyDatabase(*dm, fdu));
         AutoRecovery::Snapshot snapshot;
-        snapshot.path = QString::fromStdString(fdu_.FileName);
+        snapshot.path = QString::fromStdString(fdu.FileName);
         snapshot.bytes = [copy] {
             std::vector<std::uint8_t> bytes;
             if (!saveFduBytes(*copy->dm, *copy->fdu, bytes).saved())
@@ -69,12 +83,32 @@ void TfrmMain::startAutoRecovery() {
         if (recoveryFailureShown_)
             return;
         recoveryFailureShown_ = true;
-        dialogs_->showWarning(this, withArgument(uiText(UiText::RecoveryWriteFailed), reason));
+        window_.dialogs().showWarning(window_.dialogParent(),
+                                      withArgument(uiText(UiText::RecoveryWriteFailed), reason));
     });
 }
 
-void TfrmMain::offerRecoveries(const QString& onlyFor) {
-    if (!recoveryStore_ || !dm_)
+void RecoveryController::stopAutoRecovery() {
+    autoRecovery_.reset();
+}
+
+void RecoveryController::discardRecovery() {
+    if (autoRecovery_)
+        autoRecovery_->discard();
+}
+
+void RecoveryController::changed() {
+    if (autoRecovery_)
+        autoRecovery_->changed();
+}
+
+void RecoveryController::bulkChange() {
+    if (autoRecovery_)
+        autoRecovery_->bulkChange();
+}
+
+void RecoveryController::offerRecoveries(const QString& onlyFor) {
+    if (!recoveryStore_ || !window_.dataModule())
         return;
     recoveriesOffered_ = true;
     for (const RecoveryEntry& entry : recoveryStore_->pending()) {
@@ -91,9 +125,9 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
         if (!entry.older.empty())
             question += QStringLiteral("\n\n") + withArgument(uiText(UiText::RecoverOlderCopies),
                                                               QString::number(entry.older.size()));
-        switch (dialogs_->askToRecover(this, question)) {
+        switch (window_.dialogs().askToRecover(window_.dialogParent(), question)) {
             case UserDialogs::Answer::Recover:
-                if (openDatabase(entry.dataFile, entry.originalPath)) {
+                if (files_.openDatabase(entry.dataFile, entry.originalPath)) {
                     // The window keeps a recovery file of its own from now on.
                     RecoveryStore::discard(entry);
                     return;
@@ -111,14 +145,15 @@ void TfrmMain::offerRecoveries(const QString& onlyFor) {
     }
 }
 
-void TfrmMain::showRecoveryMovedAside(const RecoveryEntry& entry) {
+void RecoveryController::showRecoveryMovedAside(const RecoveryEntry& entry) {
     const QString aside = recoveryStore_->moveAside(entry);
-    dialogs_->showWarning(
-        this, uiText(UiText::RecoveryMovedAside)
-                  .arg(QDir::toNativeSeparators(entry.dataFile), QDir::toNativeSeparators(aside)));
+    window_.dialogs().showWarning(
+        window_.dialogParent(),
+        uiText(UiText::RecoveryMovedAside)
+            .arg(QDir::toNativeSeparators(entry.dataFile), QDir::toNativeSeparators(aside)));
 }
 
-void TfrmMain::offerUndescribedRecovery(const RecoveryEntry& entry) {
+void RecoveryController::offerUndescribedRecovery(const RecoveryEntry& entry) {
     // Without its description only the contents tell what the file holds.
     const std::optional<BackupContents> contents = readBackupContents(entry.dataFile);
     if (!contents) {
@@ -132,25 +167,28 @@ void TfrmMain::offerUndescribedRecovery(const RecoveryEntry& entry) {
     const QString question =
         uiText(UiText::RecoverUndescribed)
             .arg(shownTime(entry.saved), described, QDir::toNativeSeparators(entry.dataFile));
-    if (dialogs_->confirm(this, question) == UserDialogs::Answer::Yes)
+    if (window_.dialogs().confirm(window_.dialogParent(), question) == UserDialogs::Answer::Yes)
         RecoveryStore::discard(entry);
 }
 
-void TfrmMain::RestoreBackupItemClick() {
-    if (!dm_ || !backups_)
+void RecoveryController::chooseBackupToRestore() {
+    if (!window_.dataModule() || !backups_)
         return;
+    UserDialogs& dialogs = window_.dialogs();
+    QWidget* parent = window_.dialogParent();
     const QString original =
-        fileOpen_ ? QFileInfo(QString::fromStdString(fdu_.FileName)).absoluteFilePath()
-                  : lastFileName_;
+        window_.isFileOpen()
+            ? QFileInfo(QString::fromStdString(window_.fileData().FileName)).absoluteFilePath()
+            : files_.lastFileName();
     if (original.isEmpty()) {
-        dialogs_->showInformation(this, uiText(UiText::NoFileForBackups));
+        dialogs.showInformation(parent, uiText(UiText::NoFileForBackups));
         return;
     }
     const BackupListing listing = listBackupsOf(backups_->folder(), original);
     const std::vector<BackupEntry>& entries = listing.own;
     const QString name = QFileInfo(original).fileName();
     if (entries.empty() && listing.others.empty()) {
-        dialogs_->showInformation(this, withArgument(uiText(UiText::NoBackups), name));
+        dialogs.showInformation(parent, withArgument(uiText(UiText::NoBackups), name));
         return;
     }
     UserDialogs::BackupList list;
@@ -177,25 +215,27 @@ void TfrmMain::RestoreBackupItemClick() {
         list.rows.push_back(rowOf(entry, true));
     for (const BackupEntry& entry : listing.others)
         list.others.push_back(rowOf(entry, false));
-    const int chosen = dialogs_->chooseBackup(this, list);
+    const int chosen = dialogs.chooseBackup(parent, list);
     if (chosen < 0 || chosen >= static_cast<int>(entries.size()))
         return;
     const BackupEntry& entry = entries[static_cast<std::size_t>(chosen)];
     restoreBackup(entry.path, entry.time, original);
 }
 
-void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
-                             const QString& original) {
+void RecoveryController::restoreBackup(const QString& backupPath, const QDateTime& taken,
+                                       const QString& original) {
+    CFdu& fdu = window_.fileData();
     const bool ofOpenFile =
-        fileOpen_ &&
-        QFileInfo(QString::fromStdString(fdu_.FileName)).absoluteFilePath() == original;
-    if (!ofOpenFile || !editor_) {
-        openDatabase(backupPath, original);
+        window_.isFileOpen() &&
+        QFileInfo(QString::fromStdString(fdu.FileName)).absoluteFilePath() == original;
+    if (!ofOpenFile || !window_.mainEditor()) {
+        files_.openDatabase(backupPath, original);
         return;
     }
-    commitOpenEditors();
-    if (!runGuarded([this] { postPendingEdits(*dm_); }))
+    if (!window_.postOpenEdits())
         return;
+    TDM_V2x& dm = *window_.dataModule();
+    MainEditor& editor = *window_.mainEditor();
     TDM_V2x backup;
     backup.DataModuleCreate();
     CFdu backupFile;
@@ -205,56 +245,56 @@ void TfrmMain::restoreBackup(const QString& backupPath, const QDateTime& taken,
                                                       : fduText(result.errorMessage);
         if (result.errorMessage.empty() && !result.error.empty())
             message += QLatin1Char('\n') + QString::fromStdString(result.error);
-        reportError(message);
+        window_.reportError(message);
         return;
     }
 
     // What the file holds beside the tables follows the step through undo and redo.
     if (fileDataHook_ == 0)
-        fileDataHook_ = dm_->journal().addListener(
+        fileDataHook_ = dm.journal().addListener(
             {[this] { return std::vector<std::int64_t>{fileDataVersion_}; },
-             [this](const std::vector<std::int64_t>& version) {
+             [this, &fdu](const std::vector<std::int64_t>& version) {
                  if (version.empty() || version[0] < 0 ||
                      version[0] >= static_cast<std::int64_t>(fileDataVersions_.size()))
                      return;
                  fileDataVersion_ = version[0];
                  // The favourite counters are undone with the rows, by a hook of their own.
-                 const auto counters = fdu_.FavCount;
-                 replaceFileState(fdu_, fileDataVersions_[static_cast<std::size_t>(version[0])]);
-                 fdu_.FavCount = counters;
+                 const auto counters = fdu.FavCount;
+                 replaceFileState(fdu, fileDataVersions_[static_cast<std::size_t>(version[0])]);
+                 fdu.FavCount = counters;
              }});
     const auto keepVersion = [this](const CFdu& from) {
         fileDataVersions_.push_back(from.fileState());
         fileDataVersion_ = static_cast<std::int64_t>(fileDataVersions_.size()) - 1;
     };
-    keepVersion(fdu_);
+    keepVersion(fdu);
 
     const QString date = shownTime(taken);
-    discardOpenEditors();
-    showPageSilently(0);
-    uncheckFilterSilently();
-    runGuarded([&] {
-        CommandScope command(dm_->journal(), "Restore backup");
+    window_.discardOpenEditors();
+    window_.showPageSilently(0);
+    window_.uncheckFilterSilently();
+    window_.runGuarded([&] {
+        CommandScope command(dm.journal(), "Restore backup");
         command.describe([date] { return toCp1251(uiText(UiText::StepRestoreBackup, date)); });
-        replaceTableContents(*dm_, backup);
+        replaceTableContents(dm, backup);
         keepVersion(backupFile);
-        replaceFileState(fdu_, backupFile);
-        editor_->sorting().reapplySorts();
-        editor_->views().PageControl1Change();
+        replaceFileState(fdu, backupFile);
+        editor.sorting().reapplySorts();
+        editor.views().PageControl1Change();
     });
-    setWindowTitle(windowCaption());
+    window_.dialogParent()->setWindowTitle(files_.windowCaption());
     backupShownInTitle_ = false;
-    flushFieldTexts();
-    refreshHistory();
-    if (autoRecovery_)
-        autoRecovery_->bulkChange();
-    showInputHint(uiText(UiText::BackupShownHint, date));
+    window_.flushFieldTexts();
+    window_.refreshHistory();
+    bulkChange();
+    window_.showInputHint(uiText(UiText::BackupShownHint, date));
 }
 
-bool TfrmMain::showsUnsavedBackup() const {
-    if (!dm_ || !fileOpen_)
+bool RecoveryController::showsUnsavedBackup() const {
+    TDM_V2x* dm = window_.dataModule();
+    if (!dm || !window_.isFileOpen())
         return false;
-    const ChangeJournal& journal = dm_->journal();
+    const ChangeJournal& journal = dm->journal();
     const std::size_t from = journal.cleanPosition().value_or(0);
     for (std::size_t i = from; i < journal.position(); ++i)
         if (journal.commands()[i].name == "Restore backup")
@@ -262,13 +302,15 @@ bool TfrmMain::showsUnsavedBackup() const {
     return false;
 }
 
-void TfrmMain::showBackupState() {
+bool RecoveryController::showBackupState() {
     const bool shown = showsUnsavedBackup();
     if (shown == backupShownInTitle_)
-        return;
+        return shown;
     backupShownInTitle_ = shown;
-    setWindowTitle(shown ? windowCaption() + QLatin1Char(' ') + uiText(UiText::BackupShownTitle)
-                         : windowCaption());
+    const QString caption = files_.windowCaption();
+    window_.dialogParent()->setWindowTitle(
+        shown ? caption + QLatin1Char(' ') + uiText(UiText::BackupShownTitle) : caption);
+    return shown;
 }
 
 }  // namespace mivora

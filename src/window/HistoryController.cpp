@@ -1,23 +1,22 @@
 // Undo and redo in the window: the two toolbar buttons and their keys, the history panel,
 // the "Modified" mark of the status bar and the notices of deletes.
+#include "window/HistoryController.h"
+
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
-#include "recovery/AutoRecovery.h"
+#include "settings/Language.h"
 #include "textcoding/Cp1251.h"
-#include "window/DBGrid.h"
 #include "window/Icons.h"
-#include "window/TableModel.h"
-#include "window/TfrmMain.h"
+#include "window/MainWindowContext.h"
 #include "window/UiTextBinding.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
+#include <QMainWindow>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace mivora {
@@ -30,15 +29,19 @@ QString filledHint(const QString& pattern, const QString& name) {
 
 }  // namespace
 
-void TfrmMain::buildUndoActions() {
-    undoItem_ = new QAction(this);
+HistoryController::HistoryController(MainWindowContext& window, QMainWindow& mainWindow,
+                                     WindowHooks hooks)
+    : window_(window), mainWindow_(mainWindow), hooks_(std::move(hooks)) {}
+
+void HistoryController::buildActions() {
+    undoItem_ = new QAction(&mainWindow_);
     undoItem_->setObjectName(QStringLiteral("UndoItem"));
     bindUiText(undoItem_, UiText::UndoItem);
     undoItem_->setIcon(themedIcon("edit-undo", "undo"));
     undoItem_->setShortcut(QKeySequence::Undo);
-    connect(undoItem_, &QAction::triggered, this, &TfrmMain::UndoItemClick);
+    connect(undoItem_, &QAction::triggered, this, &HistoryController::undo);
 
-    redoItem_ = new QAction(this);
+    redoItem_ = new QAction(&mainWindow_);
     redoItem_->setObjectName(QStringLiteral("RedoItem"));
     bindUiText(redoItem_, UiText::RedoItem);
     redoItem_->setIcon(themedIcon("edit-redo", "redo"));
@@ -49,20 +52,20 @@ void TfrmMain::buildUndoActions() {
         if (!redoKeys.contains(key))
             redoKeys.append(key);
     redoItem_->setShortcuts(redoKeys);
-    connect(redoItem_, &QAction::triggered, this, &TfrmMain::RedoItemClick);
+    connect(redoItem_, &QAction::triggered, this, &HistoryController::redo);
     // The window takes the keys also while a grid has the focus; an open cell editor
     // claims them first for its own text.
-    addActions({undoItem_, redoItem_});
+    mainWindow_.addActions({undoItem_, redoItem_});
 
-    historyToggle_ = new QAction(this);
+    historyToggle_ = new QAction(&mainWindow_);
     historyToggle_->setObjectName(QStringLiteral("HistoryToggleItem"));
     bindUiText(historyToggle_, UiText::HistoryToggleItem);
     historyToggle_->setCheckable(true);
     historyToggle_->setChecked(false);
 }
 
-void TfrmMain::buildHistoryPanel() {
-    historyPanel_ = new QDockWidget(this);
+void HistoryController::buildPanel() {
+    historyPanel_ = new QDockWidget(&mainWindow_);
     historyPanel_->setObjectName(QStringLiteral("HistoryPanel"));
     bindUiText(historyPanel_, UiText::HistoryPanel);
     historyPanel_->setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -72,25 +75,25 @@ void TfrmMain::buildHistoryPanel() {
     historyList_->setObjectName(QStringLiteral("HistoryList"));
     historyList_->setSelectionMode(QAbstractItemView::SingleSelection);
     historyPanel_->setWidget(historyList_);
-    addDockWidget(Qt::RightDockWidgetArea, historyPanel_);
+    mainWindow_.addDockWidget(Qt::RightDockWidgetArea, historyPanel_);
     historyPanel_->hide();
     connect(historyToggle_, &QAction::triggered, historyPanel_, &QWidget::setVisible);
     connect(historyPanel_->toggleViewAction(), &QAction::toggled, historyToggle_,
             &QAction::setChecked);
     connect(historyPanel_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
-            refreshHistory();
+            refresh();
     });
     const auto goToLine = [this](QListWidgetItem* item) {
         if (item)
-            HistoryItemClick(historyList_->row(item));
+            this->goToLine(historyList_->row(item));
     };
     connect(historyList_, &QListWidget::itemClicked, this, goToLine);
     connect(historyList_, &QListWidget::itemActivated, this, goToLine);
 }
 
-void TfrmMain::buildModifiedPanel() {
-    QStatusBar* bar = statusBar();
+void HistoryController::buildModifiedPanel() {
+    QStatusBar* bar = mainWindow_.statusBar();
     modifiedPanel_ = new QLabel(bar);
     modifiedPanel_->setObjectName(QStringLiteral("TBXStatusBar1Panel6"));
     modifiedPanel_->setMinimumWidth(60);
@@ -99,27 +102,28 @@ void TfrmMain::buildModifiedPanel() {
     bar->addWidget(modifiedPanel_);
 }
 
-void TfrmMain::scheduleHistoryRefresh() {
-    if (historyRefreshScheduled_)
+void HistoryController::scheduleRefresh() {
+    if (refreshScheduled_)
         return;
-    historyRefreshScheduled_ = true;
+    refreshScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (historyRefreshScheduled_)
-            refreshHistory();
+        if (refreshScheduled_)
+            refresh();
     });
 }
 
-void TfrmMain::refreshHistory() {
-    historyRefreshScheduled_ = false;
-    if (autoRecovery_)
-        autoRecovery_->changed();
+void HistoryController::refresh() {
+    refreshScheduled_ = false;
+    hooks_.changeNoticed();
     if (!undoItem_)
         return;
-    ChangeJournal* journal = dm_ && fileOpen_ ? &dm_->journal() : nullptr;
+    TDM_V2x* dm = window_.dataModule();
+    MainEditor* editor = window_.mainEditor();
+    ChangeJournal* journal = dm && window_.isFileOpen() ? &dm->journal() : nullptr;
     // A row edit not yet posted counts as the newest step: posting it drops what could be
     // redone, so redo waits until it is posted or cancelled.
     const QString pendingStep =
-        journal && editor_ ? fromCp1251(editor_->stepNames().pendingStepName()) : QString();
+        journal && editor ? fromCp1251(editor->stepNames().pendingStepName()) : QString();
     const bool pendingEdit = !pendingStep.isEmpty();
     const bool canUndo = journal && (journal->canUndo() || pendingEdit);
     const bool canRedo = journal && journal->canRedo() && !pendingEdit;
@@ -136,10 +140,10 @@ void TfrmMain::refreshHistory() {
     undoItem_->setStatusTip(undoHint);
     redoItem_->setToolTip(redoHint);
     redoItem_->setStatusTip(redoHint);
-    showBackupState();
-    modifiedPanel_->setText(backupShownInTitle_   ? uiText(UiText::BackupShownMark)
-                            : hasUnsavedChanges() ? uiText(UiText::ModifiedMark)
-                                                  : QString());
+    const bool backupShown = hooks_.showBackupState();
+    modifiedPanel_->setText(backupShown                  ? uiText(UiText::BackupShownMark)
+                            : hooks_.hasUnsavedChanges() ? uiText(UiText::ModifiedMark)
+                                                         : QString());
     // The list is filled when the panel is shown.
     if (historyPanel_->isHidden())
         return;
@@ -171,7 +175,7 @@ void TfrmMain::refreshHistory() {
         delete historyList_->takeItem(historyList_->count() - 1);
     while (historyList_->count() < lines.size())
         historyList_->addItem(QString());
-    const QColor undoneColour = palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor undoneColour = mainWindow_.palette().color(QPalette::Disabled, QPalette::Text);
     const QIcon savedIcon = themedIcon("document-save", "save");
     for (int i = 0; i < lines.size(); ++i) {
         QListWidgetItem* item = historyList_->item(i);
@@ -191,79 +195,74 @@ void TfrmMain::refreshHistory() {
     }
 }
 
-void TfrmMain::showDeleteNotice() {
-    if (!editor_ || !statusHint_)
+void HistoryController::showDeleteNotice() {
+    MainEditor* editor = window_.mainEditor();
+    if (!editor)
         return;
-    const std::string notice = editor_->takeDeleteNotice();
+    const std::string notice = editor->takeDeleteNotice();
     if (!notice.empty())
-        showInputHint(fromCp1251(notice));
+        window_.showInputHint(fromCp1251(notice));
 }
 
-void TfrmMain::showReplayedStep(Table* table) {
-    {
-        const QSignalBlocker pages(pageControl1_);
-        pageControl1_->setCurrentIndex(editor_->views().activePage());
-    }
-    if (glPageControl2_) {
-        const QSignalBlocker pages(glPageControl2_);
-        glPageControl2_->setCurrentIndex(editor_->views().favouritesPage());
-    }
-    if (editor_->views().activePage() == PageViews::kTimersPage)
-        refreshWeekdayBoxes();
+void HistoryController::showReplayedStep(Table* table) {
+    hooks_.showEditorPages();
     if (table)
-        revealCurrentRow(*table);
-    refreshHistory();
+        window_.revealCurrentRow(*table);
+    refresh();
     // A step may change thousands of rows, or lead back to the saved file.
-    if (autoRecovery_)
-        autoRecovery_->bulkChange();
+    window_.bulkChange();
 }
 
-void TfrmMain::showReplayNotice(std::size_t from, const ChangeJournal::Command* last) {
-    const std::size_t to = dm_->journal().position();
+void HistoryController::showReplayNotice(std::size_t from, const ChangeJournal::Command* last) {
+    const std::size_t to = window_.dataModule()->journal().position();
     if (!last || from == to)
         return;
     const bool undone = to < from;
     const std::size_t steps = undone ? from - to : to - from;
     if (steps == 1)
-        showInputHint(withArgument(uiText(undone ? UiText::UndidStep : UiText::RedidStep),
-                                   fromCp1251(last->shownName())));
+        window_.showInputHint(withArgument(uiText(undone ? UiText::UndidStep : UiText::RedidStep),
+                                           fromCp1251(last->shownName())));
     else
-        showInputHint(countedText(undone ? UiText::UndidSteps : UiText::RedidSteps,
-                                  static_cast<std::int64_t>(steps)));
+        window_.showInputHint(countedText(undone ? UiText::UndidSteps : UiText::RedidSteps,
+                                          static_cast<std::int64_t>(steps)));
 }
 
-void TfrmMain::replayInWindow(const std::function<const ChangeJournal::Command*()>& replay) {
-    if (!editor_ || !fileOpen_)
+void HistoryController::replayInWindow(
+    const std::function<const ChangeJournal::Command*()>& replay) {
+    TDM_V2x* dm = window_.dataModule();
+    if (!window_.mainEditor() || !window_.isFileOpen())
         return;
-    commitOpenEditors();
+    window_.commitOpenEditors();
     const ChangeJournal::Command* step = nullptr;
     // A pending edit counts as a step done: posted, it is the step undone.
-    std::size_t from = dm_->journal().position();
-    if (dm_->tableWithPendingChange())
+    std::size_t from = dm->journal().position();
+    if (dm->tableWithPendingChange())
         ++from;
     // A replay that reached the journal moves its revision; only then is a failure its own.
-    const std::uint64_t revision = dm_->journal().revision();
-    runGuarded([&] { step = replay(); });
-    const auto& failure = dm_->journal().replayFailure();
-    if (failure && dm_->journal().revision() != revision)
-        reportError(withArgument(uiText(UiText::StepNotReplayed), fromCp1251(failure->step)));
+    const std::uint64_t revision = dm->journal().revision();
+    window_.runGuarded([&] { step = replay(); });
+    const auto& failure = dm->journal().replayFailure();
+    if (failure && dm->journal().revision() != revision)
+        window_.reportError(
+            withArgument(uiText(UiText::StepNotReplayed), fromCp1251(failure->step)));
     showReplayedStep(step ? step->table : nullptr);
     showReplayNotice(from, step);
 }
 
-void TfrmMain::UndoItemClick() {
-    replayInWindow([this] { return editor_->undo().undoStep(); });
+void HistoryController::undo() {
+    replayInWindow([this] { return window_.mainEditor()->undo().undoStep(); });
 }
 
-void TfrmMain::RedoItemClick() {
-    replayInWindow([this] { return editor_->undo().redoStep(); });
+void HistoryController::redo() {
+    replayInWindow([this] { return window_.mainEditor()->undo().redoStep(); });
 }
 
-void TfrmMain::HistoryItemClick(int line) {
+void HistoryController::goToLine(int line) {
     if (line < 0)
         return;
-    replayInWindow(
-        [this, line] { return editor_->undo().goToStep(static_cast<std::size_t>(line)); });
+    replayInWindow([this, line] {
+        return window_.mainEditor()->undo().goToStep(static_cast<std::size_t>(line));
+    });
 }
 
 }  // namespace mivora

@@ -1,17 +1,21 @@
 // Changes another program made to the open file: noticed before a save and when the
 // window becomes active again; a second editor of one file is told of the first.
+#include "window/OutsideChangeWatch.h"
+
 #include "database/TDM_V2x.h"
-#include "recovery/OutsideChanges.h"
 #include "recovery/UserFolders.h"
 #include "settings/Language.h"
-#include "window/TfrmMain.h"
+#include "window/MainWindowContext.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace mivora {
 
-void TfrmMain::rememberFileOnDisk(const QString& path, bool opened) {
+OutsideChangeWatch::OutsideChangeWatch(MainWindowContext& window, FileCommandHooks commands)
+    : window_(window), commands_(std::move(commands)) {}
+
+void OutsideChangeWatch::rememberFileOnDisk(const QString& path, bool opened) {
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     fileStamp_ = FileStamp::of(absolute);
     askedStamp_ = fileStamp_;
@@ -25,33 +29,38 @@ void TfrmMain::rememberFileOnDisk(const QString& path, bool opened) {
         return;
     }
     if (!openLock_->take(absolute))
-        dialogs_->showInformation(
-            this, withArgument(uiText(UiText::OpenElsewhere), QDir::toNativeSeparators(absolute)));
+        window_.dialogs().showInformation(
+            window_.dialogParent(),
+            withArgument(uiText(UiText::OpenElsewhere), QDir::toNativeSeparators(absolute)));
 }
 
-bool TfrmMain::settleOutsideChange(const QString& target) {
-    if (savingCopy_ || fileOnDisk_.isEmpty() || QFileInfo(target).absoluteFilePath() != fileOnDisk_)
+UserDialogs::Answer OutsideChangeWatch::askAboutChange() {
+    askingOutside_ = true;
+    const UserDialogs::Answer answer = window_.dialogs().askAboutOutsideChange(
+        window_.dialogParent(),
+        withArgument(uiText(UiText::OutsideChangeQuestion), QDir::toNativeSeparators(fileOnDisk_)));
+    askingOutside_ = false;
+    return answer;
+}
+
+bool OutsideChangeWatch::settleBeforeSave(const QString& target, bool savingCopy) {
+    if (savingCopy || fileOnDisk_.isEmpty() || QFileInfo(target).absoluteFilePath() != fileOnDisk_)
         return true;
     const FileStamp now = FileStamp::of(fileOnDisk_);
     // Gone meanwhile: a save puts it back and replaces nothing.
     if (!now.exists || now == fileStamp_)
         return true;
-    askingOutside_ = true;
-    const UserDialogs::Answer answer = dialogs_->askAboutOutsideChange(
-        this,
-        withArgument(uiText(UiText::OutsideChangeQuestion), QDir::toNativeSeparators(fileOnDisk_)));
-    askingOutside_ = false;
-    switch (answer) {
+    switch (askAboutChange()) {
         case UserDialogs::Answer::Overwrite:
             return true;
         case UserDialogs::Answer::Reload:
-            if (dm_)
-                dm_->setModified(false);
-            openDatabase(fileOnDisk_, {});
+            if (TDM_V2x* dm = window_.dataModule())
+                dm->setModified(false);
+            commands_.reload(fileOnDisk_);
             return false;
         case UserDialogs::Answer::SaveAs:
             askedStamp_ = now;
-            SaveAsItemClick();
+            commands_.saveAs();
             return false;
         default:
             askedStamp_ = now;
@@ -59,30 +68,25 @@ bool TfrmMain::settleOutsideChange(const QString& target) {
     }
 }
 
-void TfrmMain::checkOutsideChangeOnActivation() {
-    if (askingOutside_ || !fileOpen_ || fileOnDisk_.isEmpty() || !dm_)
+void OutsideChangeWatch::checkOnActivation() {
+    if (askingOutside_ || !window_.isFileOpen() || fileOnDisk_.isEmpty() || !window_.dataModule())
         return;
     const FileStamp now = FileStamp::of(fileOnDisk_);
     // Each change is asked about once; the next save asks again.
     if (!now.exists || now == fileStamp_ || now == askedStamp_)
         return;
     askedStamp_ = now;
-    askingOutside_ = true;
-    const UserDialogs::Answer answer = dialogs_->askAboutOutsideChange(
-        this,
-        withArgument(uiText(UiText::OutsideChangeQuestion), QDir::toNativeSeparators(fileOnDisk_)));
-    askingOutside_ = false;
-    switch (answer) {
+    switch (askAboutChange()) {
         case UserDialogs::Answer::Reload:
-            dm_->setModified(false);
-            openDatabase(fileOnDisk_, {});
+            window_.dataModule()->setModified(false);
+            commands_.reload(fileOnDisk_);
             break;
         case UserDialogs::Answer::Overwrite:
             fileStamp_ = now;  // the user has seen it: the save replaces it
-            SaveItemClick();
+            commands_.save();
             break;
         case UserDialogs::Answer::SaveAs:
-            SaveAsItemClick();
+            commands_.saveAs();
             break;
         default:
             break;
