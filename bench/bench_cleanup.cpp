@@ -104,7 +104,7 @@ void BM_PruneHalf(benchmark::State& state) {
         const Table& sats = db->dm.SatelliteTable;
         for (int place = 1; place <= sats.totalCount() / 2; ++place)
             rules.keepSatellites.push_back(
-                sats.valueAtPlace(place, *db->dm.SatelliteTableName).asText());
+                sats.valueOf(sats.rowIdAtPlace(place), *db->dm.SatelliteTableName).asText());
         rules.dropEmptyTransponders = true;
         state.ResumeTiming();
         const CleanUpPlan plan = planCleanUp(db->dm, rules);

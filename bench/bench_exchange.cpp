@@ -37,16 +37,20 @@ Bytes editedCopy(const Bytes& file, bool shuffled) {
                             static_cast<int>(random() % (count + 1)) + 1);
     for (int i = 0; i < 300; ++i) {
         const std::int64_t code =
-            services.valueAtPlace(static_cast<int>(random() % count) + 1, *db.dm.ServiceTableCode)
+            services
+                .valueOf(services.rowIdAtPlace(static_cast<int>(random() % count) + 1),
+                         *db.dm.ServiceTableCode)
                 .asInteger();
-        services.setValueByCode(code, *db.dm.ServiceTableName, "Renamed " + std::to_string(i));
-        services.setValueByCode(code, *db.dm.ServiceTablePmtPid, 4000 + i);
+        services.setValueOf(services.rowIdByCode(code), *db.dm.ServiceTableName,
+                            "Renamed " + std::to_string(i));
+        services.setValueOf(services.rowIdByCode(code), *db.dm.ServiceTablePmtPid, 4000 + i);
     }
     for (int i = 0; i < 100; ++i) {
         services.locate(
             *db.dm.ServiceTableCode,
-            services.valueAtPlace(static_cast<int>(random() % services.totalCount()) + 1,
-                                  *db.dm.ServiceTableCode));
+            services.valueOf(
+                services.rowIdAtPlace(static_cast<int>(random() % services.totalCount()) + 1),
+                *db.dm.ServiceTableCode));
         services.deleteRecord();
     }
     Bytes out;

@@ -50,7 +50,9 @@ std::string xmlList(int transponders) {
     for (int place = 1; place <= db.dm.SatelliteTable.totalCount() && positions.size() < 106;
          ++place)
         positions.push_back(
-            db.dm.SatelliteTable.valueAtPlace(place, *db.dm.SatelliteTableUSALS).asFloat());
+            db.dm.SatelliteTable
+                .valueOf(db.dm.SatelliteTable.rowIdAtPlace(place), *db.dm.SatelliteTableUSALS)
+                .asFloat());
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n";
     constexpr int kSatellites = 212;
     int written = 0;
@@ -117,9 +119,11 @@ const Bytes& other(int channels) {
     Opened db(largest());
     Table& services = db.dm.ServiceTable;
     for (int place = 1; place <= channels && place <= services.totalCount(); ++place) {
-        const std::int64_t code = services.valueAtPlace(place, *db.dm.ServiceTableCode).asInteger();
-        services.setValueByCode(code, *db.dm.ServiceTableSvcId, 40000 + place);
-        services.setValueByCode(code, *db.dm.ServiceTableName, "Merged " + std::to_string(place));
+        const std::int64_t code =
+            services.valueOf(services.rowIdAtPlace(place), *db.dm.ServiceTableCode).asInteger();
+        services.setValueOf(services.rowIdByCode(code), *db.dm.ServiceTableSvcId, 40000 + place);
+        services.setValueOf(services.rowIdByCode(code), *db.dm.ServiceTableName,
+                            "Merged " + std::to_string(place));
     }
     Bytes out;
     saveFduBytes(db.dm, db.fdu, out);

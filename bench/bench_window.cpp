@@ -104,7 +104,8 @@ struct StandardBaseline {
         for (int r = 0; r < dm.ServiceTable.recordCount(); ++r) {
             std::vector<QString> row;
             for (const DBGridColumn& c : columns)
-                row.push_back(displayText(*c.field, dm.ServiceTable.valueAt(r, *c.field)));
+                row.push_back(displayText(
+                    *c.field, dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(r), *c.field)));
             rows.push_back(std::move(row));
         }
         view.setModel(&model);

@@ -121,7 +121,7 @@ std::int64_t DemoBuilder::addService(std::int64_t transponder, const DemoService
     dm_.ServiceTableTypCh->setValue(s.radio ? 0 : 1);
     dm_.ServiceTableSatIdx->setValue(satellite ? *satellite : Value());
     t.post();
-    dm_.TrTable.setValueByCode(transponder, *dm_.TrTableUsed, true);
+    dm_.TrTable.setValueOf(dm_.TrTable.rowIdByCode(transponder), *dm_.TrTableUsed, true);
     for (int g = 0; g < 16; ++g) {
         if ((s.favIdx & (1u << g)) == 0)
             continue;

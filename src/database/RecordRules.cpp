@@ -170,8 +170,8 @@ void TDM_V2x::FavTableBeforeDelete(Table&) {
         const std::optional<Value> favIdx =
             ServiceTable.valueByCode(serviceCode, *ServiceTableFavIdx);
         const std::uint32_t bits = favIdx ? static_cast<std::uint32_t>(favIdx->asInteger()) : 0u;
-        ServiceTable.setValueByCode(serviceCode, *ServiceTableFavIdx,
-                                    static_cast<std::int64_t>(bits & ~mask));
+        ServiceTable.setValueOf(ServiceTable.rowIdByCode(serviceCode), *ServiceTableFavIdx,
+                                static_cast<std::int64_t>(bits & ~mask));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "textcoding/Cp1251.h"
 
 #include <optional>
+#include <utility>
 
 namespace mivora {
 
@@ -519,8 +520,7 @@ void TDM_V2x::swapContents(TDM_V2x& other) {
     auto theirs = other.tables();
     for (std::size_t i = 0; i < mine.size(); ++i)
         mine[i]->swapContents(*theirs[i]);
-    SatNameCache.swap(other.SatNameCache);
-    TpFreqCache.swap(other.TpFreqCache);
+    std::swap(caches(), other.caches());
     journal_.swapHistory(other.journal_, [&](Table* table) -> Table* {
         for (std::size_t i = 0; i < mine.size(); ++i) {
             if (table == mine[i])

@@ -32,9 +32,17 @@ struct TimerNames {
     static TimerNames builtIn();
 };
 
+// The satellite names and transponder frequencies by Code, which the rules fill as rows
+// are posted; they keep the entries of rows since removed, so they travel with the rows
+// whole (a copy of the database, a switch, a replacement of its contents), never rebuilt.
+struct CodeCaches {
+    std::vector<std::string> SatNameCache;
+    std::vector<std::int64_t> TpFreqCache;
+};
+
 // The channel database of one opened file: seven tables with their record
 // rules, the constant lookup lists and the data sources the window binds to.
-class TDM_V2x {
+class TDM_V2x : public CodeCaches {
 public:
     TDM_V2x();
     TDM_V2x(const TDM_V2x&) = delete;
@@ -92,8 +100,8 @@ public:
     // Name and frequency side tables, indexed by Code; they grow with the codes used.
     std::string satNameCacheEntry(std::int64_t code) const;
     std::int64_t tpFreqCacheEntry(std::int64_t code) const;
-    std::vector<std::string> SatNameCache;
-    std::vector<std::int64_t> TpFreqCache;
+    CodeCaches& caches() { return *this; }
+    const CodeCaches& caches() const { return *this; }
 
     // --- tables
     Table SatelliteTable{"SatelliteTable"};

@@ -25,7 +25,7 @@ std::atomic<std::uint64_t> nextGeneration{1};
 }  // namespace
 
 RowId RowRange::iterator::operator*() const {
-    return table_->idOf(table_->order_[index_]);
+    return table_->idOf(table_->order_.rows[index_]);
 }
 
 RowRange::iterator& RowRange::iterator::operator++() {
@@ -35,7 +35,7 @@ RowRange::iterator& RowRange::iterator::operator++() {
 }
 
 void RowRange::iterator::skip() {
-    const auto& order = table_->order_;
+    const auto& order = table_->order_.rows;
     while (index_ < order.size() && (!order[index_] || (visibleOnly_ && !order[index_]->passes)))
         ++index_;
 }
@@ -47,7 +47,7 @@ RowRange::iterator RowRange::begin() const {
 }
 
 RowRange::iterator RowRange::end() const {
-    return iterator(table_, table_->order_.size(), visibleOnly_);
+    return iterator(table_, table_->order_.rows.size(), visibleOnly_);
 }
 
 Value CalcRecord::get(const Field& field) const {
@@ -79,7 +79,7 @@ Field& Table::addField(FieldDef def) {
     fields_.push_back(std::make_unique<Field>(*this, std::move(def), index));
     Field& f = *fields_.back();
     fieldsByName_[f.name()] = &f;
-    lookupsResolved_ = columnsDefined_ = false;
+    lookupsResolved_ = storage_.columnsDefined = false;
     return f;
 }
 
@@ -118,15 +118,15 @@ void Table::open() {
         return;
     if (!lookupsResolved_)
         lookupsResolved_ = resolveLookups();
-    if (!columnsDefined_) {
-        columns_.define(fields_);
-        columnsDefined_ = true;
+    if (!storage_.columnsDefined) {
+        storage_.columns.define(fields_);
+        storage_.columnsDefined = true;
     }
-    state_ = TableState::Browse;
-    nextCode_ = 0;
-    generation_ = takeGeneration();
-    idRows_.clear();
-    eof_ = bof_ = true;
+    cursor_.state = TableState::Browse;
+    ids_.nextCode = 0;
+    ids_.generation = takeGeneration();
+    ids_.rows.clear();
+    cursor_.eof = cursor_.bof = true;
     try {
         filter_ = parseFilter(filterText_);
     } catch (const FilterError&) {
@@ -139,26 +139,26 @@ void Table::open() {
 void Table::close() {
     if (!isOpen())
         return;
-    const bool hadRows = live_.total() > 0;
+    const bool hadRows = order_.live.total() > 0;
     buffer_.clear();
     insertBefore_ = nullptr;
-    current_ = nullptr;
-    std::vector<Row*>().swap(order_);
-    std::vector<Row*>().swap(freeRows_);
-    rowChunks_.clear();
-    rowsMade_ = chunkRows_ = rowsLeftInChunk_ = reservedRows_ = 0;
-    columns_.clear();
-    codeIndex_.clear();
-    std::vector<Row*>().swap(idRows_);
-    for (auto& [fieldIndex, index] : filterIndexes_)
+    cursor_.current = nullptr;
+    std::vector<Row*>().swap(order_.rows);
+    std::vector<Row*>().swap(storage_.freeRows);
+    storage_.chunks.clear();
+    storage_.rowsMade = storage_.chunkRows = storage_.rowsLeftInChunk = storage_.reservedRows = 0;
+    storage_.columns.clear();
+    ids_.byCode.clear();
+    std::vector<Row*>().swap(ids_.rows);
+    for (auto& [fieldIndex, index] : indexes_.byField)
         index = FilterIndex();
-    builtIndexes_ = 0;
-    holes_ = 0;
-    graveyard_.clear();
-    sorted_ = false;
+    indexes_.built = 0;
+    order_.holes = 0;
+    order_.graveyard.clear();
+    order_.sorted = false;
     rebuildTrees();
-    state_ = TableState::Inactive;
-    eof_ = bof_ = true;
+    cursor_.state = TableState::Inactive;
+    cursor_.eof = cursor_.bof = true;
     if (hadRows)
         record({Change::Emptied});
     notifyViews({Kind::Reset});
@@ -211,11 +211,11 @@ Value Table::calculated(const RowRef& row, const Field& field) const {
 
 const Table::Row* Table::findStored(int fieldIndex, const Value& key) const {
     if (fieldIndex == codeIndexField_) {
-        auto it = codeIndex_.find(key.asInteger());
-        return it == codeIndex_.end() ? nullptr : it->second;
+        auto it = ids_.byCode.find(key.asInteger());
+        return it == ids_.byCode.end() ? nullptr : it->second;
     }
-    for (const Row* row : order_)
-        if (row && compareValues(columns_.get(row->slot, fieldIndex), key) == 0)
+    for (const Row* row : order_.rows)
+        if (row && compareValues(storage_.columns.get(row->slot, fieldIndex), key) == 0)
             return row;
     return nullptr;
 }
@@ -230,7 +230,7 @@ Value Table::lookup(const Field* k, const Value& key, const Field* r) const {
         return {};
     const Value typedKey = k->coerce(key);
     // A record still being inserted counts as stored for lookups.
-    if (state_ == TableState::Insert &&
+    if (cursor_.state == TableState::Insert &&
         compareValues(buffer_[static_cast<std::size_t>(k->index())], typedKey) == 0)
         return valueOfRow(pending(buffer_), *r);
     if (const Row* row = findStored(k->index(), typedKey))
@@ -241,9 +241,9 @@ Value Table::lookup(const Field* k, const Value& key, const Field* r) const {
 Value Table::currentValue(const Field& field) const {
     if (isEditing())
         return valueOfRow(pending(buffer_), field);
-    if (!current_)
+    if (!cursor_.current)
         return {};
-    return valueOfRow(stored(current_), field);
+    return valueOfRow(stored(cursor_.current), field);
 }
 
 void Table::setCurrentValue(const Field& field, Value value) {
@@ -274,18 +274,18 @@ void Table::refuseMoreRows() const {
 }
 
 Table::Row* Table::rowById(RowId id) const {
-    if (id == kNoRow || (id >> kIdSlotBits) != generation_)
+    if (id == kNoRow || (id >> kIdSlotBits) != ids_.generation)
         return nullptr;
     const RowId slot = id & ((RowId(1) << kIdSlotBits) - 1);
-    if (slot == 0 || slot > idRows_.size())
+    if (slot == 0 || slot > ids_.rows.size())
         return nullptr;
-    return idRows_[slot - 1];
+    return ids_.rows[slot - 1];
 }
 
 RowId Table::currentRowId() const {
-    if (state_ == TableState::Insert || !current_)
+    if (cursor_.state == TableState::Insert || !cursor_.current)
         return kNoRow;
-    return idOf(current_);
+    return idOf(cursor_.current);
 }
 
 RowId Table::rowIdAt(int visibleRow) const {
@@ -294,14 +294,14 @@ RowId Table::rowIdAt(int visibleRow) const {
 }
 
 RowId Table::rowIdAtPlace(int place) const {
-    if (place < 1 || place > live_.total())
+    if (place < 1 || place > order_.live.total())
         return kNoRow;
-    return idOf(order_[live_.findKth(place - 1)]);
+    return idOf(order_.rows[order_.live.findKth(place - 1)]);
 }
 
 int Table::placeOfRow(RowId id) const {
     const Row* row = rowById(id);
-    return row ? live_.countThrough(row->pos) : -1;
+    return row ? order_.live.countThrough(row->pos) : -1;
 }
 
 int Table::visibleIndexOfRow(RowId id) const {
@@ -309,15 +309,15 @@ int Table::visibleIndexOfRow(RowId id) const {
 }
 
 RowId Table::rowIdByCode(std::int64_t code) const {
-    auto it = codeIndex_.find(code);
-    return it == codeIndex_.end() ? kNoRow : idOf(it->second);
+    auto it = ids_.byCode.find(code);
+    return it == ids_.byCode.end() ? kNoRow : idOf(it->second);
 }
 
 Value Table::valueOf(RowId id, const Field& f) const {
     const Row* row = rowById(id);
     if (!row)
         return {};
-    if (row == current_ && state_ == TableState::Edit)
+    if (row == cursor_.current && cursor_.state == TableState::Edit)
         return valueOfRow(pending(buffer_), f);
     return valueOfRow(stored(row), f);
 }
@@ -333,57 +333,33 @@ std::string_view Table::storedText(RowId id, const Field& field) const {
     const Row* row = rowById(id);
     if (!row || &field.table() != this || !field.isStored())
         return {};
-    return columns_.text(row->slot, field.index());
+    return storage_.columns.text(row->slot, field.index());
 }
 
 Value Table::storedValue(RowId id, int fieldIndex) const {
     const Row* row = rowById(id);
     if (!row || fieldIndex < 0 || static_cast<std::size_t>(fieldIndex) >= fields_.size())
         return {};
-    return columns_.get(row->slot, fieldIndex);
+    return storage_.columns.get(row->slot, fieldIndex);
 }
 
 Bookmark Table::bookmark() const {
-    return {current_ ? idOf(current_) : kNoRow};
+    return {cursor_.current ? idOf(cursor_.current) : kNoRow};
 }
 
 int Table::visibleIndexOfCurrent() const {
-    return visibleIndexOf(current_);
+    return visibleIndexOf(cursor_.current);
 }
 
 Table::Row* Table::rowAtVisible(int visibleRow) const {
-    if (visibleRow < 0 || visibleRow >= visible_.total())
+    if (visibleRow < 0 || visibleRow >= order_.visible.total())
         return nullptr;
-    return order_[visible_.findKth(visibleRow)];
-}
-
-Value Table::valueAt(int visibleRow, const Field& f) const {
-    const Row* row = rowAtVisible(visibleRow);
-    if (!row)
-        return {};
-    // The row being edited shows its pending values.
-    if (row == current_ && state_ == TableState::Edit)
-        return valueOfRow(pending(buffer_), f);
-    return valueOfRow(stored(row), f);
-}
-
-int Table::placeOfVisibleRow(int visibleRow) const {
-    const Row* row = rowAtVisible(visibleRow);
-    return row ? live_.countThrough(row->pos) : -1;
-}
-
-Value Table::valueAtPlace(int place, const Field& f) const {
-    if (place < 1 || place > live_.total())
-        return {};
-    const Row* row = order_[live_.findKth(place - 1)];
-    if (row == current_ && state_ == TableState::Edit)
-        return valueOfRow(pending(buffer_), f);
-    return valueOfRow(stored(row), f);
+    return order_.rows[order_.visible.findKth(visibleRow)];
 }
 
 std::optional<Value> Table::valueByCode(std::int64_t code, const Field& f) const {
-    auto it = codeIndex_.find(code);
-    if (it == codeIndex_.end())
+    auto it = ids_.byCode.find(code);
+    if (it == ids_.byCode.end())
         return std::nullopt;
     return valueOfRow(stored(it->second), f);
 }

@@ -18,49 +18,49 @@ bool Table::makeCurrent(RowId id) {
     Row* row = rowById(id);  // the post may have hidden it
     if (!row || !row->passes)
         return false;
-    current_ = row;
-    eof_ = bof_ = false;
+    cursor_.current = row;
+    cursor_.eof = cursor_.bof = false;
     scrolled();
     return true;
 }
 
 Table::Row* Table::firstVisible() const {
-    const std::size_t i = visible_.findKth(0);
-    return i < order_.size() ? order_[i] : nullptr;
+    const std::size_t i = order_.visible.findKth(0);
+    return i < order_.rows.size() ? order_.rows[i] : nullptr;
 }
 
 Table::Row* Table::lastVisible() const {
-    const std::size_t i = visible_.findKth(visible_.total() - 1);
-    return i < order_.size() ? order_[i] : nullptr;
+    const std::size_t i = order_.visible.findKth(order_.visible.total() - 1);
+    return i < order_.rows.size() ? order_.rows[i] : nullptr;
 }
 
 Table::Row* Table::nextVisibleAfter(std::size_t pos) const {
-    const std::size_t i = visible_.findKth(visible_.countThrough(pos));
-    return i < order_.size() ? order_[i] : nullptr;
+    const std::size_t i = order_.visible.findKth(order_.visible.countThrough(pos));
+    return i < order_.rows.size() ? order_.rows[i] : nullptr;
 }
 
 Table::Row* Table::previousVisibleBefore(std::size_t pos) const {
     if (pos == 0)
         return nullptr;
-    const int before = visible_.countThrough(pos - 1);
+    const int before = order_.visible.countThrough(pos - 1);
     if (before == 0)
         return nullptr;
-    return order_[visible_.findKth(before - 1)];
+    return order_.rows[order_.visible.findKth(before - 1)];
 }
 
 int Table::visibleIndexOf(const Row* row) const {
     if (!row || !row->passes)
         return -1;
-    return visible_.countThrough(row->pos) - 1;
+    return order_.visible.countThrough(row->pos) - 1;
 }
 
 void Table::placeCursorNear(std::size_t pos) {
-    Row* next = pos < order_.size() ? nextVisibleAfter(pos) : nullptr;
-    if (pos < order_.size() && order_[pos] && order_[pos]->passes)
-        next = order_[pos];
-    Row* row = next ? next : previousVisibleBefore(std::min(pos, order_.size()));
-    current_ = row;
-    eof_ = bof_ = row == nullptr;
+    Row* next = pos < order_.rows.size() ? nextVisibleAfter(pos) : nullptr;
+    if (pos < order_.rows.size() && order_.rows[pos] && order_.rows[pos]->passes)
+        next = order_.rows[pos];
+    Row* row = next ? next : previousVisibleBefore(std::min(pos, order_.rows.size()));
+    cursor_.current = row;
+    cursor_.eof = cursor_.bof = row == nullptr;
     maybeCompact();
 }
 
@@ -77,40 +77,40 @@ void Table::postIfEditing() {
 
 void Table::first() {
     postIfEditing();
-    current_ = firstVisible();
-    bof_ = true;
-    eof_ = current_ == nullptr;
+    cursor_.current = firstVisible();
+    cursor_.bof = true;
+    cursor_.eof = cursor_.current == nullptr;
     scrolled();
 }
 
 void Table::last() {
     postIfEditing();
-    current_ = lastVisible();
-    eof_ = true;
-    bof_ = current_ == nullptr;
+    cursor_.current = lastVisible();
+    cursor_.eof = true;
+    cursor_.bof = cursor_.current == nullptr;
     scrolled();
 }
 
 void Table::next() {
     postIfEditing();
-    Row* n = current_ ? nextVisibleAfter(current_->pos) : nullptr;
+    Row* n = cursor_.current ? nextVisibleAfter(cursor_.current->pos) : nullptr;
     if (n) {
-        current_ = n;
-        eof_ = bof_ = false;
+        cursor_.current = n;
+        cursor_.eof = cursor_.bof = false;
     } else {
-        eof_ = true;
+        cursor_.eof = true;
     }
     scrolled();
 }
 
 void Table::prior() {
     postIfEditing();
-    Row* p = current_ ? previousVisibleBefore(current_->pos) : nullptr;
+    Row* p = cursor_.current ? previousVisibleBefore(cursor_.current->pos) : nullptr;
     if (p) {
-        current_ = p;
-        eof_ = bof_ = false;
+        cursor_.current = p;
+        cursor_.eof = cursor_.bof = false;
     } else {
-        bof_ = true;
+        cursor_.bof = true;
     }
     scrolled();
 }
@@ -124,11 +124,11 @@ bool Table::locate(const Field& f, const Value& value) {
     Row* found = nullptr;
     const Value key = f.coerce(value);
     if (f.index() == codeIndexField_) {
-        auto it = codeIndex_.find(key.asInteger());
-        if (it != codeIndex_.end() && it->second->passes && !key.isNull())
+        auto it = ids_.byCode.find(key.asInteger());
+        if (it != ids_.byCode.end() && it->second->passes && !key.isNull())
             found = it->second;
     } else {
-        for (Row* row : order_) {
+        for (Row* row : order_.rows) {
             if (row && row->passes && compareValues(valueOfRow(stored(row), f), key) == 0) {
                 found = row;
                 break;
@@ -137,8 +137,8 @@ bool Table::locate(const Field& f, const Value& value) {
     }
     if (!found)
         return false;
-    current_ = found;
-    eof_ = bof_ = false;
+    cursor_.current = found;
+    cursor_.eof = cursor_.bof = false;
     scrolled();
     return true;
 }
@@ -149,15 +149,16 @@ void Table::refresh() {
 }
 
 int Table::recNo() const {
-    if (state_ == TableState::Insert)
-        return insertBefore_ ? live_.countThrough(insertBefore_->pos) : live_.total() + 1;
-    if (!current_)
+    if (cursor_.state == TableState::Insert)
+        return insertBefore_ ? order_.live.countThrough(insertBefore_->pos)
+                             : order_.live.total() + 1;
+    if (!cursor_.current)
         return -1;
-    return live_.countThrough(current_->pos);
+    return order_.live.countThrough(cursor_.current->pos);
 }
 
 int Table::recordCount() const {
-    return visible_.total();
+    return order_.visible.total();
 }
 
 bool Table::gotoBookmark(const Bookmark& bookmark) {
@@ -216,14 +217,14 @@ bool Table::moveToVisibleRow(int visibleRow) {
     Row* row = rowAtVisible(visibleRow);
     if (!row)
         return false;
-    if (row == current_ && !isEditing())
+    if (row == cursor_.current && !isEditing())
         return true;
     postIfEditing();
     row = rowAtVisible(visibleRow);  // the post may have hidden a row
     if (!row)
         return false;
-    current_ = row;
-    eof_ = bof_ = false;
+    cursor_.current = row;
+    cursor_.eof = cursor_.bof = false;
     scrolled();
     return true;
 }

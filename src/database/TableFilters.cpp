@@ -11,8 +11,9 @@ using Kind = ViewChange::Kind;
 using Change = ChangeRecorder::Change;
 
 bool Table::filterPasses(const Row& row) const {
-    if (filterable_ &&
-        !filter_.matches([&](int fieldIndex) { return columns_.get(row.slot, fieldIndex); }))
+    if (filterable_ && !filter_.matches([&](int fieldIndex) {
+            return storage_.columns.get(row.slot, fieldIndex);
+        }))
         return false;
     return !predicate_ || predicate_(*this, idOf(&row));
 }
@@ -34,27 +35,27 @@ void Table::setFilter(const std::string& text) {
     }
     reapplyFilter();
     notifyViews({Kind::Reset});
-    current_ = firstVisible();
-    bof_ = true;
-    eof_ = current_ == nullptr;
+    cursor_.current = firstVisible();
+    cursor_.bof = true;
+    cursor_.eof = cursor_.current == nullptr;
     scrolled();
 }
 
 void Table::reapplyFilter() {
     // Without filter or predicate every row passes: when every row shows already,
     // nothing changes (clearing a filter that is clear, as each Open does).
-    if (everyRowPasses() && visible_.total() == live_.total())
+    if (everyRowPasses() && order_.visible.total() == order_.live.total())
         return;
     if (filterable_ && applyFilterFromIndex())
         return;
-    std::vector<char> visible(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        if (!order_[i])
+    std::vector<char> visible(order_.rows.size());
+    for (std::size_t i = 0; i < order_.rows.size(); ++i) {
+        if (!order_.rows[i])
             continue;
-        order_[i]->passes = rowPasses(*order_[i]);
-        visible[i] = order_[i]->passes ? 1 : 0;
+        order_.rows[i]->passes = rowPasses(*order_.rows[i]);
+        visible[i] = order_.rows[i]->passes ? 1 : 0;
     }
-    visible_.assign(visible);
+    order_.visible.assign(visible);
 }
 
 void Table::setRowPredicate(RowPredicate predicate) {
@@ -63,9 +64,9 @@ void Table::setRowPredicate(RowPredicate predicate) {
     reapplyFilter();
     notifyViews({Kind::Reset});
     // The current row stays where the new filter keeps it.
-    if (!current_ || !current_->passes) {
-        current_ = firstVisible();
-        eof_ = bof_ = current_ == nullptr;
+    if (!cursor_.current || !cursor_.current->passes) {
+        cursor_.current = firstVisible();
+        cursor_.eof = cursor_.bof = cursor_.current == nullptr;
     }
     scrolled();
 }
@@ -74,7 +75,7 @@ void Table::addFilterIndex(std::string_view fieldName) {
     const Field& f = field(fieldName);
     if (!f.isStored() || !f.isNumeric())
         throw DatabaseError(name_ + ": " + f.name() + " cannot be indexed");
-    filterIndexes_.try_emplace(f.index());
+    indexes_.byField.try_emplace(f.index());
 }
 
 void Table::FilterIndex::add(Row* row, std::int64_t v) {
@@ -106,17 +107,17 @@ void Table::FilterIndex::remove(Row* row, std::int64_t v) {
 // Indexes are built at their first use and kept up to date from then on, so
 // loading a file does not pay for them.
 void Table::indexRowInFilters(Row* row) {
-    for (auto& [fieldIndex, index] : filterIndexes_)
-        if (index.built && !columns_.isNull(row->slot, fieldIndex))
-            index.add(row, columns_.get(row->slot, fieldIndex).asInteger());
+    for (auto& [fieldIndex, index] : indexes_.byField)
+        if (index.built && !storage_.columns.isNull(row->slot, fieldIndex))
+            index.add(row, storage_.columns.get(row->slot, fieldIndex).asInteger());
 }
 
 void Table::unindexRow(Row* row) {
-    if (builtIndexes_ == 0)
+    if (indexes_.built == 0)
         return;
-    for (auto& [fieldIndex, index] : filterIndexes_)
-        if (index.built && !columns_.isNull(row->slot, fieldIndex))
-            index.remove(row, columns_.get(row->slot, fieldIndex).asInteger());
+    for (auto& [fieldIndex, index] : indexes_.byField)
+        if (index.built && !storage_.columns.isNull(row->slot, fieldIndex))
+            index.remove(row, storage_.columns.get(row->slot, fieldIndex).asInteger());
 }
 
 bool Table::applyFilterFromIndex() {
@@ -125,31 +126,32 @@ bool Table::applyFilterFromIndex() {
     for (const auto& c : filter_.comparisons()) {
         if (c.op != FilterExpression::Op::Equal)
             continue;
-        auto found = filterIndexes_.find(c.fieldIndex);
-        if (found == filterIndexes_.end())
+        auto found = indexes_.byField.find(c.fieldIndex);
+        if (found == indexes_.byField.end())
             continue;
         FilterIndex& index = found->second;
         if (!index.built) {
-            index.placeInBucket.resize(rowsMade_);
-            for (Row* row : order_)
-                if (row && !columns_.isNull(row->slot, c.fieldIndex))
-                    index.add(row, columns_.get(row->slot, c.fieldIndex).asInteger());
+            index.placeInBucket.resize(storage_.rowsMade);
+            for (Row* row : order_.rows)
+                if (row && !storage_.columns.isNull(row->slot, c.fieldIndex))
+                    index.add(row, storage_.columns.get(row->slot, c.fieldIndex).asInteger());
             index.built = true;
-            ++builtIndexes_;
+            ++indexes_.built;
         }
         auto bucket = index.buckets.find(c.literal);
         const std::size_t candidates = bucket == index.buckets.end() ? 0 : bucket->second.size();
-        if ((static_cast<std::size_t>(visible_.total()) + candidates) * 8 > order_.size())
+        if ((static_cast<std::size_t>(order_.visible.total()) + candidates) * 8 >
+            order_.rows.size())
             return false;
-        while (visible_.total() > 0) {
-            const std::size_t pos = visible_.findKth(0);
-            order_[pos]->passes = false;
-            visible_.set(pos, false);
+        while (order_.visible.total() > 0) {
+            const std::size_t pos = order_.visible.findKth(0);
+            order_.rows[pos]->passes = false;
+            order_.visible.set(pos, false);
         }
         if (bucket != index.buckets.end()) {
             for (Row* row : bucket->second) {
                 row->passes = rowPasses(*row);
-                visible_.set(row->pos, row->passes);
+                order_.visible.set(row->pos, row->passes);
             }
         }
         return true;

@@ -20,13 +20,13 @@ void Table::cancelForReplay() {
 }
 
 bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint64_t seq) {
-    if (!isOpen() || values.size() != fields_.size() || (id >> kIdSlotBits) != generation_)
+    if (!isOpen() || values.size() != fields_.size() || (id >> kIdSlotBits) != ids_.generation)
         return false;
     const RowId slot = id & ((RowId(1) << kIdSlotBits) - 1);
-    if (slot == 0 || slot > idRows_.size() || idRows_[slot - 1])
+    if (slot == 0 || slot > ids_.rows.size() || ids_.rows[slot - 1])
         return false;
     const std::optional<std::int64_t> code = codeIn(values);
-    if (code && codeIndex_.count(*code))
+    if (code && ids_.byCode.count(*code))
         return false;
     cancelForReplay();
     Row* raw = reviveRow(id, values, seq);
@@ -36,8 +36,8 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
         setId(raw, id);
         registerRow(raw);
         raw->passes = rowPasses(*raw);
-        const std::size_t at =
-            static_cast<std::size_t>(std::clamp(place - 1, 0, static_cast<int>(order_.size())));
+        const std::size_t at = static_cast<std::size_t>(
+            std::clamp(place - 1, 0, static_cast<int>(order_.rows.size())));
         insertRowAt(raw, at, &seq);
     }
     if (code) {
@@ -45,13 +45,13 @@ bool Table::restoreRow(RowId id, std::vector<Value> values, int place, std::uint
     }
     indexRow(raw);
     if (recording())
-        record({Change::Inserted, id, nullptr, &values, live_.countThrough(raw->pos), -1, raw->seq,
-                nextCode_});
+        record({Change::Inserted, id, nullptr, &values, order_.live.countThrough(raw->pos), -1,
+                raw->seq, ids_.nextCode});
     if (raw->passes)
         notifyViews({Kind::RowInserted, visibleIndexOf(raw)});
-    if (!current_ && raw->passes) {
-        current_ = raw;
-        eof_ = bof_ = false;
+    if (!cursor_.current && raw->passes) {
+        cursor_.current = raw;
+        cursor_.eof = cursor_.bof = false;
         scrolled();
     } else {
         notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
@@ -72,21 +72,22 @@ void Table::restoreRows(std::vector<RestoredRow> rows) {
     std::unordered_set<std::int64_t> codesBack;
     for (RestoredRow& r : rows) {
         const RowId slot = r.id & ((RowId(1) << kIdSlotBits) - 1);
-        if (r.values.size() != fields_.size() || (r.id >> kIdSlotBits) != generation_ ||
-            slot == 0 || slot > idRows_.size() || idRows_[slot - 1])
+        if (r.values.size() != fields_.size() || (r.id >> kIdSlotBits) != ids_.generation ||
+            slot == 0 || slot > ids_.rows.size() || ids_.rows[slot - 1])
             continue;
         if (codeIndexField_ >= 0) {
             const Value& code = r.values[static_cast<std::size_t>(codeIndexField_)];
             if (!code.isNull() &&
-                (codeIndex_.count(code.asInteger()) || !codesBack.insert(code.asInteger()).second))
+                (ids_.byCode.count(code.asInteger()) || !codesBack.insert(code.asInteger()).second))
                 continue;
         }
         valid.push_back(std::move(r));
     }
     cancelForReplay();
     const bool inTheirHoles = std::all_of(valid.begin(), valid.end(), [&](const RestoredRow& r) {
-        auto grave = graveyard_.find(r.id);
-        return grave != graveyard_.end() && grave->second < order_.size() && !order_[grave->second];
+        auto grave = order_.graveyard.find(r.id);
+        return grave != order_.graveyard.end() && grave->second < order_.rows.size() &&
+               !order_.rows[grave->second];
     });
     if (inTheirHoles) {
         std::vector<Row*> revived;
@@ -99,7 +100,7 @@ void Table::restoreRows(std::vector<RestoredRow> rows) {
     compact();
     // Where each row ends up: the last one restored stands at its place; an
     // earlier one at its place among the slots the later ones leave free.
-    const std::size_t existing = order_.size();
+    const std::size_t existing = order_.rows.size();
     const std::size_t total = existing + valid.size();
     CountTree freeSlots;
     freeSlots.assign(std::vector<char>(total, 1));
@@ -124,18 +125,19 @@ void Table::restoreRows(std::vector<RestoredRow> rows) {
     std::size_t next = 0;
     for (Row*& row : merged)
         if (!row)
-            row = order_[next++];
-    order_ = std::move(merged);
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        order_[i]->pos = i;
-        if (!sorted_)
-            order_[i]->seq = i;
+            row = order_.rows[next++];
+    order_.rows = std::move(merged);
+    for (std::size_t i = 0; i < order_.rows.size(); ++i) {
+        order_.rows[i]->pos = i;
+        if (!order_.sorted)
+            order_.rows[i]->seq = i;
     }
-    nextSeq_ =
-        sorted_ ? std::max(nextSeq_, order_.empty() ? 0 : order_.back()->seq + 1) : order_.size();
-    if (sorted_)
+    order_.nextSeq = order_.sorted ? std::max(order_.nextSeq,
+                                              order_.rows.empty() ? 0 : order_.rows.back()->seq + 1)
+                                   : order_.rows.size();
+    if (order_.sorted)
         for (const Row* row : restored)
-            nextSeq_ = std::max(nextSeq_, row->seq + 1);
+            order_.nextSeq = std::max(order_.nextSeq, row->seq + 1);
     for (Row* row : restored)
         row->passes = rowPasses(*row);
     rebuildTrees();
@@ -144,23 +146,23 @@ void Table::restoreRows(std::vector<RestoredRow> rows) {
 
 // The row comes back into the hole it left, when that is still there.
 Table::Row* Table::reviveRow(RowId id, const std::vector<Value>& values, std::uint64_t seq) {
-    auto grave = graveyard_.find(id);
-    if (grave == graveyard_.end())
+    auto grave = order_.graveyard.find(id);
+    if (grave == order_.graveyard.end())
         return nullptr;
     const std::size_t pos = grave->second;
-    graveyard_.erase(grave);
-    if (pos >= order_.size() || order_[pos])
+    order_.graveyard.erase(grave);
+    if (pos >= order_.rows.size() || order_.rows[pos])
         return nullptr;
     Row* raw = newRow(values);
     setId(raw, id);
     raw->seq = seq;
     raw->pos = pos;
-    order_[pos] = raw;
+    order_.rows[pos] = raw;
     registerRow(raw);
     raw->passes = rowPasses(*raw);
-    live_.set(pos, true);
-    visible_.set(pos, raw->passes);
-    --holes_;
+    order_.live.set(pos, true);
+    order_.visible.set(pos, raw->passes);
+    --order_.holes;
     return raw;
 }
 
@@ -173,11 +175,11 @@ void Table::finishRestoring(const std::vector<Row*>& restored) {
     if (recording())
         for (const Row* row : restored) {
             const std::vector<Value> values = valuesOf(row);
-            record({Change::Inserted, idOf(row), nullptr, &values, live_.countThrough(row->pos), -1,
-                    row->seq, nextCode_});
+            record({Change::Inserted, idOf(row), nullptr, &values,
+                    order_.live.countThrough(row->pos), -1, row->seq, ids_.nextCode});
         }
     notifyViews({Kind::Reset});
-    if (!current_)
+    if (!cursor_.current)
         placeCursorNear(0);
     scrolled();
 }
@@ -187,7 +189,7 @@ bool Table::dropRow(RowId id) {
     if (!row)
         return false;
     cancelForReplay();
-    const bool wasCurrent = row == current_;
+    const bool wasCurrent = row == cursor_.current;
     const std::size_t pos = row->pos;
     removeRow(row);
     if (wasCurrent) {
@@ -210,12 +212,12 @@ bool Table::replaceFields(RowId id, const std::vector<std::pair<int, Value>>& fi
             !fields_[static_cast<std::size_t>(field)]->isStored())
             continue;
         if (field == codeIndexField_ && !value.isNull()) {
-            auto it = codeIndex_.find(value.asInteger());
-            if (it != codeIndex_.end() && it->second != row)
+            auto it = ids_.byCode.find(value.asInteger());
+            if (it != ids_.byCode.end() && it->second != row)
                 return false;
         }
-        if (!columns_.equals(row->slot, field, value))
-            updates.push_back({field, columns_.get(row->slot, field), value});
+        if (!storage_.columns.equals(row->slot, field, value))
+            updates.push_back({field, storage_.columns.get(row->slot, field), value});
     }
     cancelForReplay();
     applyUpdates(row, std::move(updates));
@@ -227,16 +229,16 @@ bool Table::moveRowToPlace(RowId id, int place) {
     if (!row)
         return false;
     cancelForReplay();
-    if (!sorted_) {
-        const int from = live_.countThrough(row->pos);
+    if (!order_.sorted) {
+        const int from = order_.live.countThrough(row->pos);
         if (place == from)
             return true;
         return moveRecord(from, place < from ? place : place + 1);
     }
     // A sorted table shows the same order; only the row order underneath changes.
     std::vector<Row*> byRowOrder;
-    byRowOrder.reserve(static_cast<std::size_t>(live_.total()));
-    for (Row* r : order_)
+    byRowOrder.reserve(static_cast<std::size_t>(order_.live.total()));
+    for (Row* r : order_.rows)
         if (r)
             byRowOrder.push_back(r);
     std::stable_sort(byRowOrder.begin(), byRowOrder.end(),
@@ -249,9 +251,9 @@ bool Table::moveRowToPlace(RowId id, int place) {
     byRowOrder.insert(byRowOrder.begin() + static_cast<std::ptrdiff_t>(to), row);
     for (std::size_t i = 0; i < byRowOrder.size(); ++i)
         byRowOrder[i]->seq = i;
-    nextSeq_ = byRowOrder.size();
-    record(
-        {Change::Moved, id, nullptr, nullptr, from, static_cast<int>(to) + 1, row->seq, nextCode_});
+    order_.nextSeq = byRowOrder.size();
+    record({Change::Moved, id, nullptr, nullptr, from, static_cast<int>(to) + 1, row->seq,
+            ids_.nextCode});
     return true;
 }
 

@@ -108,19 +108,19 @@ void Table::sortDefault() {
     }
 
     if (keys.empty()) {
-        std::stable_sort(order_.begin(), order_.end(),
+        std::stable_sort(order_.rows.begin(), order_.rows.end(),
                          [](const Row* a, const Row* b) { return a->seq < b->seq; });
-        sorted_ = false;
+        order_.sorted = false;
     } else {
-        std::vector<std::vector<Value>> sortKeys(order_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            order_[i]->pos = i;
+        std::vector<std::vector<Value>> sortKeys(order_.rows.size());
+        for (std::size_t i = 0; i < order_.rows.size(); ++i) {
+            order_.rows[i]->pos = i;
             for (const Field* f : keys)
-                sortKeys[i].push_back(valueOfRow(stored(order_[i]), *f));
+                sortKeys[i].push_back(valueOfRow(stored(order_.rows[i]), *f));
         }
         if (textRanking_)
             rankTexts(sortKeys, keys.size());
-        std::vector<std::size_t> index(order_.size());
+        std::vector<std::size_t> index(order_.rows.size());
         std::iota(index.begin(), index.end(), 0);
         const bool descending = sortDescending_;
         std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
@@ -132,14 +132,14 @@ void Table::sortDefault() {
             return false;
         });
         std::vector<Row*> sortedRows;
-        sortedRows.reserve(order_.size());
+        sortedRows.reserve(order_.rows.size());
         for (std::size_t i : index)
-            sortedRows.push_back(order_[i]);
-        order_ = std::move(sortedRows);
-        sorted_ = true;
+            sortedRows.push_back(order_.rows[i]);
+        order_.rows = std::move(sortedRows);
+        order_.sorted = true;
     }
-    for (std::size_t i = 0; i < order_.size(); ++i)
-        order_[i]->pos = i;
+    for (std::size_t i = 0; i < order_.rows.size(); ++i)
+        order_.rows[i]->pos = i;
     rebuildTrees();
     notifyViews({Kind::Reset});
     scrolled();
@@ -166,48 +166,48 @@ void Table::rankTexts(std::vector<std::vector<Value>>& sortKeys, std::size_t key
 }
 
 bool Table::moveRecord(int from, int to) {
-    if (!isOpen() || sorted_)
+    if (!isOpen() || order_.sorted)
         return false;
     postIfEditing();
     OperationScope operation(recorder_);
     compact();
-    const int count = static_cast<int>(order_.size());
+    const int count = static_cast<int>(order_.rows.size());
     if (from == to || from < 1 || from > count || to < 1 || to > count + 1)
         return false;
     if (to == from + 1)
         return true;  // lands where it stood
     const std::size_t src = static_cast<std::size_t>(from - 1);
-    const int visibleFrom = visibleIndexOf(order_[src]);
-    Row* raw = order_[src];
-    const std::size_t dst = moveInOrder(order_, src, to);
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        order_[i]->pos = i;
-        order_[i]->seq = i;
+    const int visibleFrom = visibleIndexOf(order_.rows[src]);
+    Row* raw = order_.rows[src];
+    const std::size_t dst = moveInOrder(order_.rows, src, to);
+    for (std::size_t i = 0; i < order_.rows.size(); ++i) {
+        order_.rows[i]->pos = i;
+        order_.rows[i]->seq = i;
     }
-    nextSeq_ = order_.size();
+    order_.nextSeq = order_.rows.size();
     rebuildTrees();
     const int place = static_cast<int>(dst) + 1;
-    record({Change::Moved, idOf(raw), nullptr, nullptr, from, place, raw->seq, nextCode_});
+    record({Change::Moved, idOf(raw), nullptr, nullptr, from, place, raw->seq, ids_.nextCode});
     if (visibleFrom >= 0) {
         const int visibleTo = visibleIndexOf(raw);
         if (visibleTo != visibleFrom)
             notifyViews({Kind::RowMoved, visibleFrom, visibleTo});
     }
-    if (current_)
+    if (cursor_.current)
         notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
     return true;
 }
 
 int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
-    if (!isOpen() || sorted_)
+    if (!isOpen() || order_.sorted)
         return 0;
     postIfEditing();
     OperationScope operation(recorder_);
     compact();
-    const int count = static_cast<int>(order_.size());
+    const int count = static_cast<int>(order_.rows.size());
     // The order in blocks while the moves run, so that a move shifts one block
     // rather than the whole order: thousands of moves stay cheap on long tables.
-    BlockedOrder<Row*> blocks(std::move(order_));
+    BlockedOrder<Row*> blocks(std::move(order_.rows));
     int moved = 0;
     for (const auto& [from, to] : moves) {
         if (from == to || from < 1 || from > count || to < 1 || to > count + 1 || to == from + 1)
@@ -219,20 +219,20 @@ int Table::moveRecords(const std::vector<std::pair<int, int>>& moves) {
         Row* raw = blocks.take(src);
         blocks.insert(dst, raw);
         record({Change::Moved, idOf(raw), nullptr, nullptr, from, static_cast<int>(dst) + 1,
-                raw->seq, nextCode_});
+                raw->seq, ids_.nextCode});
         ++moved;
     }
-    order_ = blocks.flatten();
+    order_.rows = blocks.flatten();
     if (moved == 0)
         return 0;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        order_[i]->pos = i;
-        order_[i]->seq = i;
+    for (std::size_t i = 0; i < order_.rows.size(); ++i) {
+        order_.rows[i]->pos = i;
+        order_.rows[i]->seq = i;
     }
-    nextSeq_ = order_.size();
+    order_.nextSeq = order_.rows.size();
     rebuildTrees();
     notifyViews({Kind::Reset});
-    if (current_)
+    if (cursor_.current)
         notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
     return moved;
 }

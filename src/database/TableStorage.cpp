@@ -13,45 +13,45 @@ using Change = ChangeRecorder::Change;
 
 template <typename Values>
 Table::Row* Table::newRow(const Values& values) {
-    if (!freeRows_.empty()) {
-        Row* row = freeRows_.back();
-        freeRows_.pop_back();
-        columns_.setRow(row->slot, values);
+    if (!storage_.freeRows.empty()) {
+        Row* row = storage_.freeRows.back();
+        storage_.freeRows.pop_back();
+        storage_.columns.setRow(row->slot, values);
         return row;
     }
-    if (rowsLeftInChunk_ == 0) {
-        const std::size_t rows = reservedRows_ > rowsMade_
-                                     ? reservedRows_ - rowsMade_
-                                     : std::clamp<std::size_t>(rowsMade_, 16, 4096);
-        rowChunks_.push_back(std::make_unique<Row[]>(rows));
-        chunkRows_ = rowsLeftInChunk_ = rows;
+    if (storage_.rowsLeftInChunk == 0) {
+        const std::size_t rows = storage_.reservedRows > storage_.rowsMade
+                                     ? storage_.reservedRows - storage_.rowsMade
+                                     : std::clamp<std::size_t>(storage_.rowsMade, 16, 4096);
+        storage_.chunks.push_back(std::make_unique<Row[]>(rows));
+        storage_.chunkRows = storage_.rowsLeftInChunk = rows;
     }
-    Row* row = &rowChunks_.back()[0] + (chunkRows_ - rowsLeftInChunk_);
-    row->slot = columns_.appendRow(values);
-    ++rowsMade_;
-    --rowsLeftInChunk_;
+    Row* row = &storage_.chunks.back()[0] + (storage_.chunkRows - storage_.rowsLeftInChunk);
+    row->slot = storage_.columns.appendRow(values);
+    ++storage_.rowsMade;
+    --storage_.rowsLeftInChunk;
     return row;
 }
 
 void Table::releaseRow(Row* row) {
-    columns_.clearSlot(row->slot);
+    storage_.columns.clearSlot(row->slot);
     const ColumnStore::Slot slot = row->slot;
     *row = Row();
     row->slot = slot;
-    freeRows_.push_back(row);
+    storage_.freeRows.push_back(row);
 }
 
 void Table::beginNew(bool appendAtEnd) {
     if (!isOpen())
         throw DatabaseError(name_ + " is not open");
     postIfEditing();
-    insertBefore_ = appendAtEnd ? nullptr : current_;
+    insertBefore_ = appendAtEnd ? nullptr : cursor_.current;
     buffer_.assign(fields_.size(), Value());
     if (codeIndexField_ >= 0)
-        buffer_[static_cast<std::size_t>(codeIndexField_)] = Value(nextCode_);
-    state_ = TableState::Insert;
+        buffer_[static_cast<std::size_t>(codeIndexField_)] = Value(ids_.nextCode);
+    cursor_.state = TableState::Insert;
     ++editRevision_;
-    eof_ = bof_ = false;
+    cursor_.eof = cursor_.bof = false;
     if (afterInsert)
         afterInsert(*this);
     scrolled();
@@ -68,26 +68,26 @@ void Table::insert() {
 bool Table::edit() {
     if (isEditing())
         return true;
-    if (!current_)
+    if (!cursor_.current)
         return false;
-    buffer_ = valuesOf(current_);
-    state_ = TableState::Edit;
+    buffer_ = valuesOf(cursor_.current);
+    cursor_.state = TableState::Edit;
     return true;
 }
 
 void Table::cancel() {
     if (!isEditing())
         return;
-    const bool wasInsert = state_ == TableState::Insert;
+    const bool wasInsert = cursor_.state == TableState::Insert;
     buffer_.clear();
     insertBefore_ = nullptr;
-    state_ = TableState::Browse;
+    cursor_.state = TableState::Browse;
     ++editRevision_;
     if (wasInsert) {
-        eof_ = bof_ = current_ == nullptr;
+        cursor_.eof = cursor_.bof = cursor_.current == nullptr;
         notifyViews({Kind::CurrentChanged, visibleIndexOfCurrent()});
-    } else if (current_) {
-        notifyViews({Kind::RowUpdated, visibleIndexOf(current_)});
+    } else if (cursor_.current) {
+        notifyViews({Kind::RowUpdated, visibleIndexOf(cursor_.current)});
     }
 }
 
@@ -99,7 +99,7 @@ void Table::post() {
         beforePost(*this);
     if (!isEditing())
         return;  // the handler posted or cancelled itself
-    const bool inserted = state_ == TableState::Insert;
+    const bool inserted = cursor_.state == TableState::Insert;
     const std::vector<int> changed = afterPost ? pendingFields() : std::vector<int>();
     storePending();
     // Inside the same operation, so that what it changes is part of the same step.
@@ -109,21 +109,21 @@ void Table::post() {
 
 void Table::storePending() {
     ++editRevision_;
-    Row* editedRow = state_ == TableState::Edit ? current_ : nullptr;
-    const std::int64_t nextCodeBefore = nextCode_;
+    Row* editedRow = cursor_.state == TableState::Edit ? cursor_.current : nullptr;
+    const std::int64_t nextCodeBefore = ids_.nextCode;
     const std::optional<std::int64_t> code = codeIn(buffer_);
     if (code) {
-        auto it = codeIndex_.find(*code);
-        if (it != codeIndex_.end() && it->second != editedRow)
+        auto it = ids_.byCode.find(*code);
+        if (it != ids_.byCode.end() && it->second != editedRow)
             refuseTakenCode(*code);
     }
 
-    if (state_ == TableState::Insert) {
+    if (cursor_.state == TableState::Insert) {
         Row* raw = newRow(buffer_);
         setId(raw, newRowId());
         registerRow(raw);
         raw->passes = rowPasses(*raw);
-        std::size_t at = order_.size();
+        std::size_t at = order_.rows.size();
         if (insertBefore_) {
             compact();
             at = insertBefore_->pos;
@@ -133,8 +133,8 @@ void Table::storePending() {
             indexCode(raw, *code);
         indexRow(raw);
         insertBefore_ = nullptr;
-        state_ = TableState::Browse;
-        current_ = raw;
+        cursor_.state = TableState::Browse;
+        cursor_.current = raw;
         if (recording())
             record({Change::Inserted, idOf(raw), nullptr, &buffer_, recNo(), -1, raw->seq,
                     nextCodeBefore});
@@ -150,10 +150,10 @@ void Table::storePending() {
     }
 
     // Edit state
-    Row* row = current_;
+    Row* row = cursor_.current;
     std::vector<Value> values = std::move(buffer_);
     buffer_.clear();
-    state_ = TableState::Browse;
+    cursor_.state = TableState::Browse;
     applyUpdates(row, differences(row, values));
 }
 
@@ -161,34 +161,35 @@ std::vector<int> Table::pendingFields() const {
     std::vector<int> changed;
     if (!isEditing())
         return changed;
-    const bool inserting = state_ == TableState::Insert;
+    const bool inserting = cursor_.state == TableState::Insert;
     for (std::size_t i = 0; i < fields_.size() && i < buffer_.size(); ++i) {
         const int field = static_cast<int>(i);
         if (fields_[i]->isStored() &&
-            (inserting || !current_ || !columns_.equals(current_->slot, field, buffer_[i])))
+            (inserting || !cursor_.current ||
+             !storage_.columns.equals(cursor_.current->slot, field, buffer_[i])))
             changed.push_back(field);
     }
     return changed;
 }
 
 int Table::pendingInsertPlace() const {
-    if (insertBefore_ && insertBefore_->pos < order_.size() &&
-        order_[insertBefore_->pos] == insertBefore_)
-        return live_.countThrough(insertBefore_->pos);
+    if (insertBefore_ && insertBefore_->pos < order_.rows.size() &&
+        order_.rows[insertBefore_->pos] == insertBefore_)
+        return order_.live.countThrough(insertBefore_->pos);
     return totalCount() + 1;
 }
 
 void Table::deleteRecord() {
-    if (state_ == TableState::Insert) {
+    if (cursor_.state == TableState::Insert) {
         cancel();
         return;
     }
-    if (!isOpen() || !current_)
+    if (!isOpen() || !cursor_.current)
         return;
-    if (state_ == TableState::Edit)
+    if (cursor_.state == TableState::Edit)
         cancel();
     OperationScope operation(recorder_);
-    Row* target = current_;
+    Row* target = cursor_.current;
     const std::int64_t targetCode = storedCode(target).value_or(0);
     if (beforeDelete)
         beforeDelete(*this);
@@ -197,8 +198,8 @@ void Table::deleteRecord() {
     // The handler may have moved the cursor (it locates the very record); the
     // record that was current when the delete began is the one that goes.
     if (codeIndexField_ >= 0) {
-        auto it = codeIndex_.find(targetCode);
-        if (it == codeIndex_.end() || it->second != target)
+        auto it = ids_.byCode.find(targetCode);
+        if (it == ids_.byCode.end() || it->second != target)
             return;
     }
     const std::size_t pos = target->pos;
@@ -210,11 +211,11 @@ void Table::deleteRecord() {
 void Table::removeRow(Row* row) {
     const bool wasVisible = row->passes;
     const int index = wasVisible ? visibleIndexOf(row) : -1;
-    const int place = live_.countThrough(row->pos);
+    const int place = order_.live.countThrough(row->pos);
     if (wasVisible)
         notifyViews({Kind::RowAboutToBeRemoved, index});
     if (const std::optional<std::int64_t> code = storedCode(row))
-        codeIndex_.erase(*code);
+        ids_.byCode.erase(*code);
     unindexRow(row);
     std::vector<Value> before;
     if (recording())
@@ -222,87 +223,86 @@ void Table::removeRow(Row* row) {
     const std::size_t pos = row->pos;
     const RowId id = idOf(row);
     const std::uint64_t seq = row->seq;
-    if (current_ == row)
-        current_ = nullptr;
-    idRows_[(id & ((RowId(1) << kIdSlotBits) - 1)) - 1] = nullptr;
-    live_.set(pos, false);
-    visible_.set(pos, false);
-    order_[pos] = nullptr;
+    if (cursor_.current == row)
+        cursor_.current = nullptr;
+    ids_.rows[(id & ((RowId(1) << kIdSlotBits) - 1)) - 1] = nullptr;
+    order_.live.set(pos, false);
+    order_.visible.set(pos, false);
+    order_.rows[pos] = nullptr;
     releaseRow(row);
-    ++holes_;
+    ++order_.holes;
     // Until the holes are compacted away, an undo puts the row back here.
-    graveyard_[id] = pos;
+    order_.graveyard[id] = pos;
     if (recording())
-        record({Change::Removed, id, &before, nullptr, place, -1, seq, nextCode_});
+        record({Change::Removed, id, &before, nullptr, place, -1, seq, ids_.nextCode});
     if (wasVisible)
         notifyViews({Kind::RowRemoved, index});
 }
 
 // In row order the row comes before the one it displaces.
 void Table::insertRowInside(Row* raw, std::size_t at, const std::uint64_t* sortedSeq) {
-    raw->seq = order_[at]->seq;
-    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), raw);
+    raw->seq = order_.rows[at]->seq;
+    order_.rows.insert(order_.rows.begin() + static_cast<std::ptrdiff_t>(at), raw);
     // Keep the row order keys increasing from the new row on.
-    for (std::size_t i = at; i < order_.size(); ++i) {
-        order_[i]->pos = i;
-        if (i > at && !sorted_)
-            order_[i]->seq = order_[i - 1]->seq + 1;
+    for (std::size_t i = at; i < order_.rows.size(); ++i) {
+        order_.rows[i]->pos = i;
+        if (i > at && !order_.sorted)
+            order_.rows[i]->seq = order_.rows[i - 1]->seq + 1;
     }
-    if (sorted_)
+    if (order_.sorted)
         giveSortedSeq(raw, sortedSeq);
     else
-        nextSeq_ = order_.back()->seq + 1;
+        order_.nextSeq = order_.rows.back()->seq + 1;
     rebuildTrees();
 }
 
 void Table::rebuildTrees() {
-    std::vector<char> live(order_.size()), visible(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        live[i] = order_[i] ? 1 : 0;
-        visible[i] = order_[i] && order_[i]->passes ? 1 : 0;
+    std::vector<char> live(order_.rows.size()), visible(order_.rows.size());
+    for (std::size_t i = 0; i < order_.rows.size(); ++i) {
+        live[i] = order_.rows[i] ? 1 : 0;
+        visible[i] = order_.rows[i] && order_.rows[i]->passes ? 1 : 0;
     }
-    live_.assign(live);
-    visible_.assign(visible);
+    order_.live.assign(live);
+    order_.visible.assign(visible);
 }
 
 void Table::compact() {
-    graveyard_.clear();
-    if (holes_ == 0)
+    order_.graveyard.clear();
+    if (order_.holes == 0)
         return;
     std::size_t out = 0;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        if (!order_[i])
+    for (std::size_t i = 0; i < order_.rows.size(); ++i) {
+        if (!order_.rows[i])
             continue;
         if (out != i)
-            order_[out] = order_[i];
-        order_[out]->pos = out;
+            order_.rows[out] = order_.rows[i];
+        order_.rows[out]->pos = out;
         ++out;
     }
-    order_.resize(out);
-    holes_ = 0;
+    order_.rows.resize(out);
+    order_.holes = 0;
     rebuildTrees();
 }
 
 void Table::maybeCompact() {
-    if (holes_ > 64 && holes_ > static_cast<std::size_t>(live_.total()))
+    if (order_.holes > 64 && order_.holes > static_cast<std::size_t>(order_.live.total()))
         compact();
 }
 
-bool Table::setValueByCode(std::int64_t code, const Field& f, const Value& value) {
-    auto it = codeIndex_.find(code);
-    if (it == codeIndex_.end() || !f.isStored() || f.index() == codeIndexField_)
+bool Table::setValueOf(RowId id, const Field& f, const Value& value) {
+    Row* row = rowById(id);
+    if (!row || !f.isStored() || f.index() == codeIndexField_)
         return false;
-    Row* row = it->second;
-    if (row == current_ && isEditing()) {
+    if (row == cursor_.current && isEditing()) {
         setCurrentValue(f, value);
         return true;
     }
     Value coerced = f.coerce(value);
-    if (columns_.equals(row->slot, f.index(), coerced))
+    if (storage_.columns.equals(row->slot, f.index(), coerced))
         return true;  // nothing changes, so nothing is told
     OperationScope operation(recorder_);
     std::vector<FieldUpdate> updates;
-    updates.push_back({f.index(), columns_.get(row->slot, f.index()), std::move(coerced)});
+    updates.push_back({f.index(), storage_.columns.get(row->slot, f.index()), std::move(coerced)});
     applyUpdates(row, std::move(updates));
     return true;
 }
@@ -314,8 +314,9 @@ std::vector<Table::FieldUpdate> Table::differences(const Row* row,
         if (!fields_[i]->isStored())
             continue;
         const int field = static_cast<int>(i);
-        if (!columns_.equals(row->slot, field, values[i]))
-            updates.push_back({field, columns_.get(row->slot, field), std::move(values[i])});
+        if (!storage_.columns.equals(row->slot, field, values[i]))
+            updates.push_back(
+                {field, storage_.columns.get(row->slot, field), std::move(values[i])});
     }
     return updates;
 }
@@ -323,28 +324,33 @@ std::vector<Table::FieldUpdate> Table::differences(const Row* row,
 void Table::applyUpdates(Row* row, std::vector<FieldUpdate> updates) {
     if (updates.empty())
         return;
-    const std::int64_t nextCodeBefore = nextCode_;
+    const std::int64_t nextCodeBefore = ids_.nextCode;
     for (const FieldUpdate& u : updates) {
         if (u.field == codeIndexField_) {
             if (!u.before.isNull())
-                codeIndex_.erase(u.before.asInteger());
+                ids_.byCode.erase(u.before.asInteger());
             if (!u.after.isNull()) {
                 indexCode(row, u.after.asInteger());
             }
         }
-        auto index = filterIndexes_.find(u.field);
-        if (index != filterIndexes_.end() && index->second.built) {
+        auto index = indexes_.byField.find(u.field);
+        if (index != indexes_.byField.end() && index->second.built) {
             if (!u.before.isNull())
                 index->second.remove(row, u.before.asInteger());
             if (!u.after.isNull())
                 index->second.add(row, u.after.asInteger());
         }
-        columns_.set(row->slot, u.field, u.after);
+        storage_.columns.set(row->slot, u.field, u.after);
     }
     if (recording()) {
-        ChangeRecorder::RowChange change{
-            Change::Updated, idOf(row),     nullptr, nullptr, live_.countThrough(row->pos), -1,
-            row->seq,        nextCodeBefore};
+        ChangeRecorder::RowChange change{Change::Updated,
+                                         idOf(row),
+                                         nullptr,
+                                         nullptr,
+                                         order_.live.countThrough(row->pos),
+                                         -1,
+                                         row->seq,
+                                         nextCodeBefore};
         change.updates = &updates;
         record(change);
     }
@@ -356,27 +362,27 @@ void Table::applyUpdates(Row* row, std::vector<FieldUpdate> updates) {
     } else if (passedBefore) {
         const int index = visibleIndexOf(row);
         notifyViews({Kind::RowAboutToBeRemoved, index});
-        visible_.set(row->pos, false);
+        order_.visible.set(row->pos, false);
         notifyViews({Kind::RowRemoved, index});
         // The cursor never stands on a record the filter hides.
-        if (row == current_) {
+        if (row == cursor_.current) {
             placeCursorNear(row->pos);
             scrolled();
         }
     } else if (row->passes) {
-        visible_.set(row->pos, true);
+        order_.visible.set(row->pos, true);
         notifyViews({Kind::RowInserted, visibleIndexOf(row)});
     }
 }
 
 void Table::reserve(std::size_t rows) {
-    reservedRows_ = std::max(reservedRows_, rows);
-    order_.reserve(rows);
-    live_.reserve(rows);
-    visible_.reserve(rows);
-    columns_.reserve(rows);
-    idRows_.reserve(rows);
-    codeIndex_.reserve(rows);
+    storage_.reservedRows = std::max(storage_.reservedRows, rows);
+    order_.rows.reserve(rows);
+    order_.live.reserve(rows);
+    order_.visible.reserve(rows);
+    storage_.columns.reserve(rows);
+    ids_.rows.reserve(rows);
+    ids_.byCode.reserve(rows);
 }
 
 RowId Table::appendLoaded(const std::vector<Value>& values) {
@@ -408,9 +414,9 @@ std::optional<std::int64_t> Table::codeIn(const std::vector<Value>& values) cons
 }
 
 std::optional<std::int64_t> Table::storedCode(const Row* row) const {
-    if (codeIndexField_ < 0 || columns_.isNull(row->slot, codeIndexField_))
+    if (codeIndexField_ < 0 || storage_.columns.isNull(row->slot, codeIndexField_))
         return std::nullopt;
-    return columns_.get(row->slot, codeIndexField_).asInteger();
+    return storage_.columns.get(row->slot, codeIndexField_).asInteger();
 }
 
 void Table::refuseTakenCode(std::int64_t code) const {
@@ -421,15 +427,15 @@ RowId Table::addLoadedRow(Row* raw, bool hasCode, std::int64_t code) {
     setId(raw, newRowId());
     registerRow(raw);
     raw->passes = rowPasses(*raw);
-    const std::int64_t nextCodeBefore = nextCode_;
-    insertRowAt(raw, order_.size(), nullptr);
+    const std::int64_t nextCodeBefore = ids_.nextCode;
+    insertRowAt(raw, order_.rows.size(), nullptr);
     if (hasCode) {
         indexCode(raw, code);
     }
     indexRow(raw);
     if (recording()) {
         const std::vector<Value> stored = valuesOf(raw);
-        record({Change::Inserted, idOf(raw), nullptr, &stored, live_.total(), -1, raw->seq,
+        record({Change::Inserted, idOf(raw), nullptr, &stored, order_.live.total(), -1, raw->seq,
                 nextCodeBefore});
     }
     return idOf(raw);
@@ -453,39 +459,19 @@ void Table::swapContents(Table& other) {
         throw DatabaseError(name_ + " and " + other.name_ + " do not have the same fields");
     postIfEditing();
     other.postIfEditing();
-    std::swap(state_, other.state_);
-    columns_.swap(other.columns_);
-    std::swap(columnsDefined_, other.columnsDefined_);
-    rowChunks_.swap(other.rowChunks_);
-    std::swap(rowsMade_, other.rowsMade_);
-    std::swap(chunkRows_, other.chunkRows_);
-    std::swap(rowsLeftInChunk_, other.rowsLeftInChunk_);
-    std::swap(reservedRows_, other.reservedRows_);
-    freeRows_.swap(other.freeRows_);
-    order_.swap(other.order_);
-    std::swap(live_, other.live_);
-    std::swap(visible_, other.visible_);
-    std::swap(holes_, other.holes_);
-    codeIndex_.swap(other.codeIndex_);
-    std::swap(nextCode_, other.nextCode_);
-    std::swap(nextSeq_, other.nextSeq_);
-    std::swap(current_, other.current_);
-    std::swap(eof_, other.eof_);
-    std::swap(bof_, other.bof_);
-    std::swap(sorted_, other.sorted_);
-    std::swap(generation_, other.generation_);
-    idRows_.swap(other.idRows_);
-    graveyard_.swap(other.graveyard_);
-    filterIndexes_.swap(other.filterIndexes_);
-    std::swap(builtIndexes_, other.builtIndexes_);
+    std::swap(storage_, other.storage_);
+    std::swap(order_, other.order_);
+    std::swap(ids_, other.ids_);
+    std::swap(cursor_, other.cursor_);
+    std::swap(indexes_, other.indexes_);
     for (Table* table : {this, &other}) {
         if (!table->isOpen())
             continue;
         // Each keeps its own filter, which now judges the other's rows.
         table->reapplyFilter();
-        if (table->current_ && !table->current_->passes)
-            table->placeCursorNear(table->current_->pos);
-        table->eof_ = table->bof_ = table->current_ == nullptr;
+        if (table->cursor_.current && !table->cursor_.current->passes)
+            table->placeCursorNear(table->cursor_.current->pos);
+        table->cursor_.eof = table->cursor_.bof = table->cursor_.current == nullptr;
         table->notifyViews({Kind::Reset});
     }
 }

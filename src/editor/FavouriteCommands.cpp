@@ -31,9 +31,10 @@ std::vector<GroupMenuItem> FavouriteCommands::TBXSubmenuItem2Popup() const {
     std::vector<GroupMenuItem> items;
     for (int row = 0; row < groups.recordCount(); ++row) {
         GroupMenuItem item;
-        item.groupCode = groups.valueAt(row, *dm_.GroupFavTableCode).asInteger();
-        item.caption = groups.valueAt(row, *dm_.GroupFavTableName).asText();
-        const std::uint32_t bit = groupBit(groups.valueAt(row, *dm_.GroupFavTableN));
+        item.groupCode = groups.valueOf(groups.rowIdAt(row), *dm_.GroupFavTableCode).asInteger();
+        item.caption = groups.valueOf(groups.rowIdAt(row), *dm_.GroupFavTableName).asText();
+        const std::uint32_t bit =
+            groupBit(groups.valueOf(groups.rowIdAt(row), *dm_.GroupFavTableN));
         item.enabled = hasService && bit != 0 && (favIdx & bit) == 0;
         items.push_back(std::move(item));
     }
@@ -51,7 +52,8 @@ int FavouriteCommands::nextFavouriteNumber(std::int64_t groupCode) {
     const Table& favourites = dm_.FavTable;
     int count = 0;
     for (int place = 1; place <= favourites.totalCount(); ++place)
-        if (favourites.valueAtPlace(place, *dm_.FavTableGroupFav_Code) == Value(groupCode))
+        if (favourites.valueOf(favourites.rowIdAtPlace(place), *dm_.FavTableGroupFav_Code) ==
+            Value(groupCode))
             ++count;
     return count + 1;
 }
@@ -157,9 +159,10 @@ bool FavouriteCommands::dragFavourite(int pressedFavRecNo, int pressedServiceRec
     const int dropServicePlace = services.recNo();
     if (pressedServiceRecNo < 1)
         return false;
-    const Value movedCode = favourites.valueAtPlace(pressedFavRecNo, *dm_.FavTableCode);
+    const Value movedCode =
+        favourites.valueOf(favourites.rowIdAtPlace(pressedFavRecNo), *dm_.FavTableCode);
     const Value movedServiceCode =
-        services.valueAtPlace(pressedServiceRecNo, *dm_.ServiceTableCode);
+        services.valueOf(services.rowIdAtPlace(pressedServiceRecNo), *dm_.ServiceTableCode);
 
     CommandScope command(dm_.journal(), "Move dragged favourite");
     const bool up = dropPlace < pressedFavRecNo;
@@ -186,16 +189,18 @@ void FavouriteCommands::renumberFavouriteNumbers() {
     std::vector<std::pair<std::int64_t, std::int64_t>> changes;
     const int total = favourites.totalCount();
     for (int place = 1; place <= total; ++place) {
-        const Value group = favourites.valueAtPlace(place, *dm_.FavTableGroupFav_Code);
-        const Value type = favourites.valueAtPlace(place, *dm_.FavTableTypCh);
+        const Value group =
+            favourites.valueOf(favourites.rowIdAtPlace(place), *dm_.FavTableGroupFav_Code);
+        const Value type = favourites.valueOf(favourites.rowIdAtPlace(place), *dm_.FavTableTypCh);
         const std::int64_t number = ++lastNumber[{group.isNull() ? -1 : group.asInteger(),
                                                   type.isNull() ? -1 : type.asInteger()}];
-        if (favourites.valueAtPlace(place, *dm_.FavTableN) != Value(number))
-            changes.emplace_back(favourites.valueAtPlace(place, *dm_.FavTableCode).asInteger(),
-                                 number);
+        if (favourites.valueOf(favourites.rowIdAtPlace(place), *dm_.FavTableN) != Value(number))
+            changes.emplace_back(
+                favourites.valueOf(favourites.rowIdAtPlace(place), *dm_.FavTableCode).asInteger(),
+                number);
     }
     for (const auto& [code, n] : changes)
-        favourites.setValueByCode(code, *dm_.FavTableN, n);
+        favourites.setValueOf(favourites.rowIdByCode(code), *dm_.FavTableN, n);
 }
 
 void FavouriteCommands::RenumberFavourites() {
@@ -234,9 +239,10 @@ void FavouriteCommands::RebuildFavouriteBits() {
     // Groups are numbered by place; the group at place k + 1 owns bit k.
     std::unordered_map<std::int64_t, std::uint32_t> bitOfGroup;
     for (int row = 0; row < groups.recordCount(); ++row) {
-        const std::int64_t code = groups.valueAt(row, *dm_.GroupFavTableCode).asInteger();
-        if (!(groups.valueAt(row, *dm_.GroupFavTableN) == Value(row + 1)))
-            groups.setValueByCode(code, *dm_.GroupFavTableN, row + 1);
+        const std::int64_t code =
+            groups.valueOf(groups.rowIdAt(row), *dm_.GroupFavTableCode).asInteger();
+        if (!(groups.valueOf(groups.rowIdAt(row), *dm_.GroupFavTableN) == Value(row + 1)))
+            groups.setValueOf(groups.rowIdByCode(code), *dm_.GroupFavTableN, row + 1);
         if (row < kGroupBits)
             bitOfGroup[code] |= 1u << row;
     }
@@ -244,8 +250,9 @@ void FavouriteCommands::RebuildFavouriteBits() {
     favourites.setFilter("");
     std::unordered_map<std::int64_t, std::uint32_t> bitsOfService;
     for (int row = 0; row < favourites.recordCount(); ++row) {
-        const Value service = favourites.valueAt(row, *dm_.FavTableService_Code);
-        const Value group = favourites.valueAt(row, *dm_.FavTableGroupFav_Code);
+        const Value service =
+            favourites.valueOf(favourites.rowIdAt(row), *dm_.FavTableService_Code);
+        const Value group = favourites.valueOf(favourites.rowIdAt(row), *dm_.FavTableGroupFav_Code);
         if (service.isNull() || group.isNull())
             continue;
         auto bit = bitOfGroup.find(group.asInteger());
@@ -256,8 +263,9 @@ void FavouriteCommands::RebuildFavouriteBits() {
     services.setFilter("");
     std::vector<std::pair<std::int64_t, std::int64_t>> changes;
     for (int row = 0; row < services.recordCount(); ++row) {
-        const Value favIdx = services.valueAt(row, *dm_.ServiceTableFavIdx);
-        const std::int64_t code = services.valueAt(row, *dm_.ServiceTableCode).asInteger();
+        const Value favIdx = services.valueOf(services.rowIdAt(row), *dm_.ServiceTableFavIdx);
+        const std::int64_t code =
+            services.valueOf(services.rowIdAt(row), *dm_.ServiceTableCode).asInteger();
         auto bits = bitsOfService.find(code);
         const std::uint32_t groupBits = bits == bitsOfService.end() ? 0u : bits->second;
         const std::uint32_t old = favIdxBits(favIdx);
@@ -266,7 +274,7 @@ void FavouriteCommands::RebuildFavouriteBits() {
             changes.emplace_back(code, static_cast<std::int64_t>(rebuilt));
     }
     for (const auto& [code, favIdx] : changes)
-        services.setValueByCode(code, *dm_.ServiceTableFavIdx, favIdx);
+        services.setValueOf(services.rowIdByCode(code), *dm_.ServiceTableFavIdx, favIdx);
 
     groups.gotoBookmark(currentGroup);
     views_.ApplyFavouriteFilter();

@@ -95,17 +95,18 @@ void PositionCommands::renumberChannels() {
     std::vector<std::pair<std::int64_t, std::int64_t>> changes;
     const int total = services.totalCount();
     for (int place = 1; place <= total; ++place) {
-        const Value type = services.valueAtPlace(place, typCh);
+        const Value type = services.valueOf(services.rowIdAtPlace(place), typCh);
         const bool isRadio = !type.isNull() && type.asInteger() == 0;
         const std::int64_t number = isRadio ? ++radio : ++tv;
-        if (services.valueAtPlace(place, n) != Value(number))
-            changes.emplace_back(services.valueAtPlace(place, code).asInteger(), number);
+        if (services.valueOf(services.rowIdAtPlace(place), n) != Value(number))
+            changes.emplace_back(services.valueOf(services.rowIdAtPlace(place), code).asInteger(),
+                                 number);
     }
     if (changes.empty())
         return;
     CommandScope command(dm_.journal(), "Renumber channels");
     for (const auto& [rowCode, number] : changes)
-        services.setValueByCode(rowCode, n, number);
+        services.setValueOf(services.rowIdByCode(rowCode), n, number);
 }
 
 int PositionCommands::currentServiceTypePlace() const {
@@ -135,7 +136,7 @@ bool PositionCommands::MoveDraggedRecord(Table& table, int fromPlace) {
     if (dropPlace < 1 || fromPlace < 1 || dropPlace == fromPlace || table.isSorted())
         return false;
     const Field& codeField = table.field("Code");
-    const Value movedCode = table.valueAtPlace(fromPlace, codeField);
+    const Value movedCode = table.valueOf(table.rowIdAtPlace(fromPlace), codeField);
     CommandScope command(dm_.journal(), "Move dragged row");
     if (!table.moveRecord(fromPlace, dropPlace < fromPlace ? dropPlace : dropPlace + 1))
         return false;

@@ -15,18 +15,24 @@ constexpr std::int64_t kLnbLimit = 67;
 bool RowAppearance::isRowBold(Grid grid, int visibleRow) const {
     switch (grid) {
         case Grid::SatDBGrid: {
-            const Value lnb = dm_.SatelliteTable.valueAt(visibleRow, *dm_.SatelliteTableLnb_Index);
+            const Value lnb = dm_.SatelliteTable.valueOf(dm_.SatelliteTable.rowIdAt(visibleRow),
+                                                         *dm_.SatelliteTableLnb_Index);
             return !lnb.isNull() && lnb.asInteger() >= 0 && lnb.asInteger() < kLnbLimit;
         }
         case Grid::LNBDBGrid:
-            return dm_.LnbTable.valueAt(visibleRow, dm_.LnbTable.field("Used")).asBoolean();
+            return dm_.LnbTable
+                .valueOf(dm_.LnbTable.rowIdAt(visibleRow), dm_.LnbTable.field("Used"))
+                .asBoolean();
         case Grid::TpDBGrid:
-            return dm_.TrTable.valueAt(visibleRow, *dm_.TrTableUsed).asBoolean();
+            return dm_.TrTable.valueOf(dm_.TrTable.rowIdAt(visibleRow), *dm_.TrTableUsed)
+                .asBoolean();
         case Grid::SVC_TVGridEh:
         case Grid::SVC_Rd_Grid: {
             // Bits 16 to 31 are receiver data, not groups.
             const auto favIdx = static_cast<std::uint32_t>(
-                dm_.ServiceTable.valueAt(visibleRow, *dm_.ServiceTableFavIdx).asInteger());
+                dm_.ServiceTable
+                    .valueOf(dm_.ServiceTable.rowIdAt(visibleRow), *dm_.ServiceTableFavIdx)
+                    .asInteger());
             return (favIdx & kGroupMask) != 0;
         }
         default:

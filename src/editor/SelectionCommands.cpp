@@ -402,7 +402,7 @@ int SelectionCommands::setServiceFlag(const std::vector<RowId>& ids, ServiceFlag
                                            UiText::CountChannels, countOf(codes.size()), name + 2));
     DetachedViews detached(dm_);
     for (std::int64_t code : codes)
-        services.setValueByCode(code, field, on);
+        services.setValueOf(services.rowIdByCode(code), field, on);
     return static_cast<int>(codes.size());
 }
 

@@ -32,7 +32,7 @@ int currentServiceTypePlace(const TDM_V2x& dm) {
         return services.visibleIndexOfCurrent() + 1;
     int rank = 0;
     for (int p = 1; p <= place; ++p)
-        if (services.valueAtPlace(p, typCh) == type)
+        if (services.valueOf(services.rowIdAtPlace(p), typCh) == type)
             ++rank;
     return rank;
 }
@@ -45,7 +45,7 @@ int serviceTypeCount(const TDM_V2x& dm, const Value& type) {
     int count = 0;
     const int total = services.totalCount();
     for (int p = 1; p <= total; ++p)
-        if (services.valueAtPlace(p, typCh) == type)
+        if (services.valueOf(services.rowIdAtPlace(p), typCh) == type)
             ++count;
     return count;
 }
@@ -56,13 +56,13 @@ int placeOfServiceTypeRank(const TDM_V2x& dm, const Value& type, int rank) {
     if (rank < 1)
         return 0;
     if (filterSelectsOnly(services, typCh, type)) {
-        const int place = services.placeOfVisibleRow(rank - 1);
+        const int place = services.placeOfRow(services.rowIdAt(rank - 1));
         return place > 0 ? place : 0;
     }
     int seen = 0;
     const int total = services.totalCount();
     for (int p = 1; p <= total; ++p)
-        if (services.valueAtPlace(p, typCh) == type && ++seen == rank)
+        if (services.valueOf(services.rowIdAtPlace(p), typCh) == type && ++seen == rank)
             return p;
     return 0;
 }

@@ -28,7 +28,7 @@ void TimerChannels::switchOffTimersWithoutChannel(const std::vector<RowId>& time
         // Off, as "Switch timer off" leaves it: the receiver would record nothing useful.
         const Value code = alarms.storedValue(row, dm_.AlarmTableCode->index());
         if (!code.isNull() && alarms.storedValue(row, mode.index()) != Value(0))
-            alarms.setValueByCode(code.asInteger(), mode, 0);
+            alarms.setValueOf(alarms.rowIdByCode(code.asInteger()), mode, 0);
     }
 }
 

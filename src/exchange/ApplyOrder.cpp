@@ -299,8 +299,8 @@ private:
             if (match_.rankOf[n] && match_.nameOf[n]) {
                 const std::string& name = *match_.nameOf[n];
                 if (name != cur_.services[n].name)
-                    dm_.ServiceTable.setValueByCode(cur_.services[n].code, *dm_.ServiceTableName,
-                                                    name);
+                    dm_.ServiceTable.setValueOf(dm_.ServiceTable.rowIdByCode(cur_.services[n].code),
+                                                *dm_.ServiceTableName, name);
             }
     }
 
@@ -310,15 +310,16 @@ private:
         Table& groups = dm_.GroupFavTable;
         std::array<std::optional<std::int64_t>, kGroupBits> groupCodeOfBit;
         for (int place = 1; place <= groups.totalCount(); ++place) {
-            const std::int64_t n = groups.valueAtPlace(place, *dm_.GroupFavTableN).asInteger();
+            const std::int64_t n =
+                groups.valueOf(groups.rowIdAtPlace(place), *dm_.GroupFavTableN).asInteger();
             if (n < 1 || n > static_cast<std::int64_t>(kGroupBits))
                 continue;
             const std::int64_t code =
-                groups.valueAtPlace(place, *dm_.GroupFavTableCode).asInteger();
+                groups.valueOf(groups.rowIdAtPlace(place), *dm_.GroupFavTableCode).asInteger();
             groupCodeOfBit[static_cast<std::size_t>(n - 1)] = code;
             const std::string& name = (*match_.groupNames)[static_cast<std::size_t>(n - 1)];
-            if (groups.valueAtPlace(place, *dm_.GroupFavTableName).asText() != name)
-                groups.setValueByCode(code, *dm_.GroupFavTableName, name);
+            if (groups.valueOf(groups.rowIdAtPlace(place), *dm_.GroupFavTableName).asText() != name)
+                groups.setValueOf(groups.rowIdByCode(code), *dm_.GroupFavTableName, name);
         }
 
         // Favourite rows by service and group.

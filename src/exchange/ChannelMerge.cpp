@@ -273,7 +273,7 @@ private:
             const Field& field = to.field(name);
             const Value value = from.valueOf(theirRow, from.field(name));
             if (to.valueOf(ourRow, field) != value) {
-                to.setValueByCode(ourCode, field, value);
+                to.setValueOf(to.rowIdByCode(ourCode), field, value);
                 changed = true;
             }
         }
@@ -285,12 +285,15 @@ private:
         const Table& groups = dm_.GroupFavTable;
         std::map<std::string, std::pair<std::int64_t, std::int64_t>> ours;  // name: code, N
         for (int place = 1; place <= groups.totalCount(); ++place) {
-            const std::string key =
-                nameKey(groups.valueAtPlace(place, *dm_.GroupFavTableName).asText());
+            const std::string key = nameKey(
+                groups.valueOf(groups.rowIdAtPlace(place), *dm_.GroupFavTableName).asText());
             if (!key.empty())
                 ours.emplace(
-                    key, std::pair{groups.valueAtPlace(place, *dm_.GroupFavTableCode).asInteger(),
-                                   groups.valueAtPlace(place, *dm_.GroupFavTableN).asInteger()});
+                    key,
+                    std::pair{groups.valueOf(groups.rowIdAtPlace(place), *dm_.GroupFavTableCode)
+                                  .asInteger(),
+                              groups.valueOf(groups.rowIdAtPlace(place), *dm_.GroupFavTableN)
+                                  .asInteger()});
         }
         std::array<std::optional<std::pair<std::int64_t, std::int64_t>>, kGroupBits> groupOfBit;
         for (std::size_t bit = 0; bit < kGroupBits; ++bit)

@@ -99,7 +99,7 @@ private:
         for (std::int64_t old : from)
             for (std::int64_t c : codesWith(table, field, old))
                 for (const auto& [f, value] : values)
-                    table.setValueByCode(c, *f, value);
+                    table.setValueOf(table.rowIdByCode(c), *f, value);
     }
 
     bool deleteByCode(Table& table, std::int64_t code) {
@@ -188,19 +188,20 @@ private:
         // Timers of the copies tune to the kept channel.
         for (std::int64_t copy : copies)
             for (std::int64_t timer : codesWith(dm_.AlarmTable, *dm_.AlarmTableSvcIdx, copy)) {
-                dm_.AlarmTable.setValueByCode(timer, *dm_.AlarmTableSvcIdx, Value(keeper));
+                dm_.AlarmTable.setValueOf(dm_.AlarmTable.rowIdByCode(timer), *dm_.AlarmTableSvcIdx,
+                                          Value(keeper));
                 ++counts.timersMoved;
             }
 
         if (value(keeper, lock).asBoolean() != anyLock)
-            services.setValueByCode(keeper, lock, Value(anyLock));
+            services.setValueOf(services.rowIdByCode(keeper), lock, Value(anyLock));
         if (value(keeper, skip).asBoolean() != allSkip)
-            services.setValueByCode(keeper, skip, Value(allSkip));
+            services.setValueOf(services.rowIdByCode(keeper), skip, Value(allSkip));
         if (value(keeper, *dm_.ServiceTableName).asText() != name)
-            services.setValueByCode(keeper, *dm_.ServiceTableName, Value(name));
+            services.setValueOf(services.rowIdByCode(keeper), *dm_.ServiceTableName, Value(name));
         if (value(keeper, *dm_.ServiceTableFavIdx) != Value(static_cast<std::int64_t>(bits)))
-            services.setValueByCode(keeper, *dm_.ServiceTableFavIdx,
-                                    Value(static_cast<std::int64_t>(bits)));
+            services.setValueOf(services.rowIdByCode(keeper), *dm_.ServiceTableFavIdx,
+                                Value(static_cast<std::int64_t>(bits)));
         for (std::int64_t code : copies)
             removedChannels_.insert(code);
         counts.channelsRemoved += static_cast<int>(copies.size());
@@ -284,10 +285,12 @@ private:
                     groupCode < static_cast<std::int64_t>(counters.size()))
                     --counters[static_cast<std::size_t>(groupCode)];
             if (rows.front().service != keeper) {
-                favourites.setValueByCode(rows.front().code, *dm_.FavTableService_Code,
-                                          Value(keeper));
-                favourites.setValueByCode(rows.front().code, *dm_.FavTableTypCh, keeperType);
-                favourites.setValueByCode(rows.front().code, *dm_.FavTableSatName, keeperSatellite);
+                favourites.setValueOf(favourites.rowIdByCode(rows.front().code),
+                                      *dm_.FavTableService_Code, Value(keeper));
+                favourites.setValueOf(favourites.rowIdByCode(rows.front().code), *dm_.FavTableTypCh,
+                                      keeperType);
+                favourites.setValueOf(favourites.rowIdByCode(rows.front().code),
+                                      *dm_.FavTableSatName, keeperSatellite);
             }
         }
     }

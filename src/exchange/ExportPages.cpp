@@ -49,7 +49,7 @@ std::vector<int> allPlaces(const Table& table) {
 void appendPlacesOfType(const TDM_V2x& dm, int typCh, std::vector<int>& places) {
     const Table& services = dm.ServiceTable;
     for (int place = 1; place <= services.totalCount(); ++place)
-        if (services.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
+        if (services.valueOf(services.rowIdAtPlace(place), *dm.ServiceTableTypCh) == Value(typCh))
             places.push_back(place);
 }
 
@@ -97,8 +97,8 @@ std::string listName(const Table& list, const Value& code) {
     const Field& codes = list.field("Code");
     const Field& names = list.field("Name");
     for (int place = 1; place <= list.totalCount(); ++place)
-        if (list.valueAtPlace(place, codes) == code)
-            return utf8FromCp1251(list.valueAtPlace(place, names).asText());
+        if (list.valueOf(list.rowIdAtPlace(place), codes) == code)
+            return utf8FromCp1251(list.valueOf(list.rowIdAtPlace(place), names).asText());
     return code.isNull() ? std::string() : std::to_string(code.asInteger());
 }
 
@@ -109,9 +109,9 @@ void describeServices(const TDM_V2x& dm, ExportRows& rows) {
     rows.typeColumn = true;
     rows.transponderField = dm.ServiceTableTpName;
     for (int place : rows.places) {
-        rows.types.push_back(
-            listName(dm.ChMode, services.valueAtPlace(place, *dm.ServiceTableTypCh)));
-        const Value tp = services.valueAtPlace(place, *dm.ServiceTableTpIdx);
+        rows.types.push_back(listName(
+            dm.ChMode, services.valueOf(services.rowIdAtPlace(place), *dm.ServiceTableTypCh)));
+        const Value tp = services.valueOf(services.rowIdAtPlace(place), *dm.ServiceTableTpIdx);
         const RowId row = tp.isNull() ? kNoRow : transponders.rowIdByCode(tp.asInteger());
         rows.polarisations.push_back(
             row == kNoRow ? std::string()
@@ -164,13 +164,15 @@ ExportRows exportRows(const TDM_V2x& dm, ExportPage page, const TitleOf& titleOf
             const Table& groups = dm.GroupFavTable;
             const Table& favourites = dm.FavTable;
             for (int g = 1; g <= groups.totalCount(); ++g) {
-                const Value code = groups.valueAtPlace(g, *dm.GroupFavTableCode);
-                const std::string name =
-                    utf8FromCp1251(groups.valueAtPlace(g, *dm.GroupFavTableName).asText());
+                const Value code = groups.valueOf(groups.rowIdAtPlace(g), *dm.GroupFavTableCode);
+                const std::string name = utf8FromCp1251(
+                    groups.valueOf(groups.rowIdAtPlace(g), *dm.GroupFavTableName).asText());
                 for (int typCh : {1, 0})
                     for (int place = 1; place <= favourites.totalCount(); ++place)
-                        if (favourites.valueAtPlace(place, *dm.FavTableGroupFav_Code) == code &&
-                            favourites.valueAtPlace(place, *dm.FavTableTypCh) == Value(typCh)) {
+                        if (favourites.valueOf(favourites.rowIdAtPlace(place),
+                                               *dm.FavTableGroupFav_Code) == code &&
+                            favourites.valueOf(favourites.rowIdAtPlace(place), *dm.FavTableTypCh) ==
+                                Value(typCh)) {
                             rows.places.push_back(place);
                             rows.groups.push_back(name);
                         }
@@ -192,13 +194,15 @@ ExportRows exportRows(const TDM_V2x& dm, ExportPage page, const TitleOf& titleOf
 TextTable exportTextTable(const ExportRows& rows) {
     TextTable table = textTable(
         rows.columns, static_cast<int>(rows.places.size()), [&](int row, const Field& field) {
-            return rows.table->valueAtPlace(rows.places[static_cast<std::size_t>(row)], field);
+            return rows.table->valueOf(
+                rows.table->rowIdAtPlace(rows.places[static_cast<std::size_t>(row)]), field);
         });
     for (std::size_t c = 0; c < rows.columns.size(); ++c) {
         const Field& field = *rows.columns[c].field;
         if (field.type() == FieldType::Date) {
             for (std::size_t row = 0; row < table.rows.size(); ++row) {
-                const Value value = rows.table->valueAtPlace(rows.places[row], field);
+                const Value value =
+                    rows.table->valueOf(rows.table->rowIdAtPlace(rows.places[row]), field);
                 table.rows[row][c] = value.isNull() ? std::string() : formatDate(value.asInteger());
             }
         } else if (&field == rows.transponderField) {
@@ -225,7 +229,8 @@ nlohmann::ordered_json exportJson(const ExportRows& rows) {
     for (int place : rows.places) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (const auto& field : rows.table->fields())
-            object[field->name()] = fieldValueJson(*field, rows.table->valueAtPlace(place, *field));
+            object[field->name()] = fieldValueJson(
+                *field, rows.table->valueOf(rows.table->rowIdAtPlace(place), *field));
         out.push_back(std::move(object));
     }
     return out;

@@ -38,8 +38,8 @@ void orderFavouritesAsLoaded(MainEditor& editor) {
     const Table& groups = dm.GroupFavTable;
     std::unordered_map<std::int64_t, std::int64_t> groupNumber;
     for (int place = 1; place <= groups.totalCount(); ++place)
-        groupNumber[groups.valueAtPlace(place, *dm.GroupFavTableCode).asInteger()] =
-            groups.valueAtPlace(place, *dm.GroupFavTableN).asInteger();
+        groupNumber[groups.valueOf(groups.rowIdAtPlace(place), *dm.GroupFavTableCode).asInteger()] =
+            groups.valueOf(groups.rowIdAtPlace(place), *dm.GroupFavTableN).asInteger();
 
     Table& favourites = dm.FavTable;
     struct Row {
@@ -73,7 +73,7 @@ void orderFavouritesAsLoaded(MainEditor& editor) {
 
     std::unordered_map<std::int64_t, int> count;
     for (const Row& row : rows)
-        favourites.setValueByCode(row.code, *dm.FavTableN, ++count[row.group]);
+        favourites.setValueOf(favourites.rowIdByCode(row.code), *dm.FavTableN, ++count[row.group]);
     FavouriteCounters counters = editor.favCount();
     for (std::size_t g = 0; g < counters.size(); ++g) {
         auto it = count.find(static_cast<std::int64_t>(g));

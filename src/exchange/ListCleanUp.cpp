@@ -138,7 +138,8 @@ CleanUpPlan applyCleanUp(MainEditor& editor, const CleanUpPlan& plan) {
         DetachedViews detached(dm);
         for (const LostTimer& timer : plan.timers)
             if (timer.active)
-                dm.AlarmTable.setValueByCode(timer.code, *dm.AlarmTablealarmMode, Value(0));
+                dm.AlarmTable.setValueOf(dm.AlarmTable.rowIdByCode(timer.code),
+                                         *dm.AlarmTablealarmMode, Value(0));
         std::vector<RowId> ids;
         ids.reserve(plan.channels.size());
         for (std::int64_t code : plan.channels)

@@ -225,11 +225,13 @@ int applyNames(MainEditor& editor, const NamePreview& preview) {
                 // Through the record, so that the rule keeps the satellite names shown elsewhere.
                 if (!table.makeCurrent(change.row) || !table.edit())
                     continue;
-                table.setCurrentValue(field, Value(change.after));
+                table.fields()[static_cast<std::size_t>(field.index())]->setValue(
+                    Value(change.after));
                 table.post();
             } else {
                 const Value code = table.valueOf(change.row, *table.codeField());
-                if (code.isNull() || !table.setValueByCode(code.asInteger(), field, change.after))
+                if (code.isNull() ||
+                    !table.setValueOf(table.rowIdByCode(code.asInteger()), field, change.after))
                     continue;
             }
             ++written;

@@ -208,7 +208,8 @@ TransponderImportResult applyTransponderImport(MainEditor& editor,
             if (sat.code) {
                 satCode = *sat.code;
                 if (options.renameSatellites && sat.renames() &&
-                    satellites.setValueByCode(satCode, *dm.SatelliteTableName, sat.name))
+                    satellites.setValueOf(satellites.rowIdByCode(satCode), *dm.SatelliteTableName,
+                                          sat.name))
                     ++result.satellitesRenamed;
             } else if (options.addSatellites) {
                 satellites.append();
@@ -231,8 +232,8 @@ TransponderImportResult applyTransponderImport(MainEditor& editor,
                     ++result.transpondersAdded;
                 } else if (tp.change == TransponderChange::SymbolRate &&
                            options.updateSymbolRates && tp.code &&
-                           transponders.setValueByCode(*tp.code, *dm.TrTableSr,
-                                                       tp.listed.symbolRate)) {
+                           transponders.setValueOf(transponders.rowIdByCode(*tp.code),
+                                                   *dm.TrTableSr, tp.listed.symbolRate)) {
                     ++result.symbolRatesUpdated;
                 }
             }

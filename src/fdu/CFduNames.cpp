@@ -104,11 +104,14 @@ void CFdu::AssignNetworkNames() {
     const Field& nameIndex = transponders.field("NameIndex");
     const Field& netName = transponders.field("NetName");
     const int rows = transponders.totalCount();
-    for (int place = 1; place <= rows; ++place)
-        if (const std::string* name = networkName(transponders.valueAtPlace(place, nameIndex),
-                                                  static_cast<std::size_t>(place)))
-            transponders.setValueByCode(transponders.valueAtPlace(place, code).asInteger(), netName,
-                                        *name);
+    for (int place = 1; place <= rows; ++place) {
+        const RowId row = transponders.rowIdAtPlace(place);
+        if (const std::string* name =
+                networkName(transponders.valueOf(row, nameIndex), static_cast<std::size_t>(place)))
+            transponders.setValueOf(
+                transponders.rowIdByCode(transponders.valueOf(row, code).asInteger()), netName,
+                *name);
+    }
     networkNames_.clear();
 }
 
@@ -148,8 +151,8 @@ void CFdu::AssignServiceNames() {
         Value newCodePage = row[codePage];
         const std::string newName = serviceName(row[nameIndex], row[svcId], newCodePage);
         const std::int64_t rowCode = row[code].asInteger();
-        services.setValueByCode(rowCode, name, newName);
-        services.setValueByCode(rowCode, codePage, newCodePage);
+        services.setValueOf(services.rowIdByCode(rowCode), name, newName);
+        services.setValueOf(services.rowIdByCode(rowCode), codePage, newCodePage);
     }
     services.first();
 }

@@ -21,7 +21,7 @@ bool CFdu::checkLimits(FduSaveResult& result) {
     std::size_t tv = 0, radio = 0;
     Table& services = dm_->ServiceTable;
     for (int row = 0; row < services.recordCount(); ++row) {
-        const Value typCh = services.valueAt(row, *dm_->ServiceTableTypCh);
+        const Value typCh = services.valueOf(services.rowIdAt(row), *dm_->ServiceTableTypCh);
         (!typCh.isNull() && typCh.asInteger() == 0 ? radio : tv) += 1;
     }
     const Limit limits[] = {
@@ -147,16 +147,19 @@ std::optional<std::size_t> CFdu::prepareImage(TDM_V2x& dm, FduSaveResult& result
 
 void CFdu::applyRenumbering() {
     for (const Renumbering& r : satelliteNumbers_)
-        dm_->SatelliteTable.setValueByCode(r.code, *dm_->SatelliteTableN, r.n);
+        dm_->SatelliteTable.setValueOf(dm_->SatelliteTable.rowIdByCode(r.code),
+                                       *dm_->SatelliteTableN, r.n);
     Field& trNameIndex = dm_->TrTable.field("NameIndex");
     for (const Renumbering& r : transponderNumbers_) {
-        dm_->TrTable.setValueByCode(r.code, *dm_->TrTableN, r.n);
-        dm_->TrTable.setValueByCode(r.code, trNameIndex, *r.nameIndex);
+        dm_->TrTable.setValueOf(dm_->TrTable.rowIdByCode(r.code), *dm_->TrTableN, r.n);
+        dm_->TrTable.setValueOf(dm_->TrTable.rowIdByCode(r.code), trNameIndex, *r.nameIndex);
     }
     Field& svcNameIndex = dm_->ServiceTable.field("NameIndex");
     for (const Renumbering& r : serviceNumbers_) {
-        dm_->ServiceTable.setValueByCode(r.code, *dm_->ServiceTableN, r.n);
-        dm_->ServiceTable.setValueByCode(r.code, svcNameIndex, *r.nameIndex);
+        dm_->ServiceTable.setValueOf(dm_->ServiceTable.rowIdByCode(r.code), *dm_->ServiceTableN,
+                                     r.n);
+        dm_->ServiceTable.setValueOf(dm_->ServiceTable.rowIdByCode(r.code), svcNameIndex,
+                                     *r.nameIndex);
     }
     satelliteNumbers_.clear();
     transponderNumbers_.clear();

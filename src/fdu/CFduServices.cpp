@@ -242,7 +242,7 @@ bool CFdu::ReadServices(const FduChunk& chunk) {
             pendingTransponders_[static_cast<std::size_t>(pendingTransponderAt_[tpIdx])].used =
                 true;
         } else if (transponders.containsCode(tpIdx)) {
-            transponders.setValueByCode(tpIdx, transponderUsed, true);
+            transponders.setValueOf(transponders.rowIdByCode(tpIdx), transponderUsed, true);
         }
         AddFavourites(get32(r + 16), code, tv ? 1 : 0, satIdx);
     }

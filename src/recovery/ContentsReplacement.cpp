@@ -21,8 +21,7 @@ void replaceTableContents(TDM_V2x& dm, const TDM_V2x& source) {
         for (const RowId row : rows.rows())
             table.appendLoaded(*rows.storedValues(row));
     }
-    dm.SatNameCache = from.SatNameCache;
-    dm.TpFreqCache = from.TpFreqCache;
+    dm.caches() = from.caches();
 }
 
 void replaceFileState(FduFileState& open, const FduFileState& source) {

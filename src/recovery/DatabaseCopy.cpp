@@ -67,8 +67,7 @@ DatabaseCopy copyDatabase(TDM_V2x& dm, const CFdu& fdu) {
         to.journal().resume();
     }
     // What the rules would have filled as the rows were posted.
-    to.SatNameCache = dm.SatNameCache;
-    to.TpFreqCache = dm.TpFreqCache;
+    to.caches() = dm.caches();
     copy.fdu->fileState() = fdu.fileState();
     copy.fdu->packing = fdu.packing;  // to save the same bytes
     return copy;

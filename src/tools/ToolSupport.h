@@ -105,9 +105,11 @@ inline std::optional<std::int64_t> groupCodeNamed(const TDM_V2x& dm, const std::
     const std::string name = cp1251FromUtf8(text);
     const std::optional<std::int64_t> number = wholeNumberArgument(text);
     for (int place = 1; place <= groups.totalCount(); ++place)
-        if ((number && groups.valueAtPlace(place, *dm.GroupFavTableN) == Value(*number)) ||
-            (!number && groups.valueAtPlace(place, *dm.GroupFavTableName).asText() == name))
-            return groups.valueAtPlace(place, *dm.GroupFavTableCode).asInteger();
+        if ((number &&
+             groups.valueOf(groups.rowIdAtPlace(place), *dm.GroupFavTableN) == Value(*number)) ||
+            (!number &&
+             groups.valueOf(groups.rowIdAtPlace(place), *dm.GroupFavTableName).asText() == name))
+            return groups.valueOf(groups.rowIdAtPlace(place), *dm.GroupFavTableCode).asInteger();
     return std::nullopt;
 }
 

@@ -23,8 +23,8 @@ void LookupComboBox::setConstantList(const Table& list) {
     const Field& code = list.field("Code");
     const Field& name = list.field("Name");
     for (int row = 0; row < list.recordCount(); ++row)
-        addItem(fromCp1251(list.valueAt(row, name).asText()),
-                QVariant::fromValue<qlonglong>(list.valueAt(row, code).asInteger()));
+        addItem(fromCp1251(list.valueOf(list.rowIdAt(row), name).asText()),
+                QVariant::fromValue<qlonglong>(list.valueOf(list.rowIdAt(row), code).asInteger()));
     setCurrentIndex(-1);
 }
 

@@ -64,8 +64,8 @@ Value TableModel::value(int row, const Field& field) const {
     if (!active_)
         return {};
     if (row == insertionRow_)
-        return table_.currentValue(field);
-    return table_.valueAt(visibleRowOf(row), field);
+        return field.value();
+    return table_.valueOf(table_.rowIdAt(visibleRowOf(row)), field);
 }
 
 int TableModel::currentRow() const {
@@ -93,7 +93,8 @@ bool TableModel::moveCursorTo(int row) {
         const int visible = visibleRowOf(row);
         if (table_.isEditing()) {
             // Posting may add or hide rows: find the target again by its key.
-            const Value code = codeField_ ? table_.valueAt(visible, *codeField_) : Value();
+            const Value code =
+                codeField_ ? table_.valueOf(table_.rowIdAt(visible), *codeField_) : Value();
             table_.post();
             if (!code.isNull()) {
                 if (table_.locate(*codeField_, code))

@@ -12,7 +12,6 @@
 #include "settings/SettingsPaths.h"
 #include "settings/UiTexts.h"
 #include "settings/WindowSettings.h"
-#include "recovery/OutsideChanges.h"
 #include "window/EditCommandController.h"
 #include "window/GridViewController.h"
 #include "window/LanguageController.h"
@@ -62,7 +61,6 @@ class BackupSession;
 class DBGrid;
 class MainEditor;
 class RecoveryStore;
-struct RecoveryEntry;
 class SearchBox;
 class SpinEditItem;
 class TableModel;
@@ -143,7 +141,7 @@ public slots:
     void FormShow();
     void FormClose();
 
-    // --- file commands
+    // --- file commands (FileCommands)
     bool OpenFduFile(const QString& fileName);
     // OpenFduFile; a non-empty asFileName becomes the file name, with the database unsaved.
     bool openDatabase(const QString& fileName, const QString& asFileName);
@@ -353,9 +351,9 @@ private:
     // The controllers of files that own no widgets, made first (TfrmMain.cpp).
     void createFileControllers();
     void createRecovery();
-    std::unique_ptr<FileCommands> files_;
     std::unique_ptr<RecoveryController> recovery_;
     std::unique_ptr<OutsideChangeWatch> outside_;
+    std::unique_ptr<FileCommands> files_;  // works on recovery_ and outside_
     QMenu* openMenu_ = nullptr;
     QAction* restoreBackupItem_ = nullptr;  // RestoreBackupItem
     // The removable-drive copy saves a copy, not the open file.
@@ -368,8 +366,6 @@ public:
     // True: go on with the save.
     bool settleOutsideChange(const QString& target);
     void checkOutsideChangeOnActivation();
-
-private:
     // --- end of backups block
 
 protected:

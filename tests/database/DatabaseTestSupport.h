@@ -84,7 +84,7 @@ inline void addFavourite(TDM_V2x& dm, std::int64_t groupCode, int n) {
 inline std::vector<std::string> columnOf(Table& table, const Field& field) {
     std::vector<std::string> out;
     for (int i = 0; i < table.recordCount(); ++i)
-        out.push_back(table.valueAt(i, field).asText());
+        out.push_back(table.valueOf(table.rowIdAt(i), field).asText());
     return out;
 }
 

@@ -116,8 +116,11 @@ TEST_F(DataModule, CalculatedFieldsReadTheCachesAsLastPosted) {
     dm.TrTable.edit();
     dm.TrTableFreq->setValue(12000);
     dm.TrTable.post();
-    EXPECT_EQ(dm.ServiceTable.valueAt(0, *dm.ServiceTableSatName).asText(), "Hotbird");
-    EXPECT_EQ(dm.ServiceTable.valueAt(0, *dm.ServiceTableTpName).asInteger(), 12000);
+    EXPECT_EQ(dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(0), *dm.ServiceTableSatName).asText(),
+              "Hotbird");
+    EXPECT_EQ(
+        dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(0), *dm.ServiceTableTpName).asInteger(),
+        12000);
     EXPECT_EQ(dm.FavTableSatName->asText(), "Astra")
         << "a favourite keeps the name it was created with";
 }

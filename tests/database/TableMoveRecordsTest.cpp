@@ -28,7 +28,7 @@ struct Numbered {
     std::vector<std::int64_t> order() const {
         std::vector<std::int64_t> out;
         for (int place = 1; place <= table.totalCount(); ++place)
-            out.push_back(table.valueAtPlace(place, *code).asInteger());
+            out.push_back(table.valueOf(table.rowIdAtPlace(place), *code).asInteger());
         return out;
     }
     std::vector<std::pair<int, int>> recordedMoves() const {

@@ -45,7 +45,7 @@ protected:
     std::string names() {
         std::string out;
         for (int i = 0; i < table.recordCount(); ++i)
-            out += table.valueAt(i, table.field("Name")).asText();
+            out += table.valueOf(table.rowIdAt(i), table.field("Name")).asText();
         return out;
     }
 
@@ -102,7 +102,7 @@ TEST_F(SmallTable, TextIsCutToTheFieldSize) {
 TEST_F(SmallTable, NullDiffersFromZeroAndFailsEveryComparison) {
     add("n", std::nullopt);
     add("z", 0);
-    EXPECT_TRUE(table.valueAt(0, table.field("Kind")).isNull());
+    EXPECT_TRUE(table.valueOf(table.rowIdAt(0), table.field("Kind")).isNull());
     table.setFilter("Kind=0");
     EXPECT_EQ(names(), "z");
     table.setFilter("Kind>-1");
@@ -247,10 +247,10 @@ TEST_F(SmallTable, FieldsAddedWhileClosedAreStoredAfterTheReopen) {
     table.field("Note").setValue("abcdefgh");
     table.field("Flag").setValue(true);
     table.post();
-    EXPECT_EQ(table.valueAt(0, table.field("Kind")).asInteger(), 7);
-    EXPECT_EQ(table.valueAt(0, table.field("Name")).asText(), "abcde");
-    EXPECT_EQ(table.valueAt(0, table.field("Note")).asText(), "abc");
-    EXPECT_TRUE(table.valueAt(0, table.field("Flag")).asBoolean());
+    EXPECT_EQ(table.valueOf(table.rowIdAt(0), table.field("Kind")).asInteger(), 7);
+    EXPECT_EQ(table.valueOf(table.rowIdAt(0), table.field("Name")).asText(), "abcde");
+    EXPECT_EQ(table.valueOf(table.rowIdAt(0), table.field("Note")).asText(), "abc");
+    EXPECT_TRUE(table.valueOf(table.rowIdAt(0), table.field("Flag")).asBoolean());
 }
 
 TEST_F(SmallTable, EveryViewIsToldHoweverManyThereAre) {
@@ -372,8 +372,8 @@ TEST_F(SmallTable, ManyDeletesKeepPlacesRight) {
     // Every visible row's place equals its position among all rows.
     int expectedPlace = 0;
     for (int i = 0; i < table.recordCount(); ++i) {
-        EXPECT_GT(table.placeOfVisibleRow(i), expectedPlace);
-        expectedPlace = table.placeOfVisibleRow(i);
+        EXPECT_GT(table.placeOfRow(table.rowIdAt(i)), expectedPlace);
+        expectedPlace = table.placeOfRow(table.rowIdAt(i));
     }
     EXPECT_LE(expectedPlace, 150);
 }
@@ -460,7 +460,7 @@ TEST_F(SmallTable, IndexedFiltersAgreeWithAFullPass) {
     auto codes = [this] {
         std::vector<std::int64_t> out;
         for (int i = 0; i < table.recordCount(); ++i)
-            out.push_back(table.valueAt(i, table.field("Code")).asInteger());
+            out.push_back(table.valueOf(table.rowIdAt(i), table.field("Code")).asInteger());
         return out;
     };
     table.setFilter("Kind=3");
@@ -503,7 +503,7 @@ TEST_F(SmallTable, IndexedFiltersAgreeWithAFullPassAfterRandomChanges) {
                 expected.push_back(table.storedValue(id, 0).asInteger());
         std::vector<std::int64_t> shown;
         for (int i = 0; i < table.recordCount(); ++i)
-            shown.push_back(table.valueAt(i, table.field("Code")).asInteger());
+            shown.push_back(table.valueOf(table.rowIdAt(i), table.field("Code")).asInteger());
         ASSERT_EQ(shown, expected) << "step " << step;
         if (table.isEmpty())
             continue;

@@ -596,7 +596,9 @@ TEST_F(DataModuleUndo, EditsOfRowsTheCommandRemovesComeBackWithTheRows) {
         EXPECT_EQ(snapshotOf(dm.FavTable), favourites);
         ASSERT_TRUE(dm.redo());
         ASSERT_EQ(dm.ServiceTable.totalCount(), 1);
-        EXPECT_EQ(dm.ServiceTable.valueAtPlace(1, dm.ServiceTable.field("Name")), Value("kept"));
+        EXPECT_EQ(
+            dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(1), dm.ServiceTable.field("Name")),
+            Value("kept"));
         EXPECT_EQ(dm.FavTable.totalCount(), 1);
     }
 }

@@ -41,7 +41,7 @@ std::vector<std::vector<Value>> rowsOf(const Table& table) {
         std::vector<Value> row;
         for (const auto& field : table.fields())
             if (field->isStored())
-                row.push_back(table.valueAtPlace(place, *field));
+                row.push_back(table.valueOf(table.rowIdAtPlace(place), *field));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -65,7 +65,9 @@ protected:
     std::set<std::int64_t> favouriteServices() {
         std::set<std::int64_t> out;
         for (int place = 1; place <= dm.FavTable.totalCount(); ++place)
-            out.insert(dm.FavTable.valueAtPlace(place, *dm.FavTableService_Code).asInteger());
+            out.insert(
+                dm.FavTable.valueOf(dm.FavTable.rowIdAtPlace(place), *dm.FavTableService_Code)
+                    .asInteger());
         return out;
     }
 };

@@ -92,13 +92,13 @@ protected:
     static std::vector<std::string> shown(const Table& table, const Field& field) {
         std::vector<std::string> out;
         for (int row = 0; row < table.recordCount(); ++row)
-            out.push_back(table.valueAt(row, field).asText());
+            out.push_back(table.valueOf(table.rowIdAt(row), field).asText());
         return out;
     }
     static std::vector<std::string> inOrder(const Table& table, const Field& field) {
         std::vector<std::string> out;
         for (int place = 1; place <= table.totalCount(); ++place)
-            out.push_back(table.valueAtPlace(place, field).asText());
+            out.push_back(table.valueOf(table.rowIdAtPlace(place), field).asText());
         return out;
     }
     static std::vector<std::string> split(const std::string& words) {
@@ -116,7 +116,7 @@ protected:
     }
     bool locateByName(Table& table, const std::string& name) {
         for (int row = 0; row < table.recordCount(); ++row)
-            if (table.valueAt(row, table.field("Name")).asText() == name)
+            if (table.valueOf(table.rowIdAt(row), table.field("Name")).asText() == name)
                 return table.moveToVisibleRow(row);
         return false;
     }

@@ -29,15 +29,15 @@ protected:
         std::vector<std::string> out;
         const Field& name = dm.FavTable.field("SeviceName");
         for (int row = 0; row < dm.FavTable.recordCount(); ++row)
-            out.push_back(dm.FavTable.valueAt(row, name).asText() + " " +
-                          dm.FavTable.valueAt(row, *dm.FavTableN).asText());
+            out.push_back(dm.FavTable.valueOf(dm.FavTable.rowIdAt(row), name).asText() + " " +
+                          dm.FavTable.valueOf(dm.FavTable.rowIdAt(row), *dm.FavTableN).asText());
         return out;
     }
     std::vector<std::string> services() { return inOrder(dm.ServiceTable, *dm.ServiceTableName); }
     void selectFavourite(const std::string& service) {
         const Field& name = dm.FavTable.field("SeviceName");
         for (int row = 0; row < dm.FavTable.recordCount(); ++row)
-            if (dm.FavTable.valueAt(row, name).asText() == service) {
+            if (dm.FavTable.valueOf(dm.FavTable.rowIdAt(row), name).asText() == service) {
                 ASSERT_TRUE(dm.FavTable.moveToVisibleRow(row));
                 return;
             }
@@ -118,9 +118,9 @@ TEST_F(FavouritesTest, DraggingAFavouriteMovesItsServiceToo) {
     editor.gridEvents().DBGridEh9MouseUp();
     EXPECT_EQ(favourites(), list({"B 1", "C 2", "A 3"}));
     EXPECT_EQ(services(), split("X B C A R"));
-    EXPECT_EQ(
-        dm.FavTable.valueAt(dm.FavTable.visibleIndexOfCurrent(), dm.FavTable.field("SeviceName")),
-        Value("A"));
+    EXPECT_EQ(dm.FavTable.valueOf(dm.FavTable.rowIdAt(dm.FavTable.visibleIndexOfCurrent()),
+                                  dm.FavTable.field("SeviceName")),
+              Value("A"));
 
     editor.gridEvents().DBGridEh9MouseDown();  // back up onto B
     selectFavourite("B");

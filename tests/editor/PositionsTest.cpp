@@ -176,8 +176,12 @@ TEST_F(ServicePositionsTest, ChannelNumbersAreTheNextSaveNumbersAfterEveryChange
     const auto numbers = [&] {
         std::vector<std::string> out;
         for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText() + "=" +
-                          dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableN).asText());
+            out.push_back(
+                dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableName)
+                    .asText() +
+                "=" +
+                dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableN)
+                    .asText());
         return out;
     };
     editor.views().PageControl1Change(0);
@@ -249,12 +253,16 @@ TEST(TableValueAtPlace, ReadsHiddenRowsAndThePendingEdit) {
         dm.ServiceTable.post();
     }
     dm.ServiceTable.setFilter("TypCh=1");
-    EXPECT_EQ(dm.ServiceTable.valueAtPlace(2, *dm.ServiceTableTypCh), Value(0));
+    EXPECT_EQ(dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(2), *dm.ServiceTableTypCh),
+              Value(0));
     dm.ServiceTable.edit();
     dm.ServiceTableName->setValue("Pending");
-    EXPECT_EQ(dm.ServiceTable.valueAtPlace(1, *dm.ServiceTableName), Value("Pending"));
-    EXPECT_TRUE(dm.ServiceTable.valueAtPlace(0, *dm.ServiceTableName).isNull());
-    EXPECT_TRUE(dm.ServiceTable.valueAtPlace(4, *dm.ServiceTableName).isNull());
+    EXPECT_EQ(dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(1), *dm.ServiceTableName),
+              Value("Pending"));
+    EXPECT_TRUE(
+        dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(0), *dm.ServiceTableName).isNull());
+    EXPECT_TRUE(
+        dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(4), *dm.ServiceTableName).isNull());
 }
 
 }  // namespace

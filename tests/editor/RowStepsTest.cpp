@@ -132,7 +132,9 @@ TEST_F(RowSteps, FavouritesTakeTheirChannelsAndGroupsTheirBits) {
     // Group 1 one place down: its members now carry bit 1, group 2's (none) bit 0.
     dm.GroupFavTable.first();
     EXPECT_EQ(editor.steps().stepRows(Grid::DBGridEh6, {}, Step::Down), 1);
-    EXPECT_EQ(dm.GroupFavTable.valueAtPlace(2, *dm.GroupFavTableName).asText(), "Group 1");
+    EXPECT_EQ(
+        dm.GroupFavTable.valueOf(dm.GroupFavTable.rowIdAtPlace(2), *dm.GroupFavTableName).asText(),
+        "Group 1");
     EXPECT_EQ(dm.GroupFavTable.currentRowId(), dm.GroupFavTable.rowIdAtPlace(2));
     EXPECT_EQ(dm.ServiceTable.valueOf(services("C").at(0), *dm.ServiceTableFavIdx).asInteger(), 2);
     ASSERT_NE(dm.undo(), nullptr);

@@ -80,7 +80,9 @@ TEST_F(SearchPredicates, ANumberFindsTheChannelNumberTheSidOrTheFrequency) {
 TEST_F(SearchPredicates, TheSearchComposesWithTheFilterAndCountsWhatTheFilterShows) {
     dm.ServiceTable.setFilter(
         "TpIdx=" +
-        std::to_string(dm.ServiceTable.valueAtPlace(3, *dm.ServiceTableTpIdx).asInteger()));
+        std::to_string(
+            dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(3), *dm.ServiceTableTpIdx)
+                .asInteger()));
     EXPECT_EQ(found("e"), std::vector<std::string>{});
     EXPECT_EQ(found("hr"), std::vector<std::string>{"hr3"});
     EXPECT_EQ(rowsPassingFilterText(dm.ServiceTable), 1);

@@ -49,7 +49,7 @@ TEST_F(ViewsTest, SatelliteFilterFollowsTheCurrentSatelliteOnEachPage) {
     EXPECT_EQ(dm.ServiceTable.filter(), "SatIdx=3 and TypCh = 1");
     EXPECT_EQ(shown(dm.ServiceTable, *dm.ServiceTableName), split("A1 A3 A4"));
     EXPECT_EQ(dm.TrTable.recNo(), 2);  // first row of each grid
-    EXPECT_EQ(dm.ServiceTable.valueAt(0, *dm.ServiceTableName).asText(),
+    EXPECT_EQ(dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(0), *dm.ServiceTableName).asText(),
               dm.ServiceTableName->asText());
 
     editor.views().PageControl1Change(1);  // the plain type filter until the next press

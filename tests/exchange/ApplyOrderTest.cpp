@@ -13,9 +13,9 @@ std::vector<std::string> favouriteRows(const TDM_V2x& dm) {
     const Table& fav = dm.FavTable;
     const Field& name = fav.field("SeviceName");
     for (int place = 1; place <= fav.totalCount(); ++place)
-        out.push_back(fav.valueAtPlace(place, name).asText() + " g" +
-                      fav.valueAtPlace(place, *dm.FavTableGroupFav_Code).asText() + " n" +
-                      fav.valueAtPlace(place, *dm.FavTableN).asText());
+        out.push_back(fav.valueOf(fav.rowIdAtPlace(place), name).asText() + " g" +
+                      fav.valueOf(fav.rowIdAtPlace(place), *dm.FavTableGroupFav_Code).asText() +
+                      " n" + fav.valueOf(fav.rowIdAtPlace(place), *dm.FavTableN).asText());
     return out;
 }
 
@@ -37,14 +37,16 @@ void shuffle(OpenDatabase& db, bool favourites, unsigned seed) {
         return;
     for (int i = 0; i < 40; ++i) {
         const int place = static_cast<int>(random() % static_cast<unsigned>(count)) + 1;
-        services.locate(*dm.ServiceTableCode, services.valueAtPlace(place, *dm.ServiceTableCode));
+        services.locate(*dm.ServiceTableCode,
+                        services.valueOf(services.rowIdAtPlace(place), *dm.ServiceTableCode));
         db.editor.favourites().GrFavItemClick(static_cast<std::int64_t>(random() % 16));
     }
     for (int i = 0; i < 10 && dm.FavTable.totalCount() > 0; ++i) {
         dm.FavTable.first();
         db.editor.favourites().TBXItem6Click();
     }
-    dm.GroupFavTable.setValueByCode(3, *dm.GroupFavTableName, "Renamed group");
+    dm.GroupFavTable.setValueOf(dm.GroupFavTable.rowIdByCode(3), *dm.GroupFavTableName,
+                                "Renamed group");
 }
 
 class ApplyOrderTest : public ::testing::TestWithParam<bool> {};
@@ -56,8 +58,12 @@ TEST_P(ApplyOrderTest, ShuffledCopyComesBackToTheReference) {
     shuffle(db, true, 7);
     std::map<std::int64_t, std::int64_t> favIdxByCode;
     for (int place = 1; place <= db.dm.ServiceTable.totalCount(); ++place)
-        favIdxByCode[db.dm.ServiceTable.valueAtPlace(place, *db.dm.ServiceTableCode).asInteger()] =
-            db.dm.ServiceTable.valueAtPlace(place, *db.dm.ServiceTableFavIdx).asInteger();
+        favIdxByCode[db.dm.ServiceTable
+                         .valueOf(db.dm.ServiceTable.rowIdAtPlace(place), *db.dm.ServiceTableCode)
+                         .asInteger()] =
+            db.dm.ServiceTable
+                .valueOf(db.dm.ServiceTable.rowIdAtPlace(place), *db.dm.ServiceTableFavIdx)
+                .asInteger();
 
     ApplyOrderOptions options;
     options.favourites = favourites;
@@ -78,9 +84,14 @@ TEST_P(ApplyOrderTest, ShuffledCopyComesBackToTheReference) {
         EXPECT_TRUE(db.save() == reference.save());
     } else {
         for (int place = 1; place <= db.dm.ServiceTable.totalCount(); ++place)
-            EXPECT_EQ(db.dm.ServiceTable.valueAtPlace(place, *db.dm.ServiceTableFavIdx).asInteger(),
-                      favIdxByCode[db.dm.ServiceTable.valueAtPlace(place, *db.dm.ServiceTableCode)
-                                       .asInteger()]);
+            EXPECT_EQ(
+                db.dm.ServiceTable
+                    .valueOf(db.dm.ServiceTable.rowIdAtPlace(place), *db.dm.ServiceTableFavIdx)
+                    .asInteger(),
+                favIdxByCode[db.dm.ServiceTable
+                                 .valueOf(db.dm.ServiceTable.rowIdAtPlace(place),
+                                          *db.dm.ServiceTableCode)
+                                 .asInteger()]);
     }
     // Either way the favourite rows are what a load of the saved file gives.
     const Bytes saved = db.save();
@@ -95,8 +106,9 @@ std::vector<std::string> state(const OpenDatabase& db) {
     std::vector<std::string> out = favouriteRows(db.dm);
     const Table& services = db.dm.ServiceTable;
     for (int place = 1; place <= services.totalCount(); ++place)
-        out.push_back(services.valueAtPlace(place, *db.dm.ServiceTableName).asText() + " " +
-                      services.valueAtPlace(place, *db.dm.ServiceTableFavIdx).asText());
+        out.push_back(
+            services.valueOf(services.rowIdAtPlace(place), *db.dm.ServiceTableName).asText() + " " +
+            services.valueOf(services.rowIdAtPlace(place), *db.dm.ServiceTableFavIdx).asText());
     const auto groups = db.column(db.dm.GroupFavTable, *db.dm.GroupFavTableName);
     out.insert(out.end(), groups.begin(), groups.end());
     return out;
@@ -209,7 +221,8 @@ TEST_F(ExtraAndMissing, NamesAreTakenOnlyWhenAsked) {
     OpenDatabase reference{file({{"A", 1}, {"B", 1}})};
     OpenDatabase db{file({{"B", 1}, {"A", 1}})};
     db.dm.ServiceTable.setFilter("");
-    db.dm.ServiceTable.setValueByCode(0, *db.dm.ServiceTableName, "B renamed");
+    db.dm.ServiceTable.setValueOf(db.dm.ServiceTable.rowIdByCode(0), *db.dm.ServiceTableName,
+                                  "B renamed");
     // Still matched by its key (transponder and SvcId).
     applyOrder(db.editor, reference.dm, {});
     EXPECT_EQ(db.column(db.dm.ServiceTable, *db.dm.ServiceTableName),

@@ -127,7 +127,8 @@ TEST(ChannelMerge, PresentChannelsAreSkippedUpdatedOrAddedAgain) {
         EXPECT_EQ(result.transpondersCreated, 1);
         EXPECT_EQ(db.dm.SatelliteTable.totalCount(), 2);
         EXPECT_EQ(db.dm.TrTable.totalCount(), 2);
-        const Value first = db.dm.ServiceTable.valueAtPlace(1, *db.dm.ServiceTableVideoPid);
+        const Value first = db.dm.ServiceTable.valueOf(db.dm.ServiceTable.rowIdAtPlace(1),
+                                                       *db.dm.ServiceTableVideoPid);
         EXPECT_EQ(first.asInteger(), c.videoPidOfPresent);
         EXPECT_EQ(serviceNames(db.dm, 0), std::vector<std::string>{"Rai Radio 1"});
         // Saved and read back, the channels lie on the transponders they were given.
@@ -135,9 +136,11 @@ TEST(ChannelMerge, PresentChannelsAreSkippedUpdatedOrAddedAgain) {
         const Table& services = reloaded.dm.ServiceTable;
         for (int place = 1; place <= services.totalCount(); ++place) {
             const std::string name =
-                services.valueAtPlace(place, *reloaded.dm.ServiceTableName).asText();
+                services.valueOf(services.rowIdAtPlace(place), *reloaded.dm.ServiceTableName)
+                    .asText();
             const std::int64_t freq =
-                services.valueAtPlace(place, *reloaded.dm.ServiceTableTpName).asInteger();
+                services.valueOf(services.rowIdAtPlace(place), *reloaded.dm.ServiceTableTpName)
+                    .asInteger();
             EXPECT_EQ(freq, name.starts_with("Rai") ? 11766 : 11494) << name;
         }
     }
@@ -178,8 +181,9 @@ TEST(ChannelMerge, GroupsOfTheSameNameAndPlacingAfterTheCurrentChannel) {
     const Table& fav = db.dm.FavTable;
     std::vector<std::string> members;
     for (int place = 1; place <= fav.totalCount(); ++place)
-        members.push_back(fav.valueAtPlace(place, fav.field("SeviceName")).asText() + " " +
-                          fav.valueAtPlace(place, *db.dm.FavTableGroupFav_Code).asText());
+        members.push_back(
+            fav.valueOf(fav.rowIdAtPlace(place), fav.field("SeviceName")).asText() + " " +
+            fav.valueOf(fav.rowIdAtPlace(place), *db.dm.FavTableGroupFav_Code).asText());
     EXPECT_EQ(members, (std::vector<std::string>{"arte HD 0", "Rai Radio 1 0"}));
     OpenDatabase reloaded{db.save()};
     EXPECT_EQ(reloaded.dm.FavTable.totalCount(), 2);

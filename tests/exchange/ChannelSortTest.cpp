@@ -43,8 +43,9 @@ class ChannelSort : public ::testing::Test {
 protected:
     // A file gives every channel a name; one is emptied here.
     ChannelSort() : db(sortFile()) {
-        db.dm.ServiceTable.setValueByCode(
-            db.dm.ServiceTable.valueOf(service("Blank"), *db.dm.ServiceTableCode).asInteger(),
+        db.dm.ServiceTable.setValueOf(
+            db.dm.ServiceTable.rowIdByCode(
+                db.dm.ServiceTable.valueOf(service("Blank"), *db.dm.ServiceTableCode).asInteger()),
             *db.dm.ServiceTableName, std::string());
         db.dm.journal().clearCommands();
         db.dm.setModified(false);
@@ -106,8 +107,9 @@ TEST_F(ChannelSort, KeysOrderAsPeopleReadAndCombineStably) {
         EXPECT_EQ(sorted, c.expected);
     }
     // A selector byte before a name counts for nothing.
-    db.dm.ServiceTable.setValueByCode(
-        db.dm.ServiceTable.valueOf(service("ALPHA"), *db.dm.ServiceTableCode).asInteger(),
+    db.dm.ServiceTable.setValueOf(
+        db.dm.ServiceTable.rowIdByCode(
+            db.dm.ServiceTable.valueOf(service("ALPHA"), *db.dm.ServiceTableCode).asInteger()),
         *db.dm.ServiceTableName, std::string("\x05Lima"));
     const std::vector<RowId> sorted = sortedChannels(db.dm, original, keys("name"));
     EXPECT_EQ(db.dm.ServiceTable.valueOf(sorted[2], *db.dm.ServiceTableName).asText(), "\x05Lima");

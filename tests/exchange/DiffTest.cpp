@@ -18,13 +18,13 @@ std::map<std::string, int> kinds(const DatabaseDiff& diff) {
 }
 
 std::int64_t codeAt(const Table& table, const Field& code, int place) {
-    return table.valueAtPlace(place, code).asInteger();
+    return table.valueOf(table.rowIdAtPlace(place), code).asInteger();
 }
 
 // The place of the first row whose field holds the text.
 int placeOf(const Table& table, const Field& field, const std::string& text) {
     for (int place = 1; place <= table.totalCount(); ++place)
-        if (table.valueAtPlace(place, field).asText() == text)
+        if (table.valueOf(table.rowIdAtPlace(place), field).asText() == text)
             return place;
     return 0;
 }
@@ -32,7 +32,8 @@ int placeOf(const Table& table, const Field& field, const std::string& text) {
 // The place in the whole table of the service at a place among the TV services.
 int tvPlace(const TDM_V2x& dm, int rank) {
     for (int place = 1, seen = 0; place <= dm.ServiceTable.totalCount(); ++place)
-        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(1) &&
+        if (dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableTypCh) ==
+                Value(1) &&
             ++seen == rank)
             return place;
     return 0;
@@ -87,8 +88,9 @@ TEST_F(ScriptedEdits, EachKindOfChangeAppearsExactlyOnce) {
     for (Table* t : dm.tables())
         t->setFilter("");  // the command shows the TV page again
     ASSERT_EQ(placeOf(sats, *dm.SatelliteTableName, "Spare"), 0);
-    ASSERT_TRUE(sats.setValueByCode(
-        codeAt(sats, *dm.SatelliteTableCode, placeOf(sats, *dm.SatelliteTableName, "Astra 28.2E")),
+    ASSERT_TRUE(sats.setValueOf(
+        sats.rowIdByCode(codeAt(sats, *dm.SatelliteTableCode,
+                                placeOf(sats, *dm.SatelliteTableName, "Astra 28.2E"))),
         *dm.SatelliteTableName, "Astra 2F"));
     // Transponders: one added, the unused one removed, one with a new symbol rate.
     sats.first();
@@ -98,15 +100,18 @@ TEST_F(ScriptedEdits, EachKindOfChangeAppearsExactlyOnce) {
     ASSERT_TRUE(tps.locate(*dm.TrTableCode,
                            codeAt(tps, *dm.TrTableCode, placeOf(tps, *dm.TrTableFreq, "10700"))));
     tps.deleteRecord();
-    ASSERT_TRUE(tps.setValueByCode(codeAt(tps, *dm.TrTableCode, 1), *dm.TrTableSr, 27500));
+    ASSERT_TRUE(
+        tps.setValueOf(tps.rowIdByCode(codeAt(tps, *dm.TrTableCode, 1)), *dm.TrTableSr, 27500));
     // Services: renamed, Skip set, a PID changed, one moved up, one deleted, one added.
     const Field& skip = svcs.field("IsSkip");
-    ASSERT_TRUE(svcs.setValueByCode(codeAt(svcs, *dm.ServiceTableCode, tvPlace(dm, 1)),
-                                    *dm.ServiceTableName, "Renamed"));
     ASSERT_TRUE(
-        svcs.setValueByCode(codeAt(svcs, *dm.ServiceTableCode, tvPlace(dm, 2)), skip, true));
-    ASSERT_TRUE(svcs.setValueByCode(codeAt(svcs, *dm.ServiceTableCode, tvPlace(dm, 3)),
-                                    *dm.ServiceTablePmtPid, 4242));
+        svcs.setValueOf(svcs.rowIdByCode(codeAt(svcs, *dm.ServiceTableCode, tvPlace(dm, 1))),
+                        *dm.ServiceTableName, "Renamed"));
+    ASSERT_TRUE(svcs.setValueOf(
+        svcs.rowIdByCode(codeAt(svcs, *dm.ServiceTableCode, tvPlace(dm, 2))), skip, true));
+    ASSERT_TRUE(
+        svcs.setValueOf(svcs.rowIdByCode(codeAt(svcs, *dm.ServiceTableCode, tvPlace(dm, 3))),
+                        *dm.ServiceTablePmtPid, 4242));
     ASSERT_TRUE(svcs.moveRecord(tvPlace(dm, 8), tvPlace(dm, 5)));
     svcs.last();
     ASSERT_EQ(dm.ServiceTableTypCh->value(), Value(0));
@@ -155,7 +160,8 @@ TEST_F(ScriptedEdits, GroupChangesListTheGroupsBeforeAndAfter) {
         const int place = tvPlace(dm, 4);
         const std::int64_t code = codeAt(dm.ServiceTable, *dm.ServiceTableCode, place);
         const auto favIdx = static_cast<std::uint32_t>(
-            dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableFavIdx).asInteger());
+            dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableFavIdx)
+                .asInteger());
         // Joins the first group it is not in and leaves the first it is in.
         int joinNumber = 1;
         while (favIdx & (1u << (joinNumber - 1)))
@@ -167,13 +173,15 @@ TEST_F(ScriptedEdits, GroupChangesListTheGroupsBeforeAndAfter) {
                 break;
             }
         for (int g = 1; g <= dm.GroupFavTable.totalCount(); ++g)
-            if (dm.GroupFavTable.valueAtPlace(g, *dm.GroupFavTableN).asInteger() == joinNumber)
+            if (dm.GroupFavTable.valueOf(dm.GroupFavTable.rowIdAtPlace(g), *dm.GroupFavTableN)
+                    .asInteger() == joinNumber)
                 for (TDM_V2x* side : {&older.dm, &newer.dm})
-                    ASSERT_TRUE(side->GroupFavTable.setValueByCode(
-                        codeAt(side->GroupFavTable, *side->GroupFavTableCode, g),
+                    ASSERT_TRUE(side->GroupFavTable.setValueOf(
+                        side->GroupFavTable.rowIdByCode(
+                            codeAt(side->GroupFavTable, *side->GroupFavTableCode, g)),
                         *side->GroupFavTableName, joinedName));
-        ASSERT_TRUE(dm.ServiceTable.setValueByCode(
-            code, *dm.ServiceTableFavIdx,
+        ASSERT_TRUE(dm.ServiceTable.setValueOf(
+            dm.ServiceTable.rowIdByCode(code), *dm.ServiceTableFavIdx,
             static_cast<std::int64_t>((favIdx | (1u << (joinNumber - 1))) & ~leave)));
         const DatabaseDiff diff = diffDatabases(older.dm, newer.dm);
         ASSERT_EQ(diff.entries.size(), 1u) << diffText(diff);
@@ -207,8 +215,9 @@ TEST_F(ScriptedEdits, MatchingFollowsPositionNameAndFrequency) {
     };
     const auto firstTpFreq = [](TDM_V2x& dm, int delta) {
         const std::int64_t code = codeAt(dm.TrTable, *dm.TrTableCode, 1);
-        const std::int64_t freq = dm.TrTable.valueAtPlace(1, *dm.TrTableFreq).asInteger();
-        dm.TrTable.setValueByCode(code, *dm.TrTableFreq, freq + delta);
+        const std::int64_t freq =
+            dm.TrTable.valueOf(dm.TrTable.rowIdAtPlace(1), *dm.TrTableFreq).asInteger();
+        dm.TrTable.setValueOf(dm.TrTable.rowIdByCode(code), *dm.TrTableFreq, freq + delta);
     };
     const std::vector<Case> cases = {
         {"frequency 2 MHz off: the same transponder",
@@ -219,14 +228,16 @@ TEST_F(ScriptedEdits, MatchingFollowsPositionNameAndFrequency) {
          {{"transponder added", 1}, {"transponder removed", 1}, {"service changed", 3}}},
         {"satellite renamed at the same position",
          [](TDM_V2x& dm) {
-             dm.SatelliteTable.setValueByCode(codeAt(dm.SatelliteTable, *dm.SatelliteTableCode, 1),
-                                              *dm.SatelliteTableName, "Astra 1KR");
+             dm.SatelliteTable.setValueOf(dm.SatelliteTable.rowIdByCode(
+                                              codeAt(dm.SatelliteTable, *dm.SatelliteTableCode, 1)),
+                                          *dm.SatelliteTableName, "Astra 1KR");
          },
          {{"satellite changed", 1}}},
         {"satellite moved to another position: another satellite, its services found by name",
          [](TDM_V2x& dm) {
-             dm.SatelliteTable.setValueByCode(codeAt(dm.SatelliteTable, *dm.SatelliteTableCode, 1),
-                                              *dm.SatelliteTableUSALS, 19.0);
+             dm.SatelliteTable.setValueOf(dm.SatelliteTable.rowIdByCode(
+                                              codeAt(dm.SatelliteTable, *dm.SatelliteTableCode, 1)),
+                                          *dm.SatelliteTableUSALS, 19.0);
          },
          {{"satellite added", 1},
           {"satellite removed", 1},
@@ -235,14 +246,16 @@ TEST_F(ScriptedEdits, MatchingFollowsPositionNameAndFrequency) {
           {"service changed", 17}}},
         {"a service's SvcId changed: found by name",
          [](TDM_V2x& dm) {
-             dm.ServiceTable.setValueByCode(codeAt(dm.ServiceTable, *dm.ServiceTableCode, 1),
-                                            *dm.ServiceTableSvcId, 9999);
+             dm.ServiceTable.setValueOf(
+                 dm.ServiceTable.rowIdByCode(codeAt(dm.ServiceTable, *dm.ServiceTableCode, 1)),
+                 *dm.ServiceTableSvcId, 9999);
          },
          {{"service changed", 1}}},
         {"a service's transponder missing in the new file: found by name",
          [](TDM_V2x& dm) {
-             dm.ServiceTable.setValueByCode(codeAt(dm.ServiceTable, *dm.ServiceTableCode, 1),
-                                            *dm.ServiceTableTpIdx, 65000);
+             dm.ServiceTable.setValueOf(
+                 dm.ServiceTable.rowIdByCode(codeAt(dm.ServiceTable, *dm.ServiceTableCode, 1)),
+                 *dm.ServiceTableTpIdx, 65000);
          },
          {{"service changed", 1}}},
     };
@@ -264,10 +277,12 @@ TEST_F(ScriptedEdits, ANameThatTwoServicesShareIsReportedByCompareAndApplyOrder)
     TDM_V2x& dm = newer.dm;
     const std::int64_t first = codeAt(dm.ServiceTable, *dm.ServiceTableCode, 1);
     const std::int64_t second = codeAt(dm.ServiceTable, *dm.ServiceTableCode, 2);
-    const std::string name = dm.ServiceTable.valueAtPlace(1, *dm.ServiceTableName).asText();
-    dm.ServiceTable.setValueByCode(first, *dm.ServiceTableSvcId, 9998);
-    dm.ServiceTable.setValueByCode(second, *dm.ServiceTableSvcId, 9999);
-    dm.ServiceTable.setValueByCode(second, *dm.ServiceTableName, name + "  ");
+    const std::string name =
+        dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(1), *dm.ServiceTableName).asText();
+    dm.ServiceTable.setValueOf(dm.ServiceTable.rowIdByCode(first), *dm.ServiceTableSvcId, 9998);
+    dm.ServiceTable.setValueOf(dm.ServiceTable.rowIdByCode(second), *dm.ServiceTableSvcId, 9999);
+    dm.ServiceTable.setValueOf(dm.ServiceTable.rowIdByCode(second), *dm.ServiceTableName,
+                               name + "  ");
 
     const DatabaseDiff diff = diffDatabases(older.dm, dm);
     ASSERT_EQ(diff.ambiguousNames.size(), 1u);

@@ -65,7 +65,8 @@ public:
         return builder_->addTimer(service, 2027, 1, 15, hour, 0, 60, 1, 0, 0);
     }
     void set(std::int64_t service, const char* field, const Value& value) {
-        dm_.ServiceTable.setValueByCode(service, dm_.ServiceTable.field(field), value);
+        dm_.ServiceTable.setValueOf(dm_.ServiceTable.rowIdByCode(service),
+                                    dm_.ServiceTable.field(field), value);
     }
     Bytes bytes() {
         builder_->finish();
@@ -99,13 +100,15 @@ std::vector<std::string> favouritesOf(const TDM_V2x& dm, std::int64_t groupCode)
     std::vector<std::string> out;
     const Table& favourites = dm.FavTable;
     for (int place = 1; place <= favourites.totalCount(); ++place) {
-        if (favourites.valueAtPlace(place, *dm.FavTableGroupFav_Code) != Value(groupCode))
+        if (favourites.valueOf(favourites.rowIdAtPlace(place), *dm.FavTableGroupFav_Code) !=
+            Value(groupCode))
             continue;
         const std::int64_t service =
-            favourites.valueAtPlace(place, *dm.FavTableService_Code).asInteger();
+            favourites.valueOf(favourites.rowIdAtPlace(place), *dm.FavTableService_Code)
+                .asInteger();
         out.push_back(
             dm.ServiceTable.valueByCode(service, *dm.ServiceTableName).value_or(Value()).asText() +
-            " " + favourites.valueAtPlace(place, *dm.FavTableN).asText());
+            " " + favourites.valueOf(favourites.rowIdAtPlace(place), *dm.FavTableN).asText());
     }
     return out;
 }
@@ -181,7 +184,8 @@ TEST(DuplicateFinder, DanglingReferencesBlankNamesAndPositionZeroAreScannedAndRe
     const std::int64_t lost = f.tv(tp, "Lost", 5);
     f.tv(tp, "lost", 6);
     OpenDatabase db{f.bytes()};
-    db.dm.ServiceTable.setValueByCode(lost, *db.dm.ServiceTableTpIdx, Value(9999));
+    db.dm.ServiceTable.setValueOf(db.dm.ServiceTable.rowIdByCode(lost), *db.dm.ServiceTableTpIdx,
+                                  Value(9999));
     const DuplicateScan scan = findDuplicates(db.dm);
     EXPECT_EQ(scan.channelsWithoutTransponder, 1);
     EXPECT_EQ(scan.count(DuplicateKind::Satellites), 0u);
@@ -264,7 +268,8 @@ TEST_F(ThreeCopies, TheKeeperTakesEveryMembershipAtTheEarliestPlaceAndTheTimers)
 
 TEST_F(ThreeCopies, AKeeperWithoutANameTakesACopysNameAndTheUserMayChooseIt) {
     OpenDatabase db{file_};
-    db.dm.ServiceTable.setValueByCode(early_, *db.dm.ServiceTableName, Value("  "));
+    db.dm.ServiceTable.setValueOf(db.dm.ServiceTable.rowIdByCode(early_), *db.dm.ServiceTableName,
+                                  Value("  "));
     std::vector<DuplicateGroup> groups = channelGroups(db.dm);
     ASSERT_EQ(groups.size(), 1u);
     groups[0].keeper = 0;  // the earliest, which has no name
@@ -369,7 +374,8 @@ TEST_F(CleanUpList, KeepingFavouritesListsTheTimersThatLoseTheirChannelAndSwitch
 
     applyCleanUp(db.editor, plan);
     for (int place = 1; place <= dm.AlarmTable.totalCount(); ++place)
-        EXPECT_EQ(dm.AlarmTable.valueAtPlace(place, *dm.AlarmTablealarmMode), Value(0));
+        EXPECT_EQ(dm.AlarmTable.valueOf(dm.AlarmTable.rowIdAtPlace(place), *dm.AlarmTablealarmMode),
+                  Value(0));
     ASSERT_TRUE(db.editor.undo().undoStep());
     EXPECT_FALSE(dm.canUndo()) << "one step";
     EXPECT_EQ(db.save(), before);
@@ -433,9 +439,11 @@ TEST_F(CleanUpTool, PruneWritesTheListTheRulesLeaveAndRefusesWhatItCannotDo) {
     const std::string bytes = read(pathOf("pruned.fdu"));
     OpenDatabase result{Bytes(bytes.begin(), bytes.end())};
     for (int place = 1; place <= result.dm.ServiceTable.totalCount(); ++place) {
-        EXPECT_EQ(result.dm.ServiceTable.valueAtPlace(place, *result.dm.ServiceTableTypCh),
+        EXPECT_EQ(result.dm.ServiceTable.valueOf(result.dm.ServiceTable.rowIdAtPlace(place),
+                                                 *result.dm.ServiceTableTypCh),
                   Value(1));
-        EXPECT_EQ(result.dm.ServiceTable.valueAtPlace(place, result.dm.ServiceTable.field("IsCas")),
+        EXPECT_EQ(result.dm.ServiceTable.valueOf(result.dm.ServiceTable.rowIdAtPlace(place),
+                                                 result.dm.ServiceTable.field("IsCas")),
                   Value(false));
     }
 

@@ -42,16 +42,18 @@ struct OpenDatabase {
     bool selectService(const std::string& name) {
         dm.ServiceTable.setFilter("");
         for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-            if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText() == name)
+            if (dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableName)
+                    .asText() == name)
                 return dm.ServiceTable.locate(
                     *dm.ServiceTableCode,
-                    dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableCode));
+                    dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place),
+                                            *dm.ServiceTableCode));
         return false;
     }
     std::vector<std::string> column(const Table& table, const Field& field) const {
         std::vector<std::string> out;
         for (int place = 1; place <= table.totalCount(); ++place)
-            out.push_back(table.valueAtPlace(place, field).asText());
+            out.push_back(table.valueOf(table.rowIdAtPlace(place), field).asText());
         return out;
     }
 };
@@ -74,8 +76,11 @@ inline const Bytes& demoFile() {
 inline std::vector<std::string> serviceNames(const TDM_V2x& dm, int typCh) {
     std::vector<std::string> out;
     for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableTypCh) == Value(typCh))
-            out.push_back(dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText());
+        if (dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableTypCh) ==
+            Value(typCh))
+            out.push_back(
+                dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableName)
+                    .asText());
     return out;
 }
 

@@ -98,7 +98,8 @@ TEST_F(ExchangeTool, DiffExitsByTheOutcome) {
 
     OpenDatabase changed{demoFile()};
     changed.dm.ServiceTable.setFilter("");
-    changed.dm.ServiceTable.setValueByCode(0, *changed.dm.ServiceTableName, "Renamed");
+    changed.dm.ServiceTable.setValueOf(changed.dm.ServiceTable.rowIdByCode(0),
+                                       *changed.dm.ServiceTableName, "Renamed");
     const std::string other = write("other.fdu", changed.save());
     const ToolRun different = run("diff '" + demo_ + "' '" + other + "' --json");
     EXPECT_EQ(different.exitCode, 1);

@@ -30,8 +30,11 @@ TEST_F(ExportTest, CsvOfAwkwardNamesReadsBackAsTheGridTexts) {
     Table& services = db.dm.ServiceTable;
     services.setFilter("");
     for (std::size_t i = 0; i < names.size(); ++i)
-        ASSERT_TRUE(services.setValueByCode(
-            services.valueAtPlace(static_cast<int>(i) + 1, *db.dm.ServiceTableCode).asInteger(),
+        ASSERT_TRUE(services.setValueOf(
+            services.rowIdByCode(services
+                                     .valueOf(services.rowIdAtPlace(static_cast<int>(i) + 1),
+                                              *db.dm.ServiceTableCode)
+                                     .asInteger()),
             *db.dm.ServiceTableName, cp(names[i])));
 
     const ExportRows rows = exportRows(db.dm, ExportPage::Services);
@@ -44,7 +47,8 @@ TEST_F(ExportTest, CsvOfAwkwardNamesReadsBackAsTheGridTexts) {
     for (std::size_t r = 0; r < rows.places.size(); ++r)
         for (std::size_t c = 0; c < rows.columns.size(); ++c) {
             const Field& field = *rows.columns[c].field;
-            const std::string shown = cellText(field, services.valueAtPlace(rows.places[r], field));
+            const std::string shown =
+                cellText(field, services.valueOf(services.rowIdAtPlace(rows.places[r]), field));
             // The transponder's frequency is followed by its polarisation.
             if (&field == db.dm.ServiceTableTpName && !shown.empty())
                 ASSERT_TRUE(records[r + 1][c + 1] == shown + " H" ||
@@ -85,20 +89,22 @@ TEST_F(ExportTest, ServicesAreTvFirstThenRadioInListOrder) {
     // A radio service moved to the very front stays behind every TV service.
     const int lastPlace = services.totalCount();
     const std::string radioName =
-        services.valueAtPlace(lastPlace, *db.dm.ServiceTableName).asText();
-    ASSERT_EQ(services.valueAtPlace(lastPlace, *db.dm.ServiceTableTypCh), Value(0));
+        services.valueOf(services.rowIdAtPlace(lastPlace), *db.dm.ServiceTableName).asText();
+    ASSERT_EQ(services.valueOf(services.rowIdAtPlace(lastPlace), *db.dm.ServiceTableTypCh),
+              Value(0));
     ASSERT_TRUE(services.moveRecord(lastPlace, 1));
 
     const ExportRows rows = exportRows(db.dm, ExportPage::Services);
     std::vector<std::int64_t> types;
     for (int place : rows.places)
-        types.push_back(services.valueAtPlace(place, *db.dm.ServiceTableTypCh).asInteger());
+        types.push_back(
+            services.valueOf(services.rowIdAtPlace(place), *db.dm.ServiceTableTypCh).asInteger());
     ASSERT_FALSE(types.empty());
     EXPECT_TRUE(std::is_sorted(types.rbegin(), types.rend()));  // 1 ... 1 0 ... 0
     const auto firstRadio = std::find(types.begin(), types.end(), 0) - types.begin();
     EXPECT_EQ(services
-                  .valueAtPlace(rows.places[static_cast<std::size_t>(firstRadio)],
-                                *db.dm.ServiceTableName)
+                  .valueOf(services.rowIdAtPlace(rows.places[static_cast<std::size_t>(firstRadio)]),
+                           *db.dm.ServiceTableName)
                   .asText(),
               radioName);
 }

@@ -147,8 +147,10 @@ TEST_F(NameReplace, AppliesAsOneStepThatUndoesEveryName) {
     EXPECT_EQ(applyNames(db.editor, previewNames(db.dm, NameTarget::Satellites, satellites,
                                                  {.preset = NamePreset::Upper})),
               1);
-    EXPECT_EQ(db.dm.ServiceTable.valueAtPlace(1, *db.dm.ServiceTableSatName).asText(),
-              "ASTRA 19.2E");
+    EXPECT_EQ(
+        db.dm.ServiceTable.valueOf(db.dm.ServiceTable.rowIdAtPlace(1), *db.dm.ServiceTableSatName)
+            .asText(),
+        "ASTRA 19.2E");
 }
 
 class ShapingTool : public mivora::testing::ToolTest {

@@ -129,8 +129,10 @@ TEST(ReferenceOrder, ScopeStartNumberAndGroup) {
         auto members = [&](std::int64_t group) {
             std::vector<std::string> names;
             for (int place = 1; place <= fav.totalCount(); ++place)
-                if (fav.valueAtPlace(place, *db.dm.FavTableGroupFav_Code) == Value(group))
-                    names.push_back(fav.valueAtPlace(place, fav.field("SeviceName")).asText());
+                if (fav.valueOf(fav.rowIdAtPlace(place), *db.dm.FavTableGroupFav_Code) ==
+                    Value(group))
+                    names.push_back(
+                        fav.valueOf(fav.rowIdAtPlace(place), fav.field("SeviceName")).asText());
             return names;
         };
         // A group that holds neither channel yet.

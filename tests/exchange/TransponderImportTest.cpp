@@ -190,19 +190,19 @@ std::vector<std::string> transponders(const TDM_V2x& dm) {
     std::vector<std::string> out;
     const Table& tp = dm.TrTable;
     for (int place = 1; place <= tp.totalCount(); ++place)
-        out.push_back(tp.valueAtPlace(place, *dm.TrTableSatName).asText() + " " +
-                      tp.valueAtPlace(place, *dm.TrTableFreq).asText() + " " +
-                      tp.valueAtPlace(place, *dm.TrTablePolar).asText() + " " +
-                      tp.valueAtPlace(place, *dm.TrTableSr).asText());
+        out.push_back(tp.valueOf(tp.rowIdAtPlace(place), *dm.TrTableSatName).asText() + " " +
+                      tp.valueOf(tp.rowIdAtPlace(place), *dm.TrTableFreq).asText() + " " +
+                      tp.valueOf(tp.rowIdAtPlace(place), *dm.TrTablePolar).asText() + " " +
+                      tp.valueOf(tp.rowIdAtPlace(place), *dm.TrTableSr).asText());
     return out;
 }
 std::vector<std::string> channelTransponders(const TDM_V2x& dm) {
     std::vector<std::string> out;
     const Table& svc = dm.ServiceTable;
     for (int place = 1; place <= svc.totalCount(); ++place)
-        out.push_back(svc.valueAtPlace(place, *dm.ServiceTableName).asText() + " " +
-                      svc.valueAtPlace(place, *dm.ServiceTableTpIdx).asText() + " " +
-                      svc.valueAtPlace(place, *dm.ServiceTableTpName).asText());
+        out.push_back(svc.valueOf(svc.rowIdAtPlace(place), *dm.ServiceTableName).asText() + " " +
+                      svc.valueOf(svc.rowIdAtPlace(place), *dm.ServiceTableTpIdx).asText() + " " +
+                      svc.valueOf(svc.rowIdAtPlace(place), *dm.ServiceTableTpName).asText());
     return out;
 }
 
@@ -271,8 +271,7 @@ TEST(TransponderImport, RemovesMissingTranspondersWithChannelsOnlyWhenAsked) {
 
     TransponderImportOptions options;
     options.removeMissing = true;
-    EXPECT_EQ(transponderImportText(applyTransponderImport(db.editor, plan, options)),
-              "0 changes");
+    EXPECT_EQ(transponderImportText(applyTransponderImport(db.editor, plan, options)), "0 changes");
     options.removeWithChannels = true;
     EXPECT_EQ(importTotals(plan, options).channelsRemoved, missing.channels);
     const TransponderImportResult result = applyTransponderImport(db.editor, plan, options);

@@ -58,11 +58,11 @@ TEST(FavGroups, ThereAreAlwaysSixteenGroupsAfterALoad) {
         Table& groups = db.dm.GroupFavTable;
         ASSERT_EQ(groups.recordCount(), 16) << size;
         for (int g = 0; g < 16; ++g) {
-            EXPECT_EQ(groups.valueAt(g, *db.dm.GroupFavTableN).asInteger(), g + 1);
-            EXPECT_EQ(groups.valueAt(g, *db.dm.GroupFavTableCode).asInteger(), g);
+            EXPECT_EQ(groups.valueOf(groups.rowIdAt(g), *db.dm.GroupFavTableN).asInteger(), g + 1);
+            EXPECT_EQ(groups.valueOf(groups.rowIdAt(g), *db.dm.GroupFavTableCode).asInteger(), g);
         }
         const std::string second = named > 1 ? "B" : "";
-        EXPECT_EQ(groups.valueAt(1, *db.dm.GroupFavTableName).asText(), second);
+        EXPECT_EQ(groups.valueOf(groups.rowIdAt(1), *db.dm.GroupFavTableName).asText(), second);
         EXPECT_EQ(mentions(result, "added without a name"), named < 16) << size;
     }
     Database none;
@@ -114,7 +114,8 @@ TEST(FavGroups, ASecondSectionIsSkipped) {
     const FduLoadResult result =
         db.load(makeFile({makeChunk(kGroups, groupsPayload(2048, {"First"})),
                           makeChunk(kGroups, groupsPayload(2048, {"Second"}))}));
-    EXPECT_EQ(db.dm.GroupFavTable.valueAt(0, *db.dm.GroupFavTableName), Value("First"));
+    EXPECT_EQ(db.dm.GroupFavTable.valueOf(db.dm.GroupFavTable.rowIdAt(0), *db.dm.GroupFavTableName),
+              Value("First"));
     EXPECT_TRUE(mentions(result, "second one"));
 }
 

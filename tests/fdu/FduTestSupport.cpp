@@ -209,7 +209,7 @@ std::vector<Value> Database::column(Table& table, const std::string& field) {
     std::vector<Value> values;
     const Field& f = table.field(field);
     for (int row = 0; row < table.recordCount(); ++row)
-        values.push_back(table.valueAt(row, f));
+        values.push_back(table.valueOf(table.rowIdAt(row), f));
     return values;
 }
 

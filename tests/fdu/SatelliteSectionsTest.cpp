@@ -44,14 +44,17 @@ TEST(Satellites, RecordsRoundTripAtTheirExtremes) {
     db.load(makeFile({makeChunk(kSatellites, payload)}));
     Table& sats = db.dm.SatelliteTable;
     ASSERT_EQ(sats.recordCount(), 4);
-    EXPECT_EQ(sats.valueAt(0, *db.dm.SatelliteTableName), Value(std::string(32, 'N')));
-    EXPECT_EQ(sats.valueAt(2, *db.dm.SatelliteTableName), Value(std::string("\xC0\xE0")));
+    EXPECT_EQ(sats.valueOf(sats.rowIdAt(0), *db.dm.SatelliteTableName),
+              Value(std::string(32, 'N')));
+    EXPECT_EQ(sats.valueOf(sats.rowIdAt(2), *db.dm.SatelliteTableName),
+              Value(std::string("\xC0\xE0")));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_DOUBLE_EQ(sats.valueAt(static_cast<int>(i), *db.dm.SatelliteTableUSALS).asFloat(),
-                         cases[i].expectedUsals);
-        EXPECT_EQ(sats.valueAt(static_cast<int>(i), *db.dm.SatelliteTableCode),
+        EXPECT_DOUBLE_EQ(
+            sats.valueOf(sats.rowIdAt(static_cast<int>(i)), *db.dm.SatelliteTableUSALS).asFloat(),
+            cases[i].expectedUsals);
+        EXPECT_EQ(sats.valueOf(sats.rowIdAt(static_cast<int>(i)), *db.dm.SatelliteTableCode),
                   Value(static_cast<int>(i)));
-        EXPECT_EQ(sats.valueAt(static_cast<int>(i), *db.dm.SatelliteTableN),
+        EXPECT_EQ(sats.valueOf(sats.rowIdAt(static_cast<int>(i)), *db.dm.SatelliteTableN),
                   Value(static_cast<int>(i) + 1));
     }
     EXPECT_EQ(db.savedPayload(kSatellites), payload);
@@ -116,7 +119,7 @@ TEST(Lnbs, EveryFieldAndBitRoundTrips) {
     Table& lnbs = db.dm.LnbTable;
     ASSERT_EQ(lnbs.recordCount(), 3);
     auto at = [&](const char* field) {
-        return lnbs.valueAt(0, lnbs.field(field));
+        return lnbs.valueOf(lnbs.rowIdAt(0), lnbs.field(field));
     };
     EXPECT_EQ(at("Type"), Value(6));
     EXPECT_EQ(at("ResByte"), Value(0xAB));
@@ -135,8 +138,8 @@ TEST(Lnbs, EveryFieldAndBitRoundTrips) {
     EXPECT_EQ(at("Used"), Value(true));
     EXPECT_EQ(at("ResBit"), Value(0));
     EXPECT_EQ(at("PositionerIdx"), Value(9));
-    EXPECT_EQ(lnbs.valueAt(2, lnbs.field("ResBit")), Value(3));
-    EXPECT_EQ(lnbs.valueAt(2, lnbs.field("Positioner")), Value(3));
+    EXPECT_EQ(lnbs.valueOf(lnbs.rowIdAt(2), lnbs.field("ResBit")), Value(3));
+    EXPECT_EQ(lnbs.valueOf(lnbs.rowIdAt(2), lnbs.field("Positioner")), Value(3));
     EXPECT_EQ(db.savedPayload(kLnbs), payload);
 }
 
@@ -185,7 +188,7 @@ TEST(Transponders, EveryFieldAndBitRoundTrips) {
     Table& tps = db.dm.TrTable;
     ASSERT_EQ(tps.recordCount(), 2);
     auto at = [&](int row, const char* field) {
-        return tps.valueAt(row, tps.field(field));
+        return tps.valueOf(tps.rowIdAt(row), tps.field(field));
     };
     EXPECT_EQ(at(0, "Freq"), Value(11494));
     EXPECT_EQ(at(0, "Sr"), Value(22000));

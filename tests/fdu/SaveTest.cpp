@@ -254,7 +254,7 @@ TEST(Save, RefusesADatabaseThatDoesNotFitTheImageAndKeepsItsNumbers) {
     EXPECT_NE(result.error.find("TV services"), std::string::npos) << result.error;
     expectKeyedMessages(result);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(services.valueAt(0, *db.dm.ServiceTableN), Value(5));
+    EXPECT_EQ(services.valueOf(services.rowIdAt(0), *db.dm.ServiceTableN), Value(5));
 }
 
 TEST(Save, AFileObjectSavingAgainWritesNothingOfItsEarlierSaves) {
@@ -332,7 +332,9 @@ TEST(SaveFile, AFailedWriteLeavesNothingBehindAndReportsTheFile) {
         EXPECT_EQ(result.error, "Cannot create file " + path);
         EXPECT_FALSE(result.errorDetail.empty());
         EXPECT_TRUE(db.dm.isModified());
-        EXPECT_EQ(db.dm.SatelliteTable.valueAt(0, *db.dm.SatelliteTableN), Value(9));
+        EXPECT_EQ(
+            db.dm.SatelliteTable.valueOf(db.dm.SatelliteTable.rowIdAt(0), *db.dm.SatelliteTableN),
+            Value(9));
     }
     EXPECT_EQ(folder.entries(), 1u);
     EXPECT_TRUE(fs::exists(folder / "taken.fdu" / "inside"));
@@ -354,7 +356,9 @@ TEST(Drivers, SavingPostsPendingEditsAndMarksTheDatabaseSaved) {
     Database loaded;
     loaded.load(file);
     EXPECT_EQ(loaded.fdu.FavCount[0], 16);
-    EXPECT_EQ(loaded.dm.SatelliteTable.valueAt(0, *loaded.dm.SatelliteTableName), Value("Renamed"));
+    EXPECT_EQ(loaded.dm.SatelliteTable.valueOf(loaded.dm.SatelliteTable.rowIdAt(0),
+                                               *loaded.dm.SatelliteTableName),
+              Value("Renamed"));
     EXPECT_EQ(loaded.dm.AlarmTable.recordCount(), db.dm.AlarmTable.recordCount());
 }
 

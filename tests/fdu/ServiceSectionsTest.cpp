@@ -80,7 +80,7 @@ TEST(Services, EveryFieldAndBitRoundTripsAtItsExtremes) {
     Table& svc = db.dm.ServiceTable;
     ASSERT_EQ(svc.recordCount(), 2);
     auto at = [&](const char* field) {
-        return svc.valueAt(1, svc.field(field));
+        return svc.valueOf(svc.rowIdAt(1), svc.field(field));
     };
     EXPECT_EQ(at("AudioPid"), Value(0x1FFF));
     EXPECT_EQ(at("IsAc3"), Value(true));
@@ -102,7 +102,7 @@ TEST(Services, EveryFieldAndBitRoundTripsAtItsExtremes) {
     EXPECT_EQ(at("ResBit"), Value(0xFFFF));
     EXPECT_EQ(at("TypCh"), Value(1));
     EXPECT_EQ(at("SatIdx"), Value(0));  // from transponder slot 3
-    EXPECT_EQ(svc.valueAt(0, svc.field("SatIdx")), Value(1));
+    EXPECT_EQ(svc.valueOf(svc.rowIdAt(0), svc.field("SatIdx")), Value(1));
     EXPECT_EQ(at("N"), Value(2));
 
     // Written, transponder slots 0 and 3 become positions 0 and 1.

@@ -57,7 +57,7 @@ TEST(Timers, ReadTimesDatesModesAndServices) {
     Table& timers = db.dm.AlarmTable;
     ASSERT_EQ(timers.recordCount(), 3);
     auto at = [&](int row, const char* field) {
-        return timers.valueAt(row, timers.field(field));
+        return timers.valueOf(timers.rowIdAt(row), timers.field(field));
     };
     EXPECT_EQ(at(0, "STime"), Value(timeOfDay(22, 30)));
     EXPECT_EQ(at(0, "ETime"), Value(timeOfDay(1, 15)));

@@ -145,8 +145,8 @@ private slots:
         QVERIFY2(timers[0].contains(QStringLiteral("\"KiKA\"")), qPrintable(timers[0]));
         QCOMPARE(s.dm().ServiceTable.totalCount(), 4);
         Table& alarms = s.dm().AlarmTable;
-        QCOMPARE(alarms.valueAtPlace(2, *s.dm().AlarmTablealarmMode), Value(0));
-        QCOMPARE(alarms.valueAtPlace(1, *s.dm().AlarmTablealarmMode), Value(1));
+        QCOMPARE(alarms.valueOf(alarms.rowIdAtPlace(2), *s.dm().AlarmTablealarmMode), Value(0));
+        QCOMPARE(alarms.valueOf(alarms.rowIdAtPlace(1), *s.dm().AlarmTablealarmMode), Value(1));
         QVERIFY(
             s.find<QLabel>("TBXStatusBar1Hint")->text().startsWith(QStringLiteral("Removed: ")));
     }

@@ -20,14 +20,18 @@ QStringList serviceOrder(TDM_V2x& dm) {
     QStringList names;
     for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
         names << QString::fromStdString(
-            dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText());
+            dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableName)
+                .asText());
     return names;
 }
 
 std::int64_t favIdxOf(TDM_V2x& dm, const char* name) {
     for (int place = 1; place <= dm.ServiceTable.totalCount(); ++place)
-        if (dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableName).asText() == name)
-            return dm.ServiceTable.valueAtPlace(place, *dm.ServiceTableFavIdx).asInteger();
+        if (dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableName)
+                .asText() == name)
+            return dm.ServiceTable
+                .valueOf(dm.ServiceTable.rowIdAtPlace(place), *dm.ServiceTableFavIdx)
+                .asInteger();
     return -1;
 }
 

@@ -132,8 +132,10 @@ private slots:
         dm.ServiceTable.post();
         QVERIFY(dm.ServiceTable.moveRecord(3, 1));  // Первый канал first
         // ZDF joins Sport and Первый канал leaves News.
-        QVERIFY(dm.ServiceTable.setValueByCode(3, *dm.ServiceTableFavIdx, std::int64_t{1}));
-        QVERIFY(dm.ServiceTable.setValueByCode(2, *dm.ServiceTableFavIdx, std::int64_t{1}));
+        QVERIFY(dm.ServiceTable.setValueOf(dm.ServiceTable.rowIdByCode(3), *dm.ServiceTableFavIdx,
+                                           std::int64_t{1}));
+        QVERIFY(dm.ServiceTable.setValueOf(dm.ServiceTable.rowIdByCode(2), *dm.ServiceTableFavIdx,
+                                           std::int64_t{1}));
 
         s.find<QAction>("CompareSavedItem")->trigger();
         auto* dialog = s.window().findChild<QDialog*>(QStringLiteral("CompareDialog"));

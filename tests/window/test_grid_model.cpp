@@ -191,7 +191,7 @@ private slots:
         const int name = column(services, "Name");
         QVERIFY(services.setData(services.index(0, name), QString::fromUtf8("Первый канал ✓")));
         dm.ServiceTable.post();
-        QCOMPARE(dm.ServiceTable.valueAt(0, *dm.ServiceTableName).asText(),
+        QCOMPARE(dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(0), *dm.ServiceTableName).asText(),
                  cp1251FromUtf8("Первый канал ?"));
         QVERIFY(
             !(services.flags(services.index(0, column(services, "SatName"))) & Qt::ItemIsEditable));
@@ -235,7 +235,8 @@ private slots:
         QTRY_COMPARE(dm.ServiceTable.state(), TableState::Edit);
         QTest::keyClick(&grid, Qt::Key_Up);
         QCOMPARE(dm.ServiceTable.state(), TableState::Browse);
-        QCOMPARE(dm.ServiceTable.valueAt(4, *dm.ServiceTableName).asText(), std::string("Five"));
+        QCOMPARE(dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(4), *dm.ServiceTableName).asText(),
+                 std::string("Five"));
 
         QTest::keyClick(&grid, Qt::Key_F2);
         editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
@@ -247,7 +248,8 @@ private slots:
         QCOMPARE(model->index(3, column(*model, "Name")).data().toString(), QStringLiteral("Four"));
         QTest::keyClick(&grid, Qt::Key_Escape);
         QCOMPARE(dm.ServiceTable.state(), TableState::Browse);
-        QCOMPARE(dm.ServiceTable.valueAt(3, *dm.ServiceTableName).asText(), std::string("S4"));
+        QCOMPARE(dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(3), *dm.ServiceTableName).asText(),
+                 std::string("S4"));
     }
 
     void gridTimesAndDates_data() {

@@ -27,8 +27,8 @@ std::string serviceNameInFile(const QString& path, int svcId) {
         return "<not loaded>";
     Table& services = dm.ServiceTable;
     for (int row = 0; row < services.recordCount(); ++row)
-        if (services.valueAt(row, *dm.ServiceTableSvcId).asInteger() == svcId)
-            return services.valueAt(row, *dm.ServiceTableName).asText();
+        if (services.valueOf(services.rowIdAt(row), *dm.ServiceTableSvcId).asInteger() == svcId)
+            return services.valueOf(services.rowIdAt(row), *dm.ServiceTableName).asText();
     return "<missing>";
 }
 

@@ -50,9 +50,12 @@ QStringList numbersInFile(const QString& path) {
     dm.ServiceTable.setFilter("TypCh=1");
     for (int row = 0; row < dm.ServiceTable.recordCount(); ++row)
         numbers << QString::fromStdString(
-                       dm.ServiceTable.valueAt(row, *dm.ServiceTableName).asText()) +
+                       dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(row), *dm.ServiceTableName)
+                           .asText()) +
                        QLatin1Char('=') +
-                       QString::number(dm.ServiceTable.valueAt(row, *dm.ServiceTableN).asInteger());
+                       QString::number(
+                           dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(row), *dm.ServiceTableN)
+                               .asInteger());
     return numbers;
 }
 

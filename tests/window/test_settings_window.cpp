@@ -50,7 +50,7 @@ QByteArray windows1251(const char* utf8) {
 
 std::string timerModeName(WindowSession& s, int code) {
     Table& modes = s.dm().AlarmMode;
-    return modes.valueAt(code, modes.field("Name")).asText();
+    return modes.valueOf(modes.rowIdAt(code), modes.field("Name")).asText();
 }
 
 int currentPixelsPerInch() {
@@ -466,7 +466,9 @@ private slots:
         QCOMPARE(timerTitle(s, "STime"), QStringLiteral("Start time"));
         // The timer lists took the language's names when the data module was created.
         QCOMPARE(timerModeName(s, 1), std::string("Once"));
-        QCOMPARE(s.dm().AlarmType.valueAt(1, s.dm().AlarmType.field("Name")).asText(),
+        QCOMPARE(s.dm()
+                     .AlarmType.valueOf(s.dm().AlarmType.rowIdAt(1), s.dm().AlarmType.field("Name"))
+                     .asText(),
                  std::string("Record"));
         QVERIFY(!QFileInfo::exists(exeDir.filePath(QStringLiteral("Mivora.ini"))));
         // The start registered the file type for the user.

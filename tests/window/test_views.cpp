@@ -55,7 +55,8 @@ QStringList satelliteOrder(TDM_V2x& dm) {
     const bool sorted = dm.SatelliteTable.isSorted();
     for (int row = 0; row < dm.SatelliteTable.recordCount(); ++row)
         names << QString::fromStdString(
-            dm.SatelliteTable.valueAt(row, *dm.SatelliteTableName).asText());
+            dm.SatelliteTable.valueOf(dm.SatelliteTable.rowIdAt(row), *dm.SatelliteTableName)
+                .asText());
     return sorted ? QStringList{QStringLiteral("<sorted>")} + names : names;
 }
 
@@ -275,7 +276,8 @@ private slots:
             int boldCount = 0;
             for (int row = 0; row < model.rowCount(); ++row) {
                 const bool expected =
-                    field && rule(model.table().valueAt(model.visibleRowOf(row), *field));
+                    field && rule(model.table().valueOf(
+                                 model.table().rowIdAt(model.visibleRowOf(row)), *field));
                 QVERIFY2(bold(grid, row) == expected, name);
                 boldCount += expected;
             }
@@ -398,7 +400,8 @@ private slots:
         QStringList all;
         for (int row = 0; row < dm.ServiceTable.recordCount(); ++row)
             all << QString::fromStdString(
-                dm.ServiceTable.valueAt(row, *dm.ServiceTableName).asText());
+                dm.ServiceTable.valueOf(dm.ServiceTable.rowIdAt(row), *dm.ServiceTableName)
+                    .asText());
         QCOMPARE(all, (QStringList{"A1", "E1", "A2", "B1", "AR1", "ER1", "BR1"}));
     }
 
