@@ -85,7 +85,8 @@ std::int64_t DemoBuilder::addTransponder(std::int64_t satellite, int freq, int s
 }
 
 std::int64_t DemoBuilder::addService(std::int64_t transponder, const DemoService& s) {
-    const std::optional<Value> satellite = dm_.TrTable.valueByCode(transponder, *dm_.TrTableSatIdx);
+    const Value satellite =
+        dm_.TrTable.storedValue(dm_.TrTable.rowIdByCode(transponder), *dm_.TrTableSatIdx);
     Table& t = dm_.ServiceTable;
     t.append();
     const std::int64_t code = dm_.ServiceTableCode->asInteger();
@@ -119,7 +120,7 @@ std::int64_t DemoBuilder::addService(std::int64_t transponder, const DemoService
     t.field("DelCheck").setValue(0);
     t.field("ResBit").setValue(0);
     dm_.ServiceTableTypCh->setValue(s.radio ? 0 : 1);
-    dm_.ServiceTableSatIdx->setValue(satellite ? *satellite : Value());
+    dm_.ServiceTableSatIdx->setValue(satellite);
     t.post();
     dm_.TrTable.setValueOf(dm_.TrTable.rowIdByCode(transponder), *dm_.TrTableUsed, true);
     for (int g = 0; g < 16; ++g) {
@@ -138,8 +139,10 @@ std::int64_t DemoBuilder::addService(std::int64_t transponder, const DemoService
 std::int64_t DemoBuilder::addTimer(std::int64_t service, int year, unsigned month, unsigned day,
                                    int hour, int minute, int lengthMinutes, int mode, int type,
                                    int days) {
-    const std::optional<Value> typCh =
-        dm_.ServiceTable.valueByCode(service, *dm_.ServiceTableTypCh);
+    const RowId serviceRow = dm_.ServiceTable.rowIdByCode(service);
+    const Value typCh = serviceRow == kNoRow
+                            ? Value(1)
+                            : dm_.ServiceTable.storedValue(serviceRow, *dm_.ServiceTableTypCh);
     Table& t = dm_.AlarmTable;
     t.append();
     const std::int64_t code = dm_.AlarmTableCode->asInteger();
@@ -149,7 +152,7 @@ std::int64_t DemoBuilder::addTimer(std::int64_t service, int year, unsigned mont
     dm_.AlarmTablealarmDays->setValue(days);
     dm_.AlarmTablealarmType->setValue(type);
     dm_.AlarmTablealarmMode->setValue(mode);
-    dm_.AlarmTablealarmSvcType->setValue(typCh ? *typCh : Value(1));
+    dm_.AlarmTablealarmSvcType->setValue(typCh);
     dm_.AlarmTableSvcIdx->setValue(service);
     t.post();
     return code;

@@ -150,11 +150,11 @@ void TDM_V2x::FavTableBeforeDelete(Table&) {
         !FavTableService_Code->isNull() && ServiceTable.locate(*ServiceTableCode, serviceCode);
     if (!located && !ServiceTable.containsCode(serviceCode))
         return;
-    const std::optional<Value> groupN =
-        GroupFavTable.valueByCode(FavTableGroupFav_Code->asInteger(), *GroupFavTableN);
-    if (!groupN || groupN->isNull())
+    const Value groupN = GroupFavTable.storedValue(
+        GroupFavTable.rowIdByCode(FavTableGroupFav_Code->asInteger()), *GroupFavTableN);
+    if (groupN.isNull())
         return;
-    const std::int64_t n = groupN->asInteger();
+    const std::int64_t n = groupN.asInteger();
     if (n < 1 || n > 16)
         return;  // no group bit to clear
     // Only the group's bit goes; bits 16 to 31 are receiver data and stay.
@@ -167,10 +167,10 @@ void TDM_V2x::FavTableBeforeDelete(Table&) {
     } else {
         // The service exists but the page filter hides it: clear the bit all
         // the same, or the favourite would come back with the next load.
-        const std::optional<Value> favIdx =
-            ServiceTable.valueByCode(serviceCode, *ServiceTableFavIdx);
-        const std::uint32_t bits = favIdx ? static_cast<std::uint32_t>(favIdx->asInteger()) : 0u;
-        ServiceTable.setValueOf(ServiceTable.rowIdByCode(serviceCode), *ServiceTableFavIdx,
+        const RowId service = ServiceTable.rowIdByCode(serviceCode);
+        const std::uint32_t bits = static_cast<std::uint32_t>(
+            ServiceTable.storedValue(service, *ServiceTableFavIdx).asInteger());
+        ServiceTable.setValueOf(service, *ServiceTableFavIdx,
                                 static_cast<std::int64_t>(bits & ~mask));
     }
 }

@@ -336,11 +336,11 @@ std::string_view Table::storedText(RowId id, const Field& field) const {
     return storage_.columns.text(row->slot, field.index());
 }
 
-Value Table::storedValue(RowId id, int fieldIndex) const {
+Value Table::storedValue(RowId id, const Field& f) const {
     const Row* row = rowById(id);
-    if (!row || fieldIndex < 0 || static_cast<std::size_t>(fieldIndex) >= fields_.size())
+    if (!row || &f.table() != this)
         return {};
-    return storage_.columns.get(row->slot, fieldIndex);
+    return valueOfRow(stored(row), f);
 }
 
 Bookmark Table::bookmark() const {
@@ -355,13 +355,6 @@ Table::Row* Table::rowAtVisible(int visibleRow) const {
     if (visibleRow < 0 || visibleRow >= order_.visible.total())
         return nullptr;
     return order_.rows[order_.visible.findKth(visibleRow)];
-}
-
-std::optional<Value> Table::valueByCode(std::int64_t code, const Field& f) const {
-    auto it = ids_.byCode.find(code);
-    if (it == ids_.byCode.end())
-        return std::nullopt;
-    return valueOfRow(stored(it->second), f);
 }
 
 }  // namespace mivora

@@ -248,19 +248,17 @@ public:
     RowRange rows() const { return RowRange(this, false); }
     RowRange visibleRows() const { return RowRange(this, true); }
 
-    // --- reading. valueOf is the read: any field (stored, lookup, calculated), the row
-    // being edited showing its pending values; null when the row is gone.
+    // --- reading. valueOf is the read: any field (stored, lookup, calculated) as the
+    // views show it, the row being edited showing its pending values; null when the row
+    // is gone.
     Value valueOf(RowId id, const Field& field) const;
-    // The stored record with this Code as stored, a pending edit left aside; nothing when
-    // no row has the Code.
-    std::optional<Value> valueByCode(std::int64_t code, const Field& field) const;
-    // The stored values of the row, or nothing when it is gone.
-    std::optional<std::vector<Value>> storedValues(RowId id) const;
+    // The same as stored, a pending edit left aside: what the rules of other rows see.
+    Value storedValue(RowId id, const Field& field) const;
     // The stored text of a text field without a copy (for long lists), valid until the
     // table changes; empty when the row is gone or the text is null.
     std::string_view storedText(RowId id, const Field& field) const;
-    // One stored value by field index; null when the row is gone.
-    Value storedValue(RowId id, int fieldIndex) const;
+    // Every stored value of the row (to copy it whole), or nothing when it is gone.
+    std::optional<std::vector<Value>> storedValues(RowId id) const;
     // Searches a stored record (or the one being inserted) whose field equals key.
     Value lookup(const std::string& keyField, const Value& key,
                  const std::string& resultField) const;

@@ -82,7 +82,9 @@ int rowsPassingFilterText(const Table& table) {
     const FilterExpression filter = table.parseFilter(table.filter());
     int count = 0;
     for (RowId id : table.rows())
-        if (filter.matches([&](int fieldIndex) { return table.storedValue(id, fieldIndex); }))
+        if (filter.matches([&](int fieldIndex) {
+                return table.storedValue(id, *table.fields()[static_cast<std::size_t>(fieldIndex)]);
+            }))
             ++count;
     return count;
 }

@@ -286,9 +286,8 @@ void FavouriteCommands::lowerFavouriteCounter(std::int64_t groupCode) {
 }
 
 std::string FavouriteCommands::groupName(std::int64_t groupCode) const {
-    const std::optional<Value> name =
-        dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableName);
-    return name ? name->asText() : std::string();
+    const Table& groups = dm_.GroupFavTable;
+    return groups.storedValue(groups.rowIdByCode(groupCode), *dm_.GroupFavTableName).asText();
 }
 
 }  // namespace mivora

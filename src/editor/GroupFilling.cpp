@@ -7,8 +7,8 @@ namespace mivora {
 std::vector<RowId> SelectionCommands::servicesOutsideGroup(std::int64_t groupCode,
                                                            int typCh) const {
     const Table& services = dm_.ServiceTable;
-    const std::optional<Value> n = dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableN);
-    const std::uint32_t mask = n ? groupBit(*n) : 0;
+    const std::uint32_t mask = groupBit(dm_.GroupFavTable.storedValue(
+        dm_.GroupFavTable.rowIdByCode(groupCode), *dm_.GroupFavTableN));
     if (mask == 0)
         return {};
     std::vector<RowId> outside;

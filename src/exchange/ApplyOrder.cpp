@@ -96,10 +96,11 @@ ReferenceMatch matchTextReference(const ReferenceList& reference, const Snapshot
         const Snapshot::Satellite* sat = cur.satellite(svc.satCode);
         bySatelliteSid[{nameKey(sat ? sat->name : std::string()), svc.svcId}].push_back(n);
         byName[nameKey(svc.name)].push_back(n);
-        const auto onid = dm.TrTable.valueByCode(svc.tpCode, onidField);
-        const auto tsid = dm.TrTable.valueByCode(svc.tpCode, tsidField);
-        if (onid && tsid && !onid->isNull() && !tsid->isNull())
-            byIdentity[{onid->asInteger(), tsid->asInteger(), svc.svcId}].push_back(n);
+        const RowId tp = dm.TrTable.rowIdByCode(svc.tpCode);
+        const Value onid = dm.TrTable.storedValue(tp, onidField);
+        const Value tsid = dm.TrTable.storedValue(tp, tsidField);
+        if (!onid.isNull() && !tsid.isNull())
+            byIdentity[{onid.asInteger(), tsid.asInteger(), svc.svcId}].push_back(n);
     }
 
     // Entries in the order they give: plain lines by their numbers; the rows of an
@@ -275,11 +276,11 @@ private:
     // The matched services that are not yet members join the group, in the
     // reference's order.
     void joinGroup(std::int64_t groupCode) {
-        const std::optional<Value> number =
-            dm_.GroupFavTable.valueByCode(groupCode, *dm_.GroupFavTableN);
-        if (!number || number->isNull())
+        const Value number = dm_.GroupFavTable.storedValue(dm_.GroupFavTable.rowIdByCode(groupCode),
+                                                           *dm_.GroupFavTableN);
+        if (number.isNull())
             return;
-        const std::int64_t bit = number->asInteger() - 1;
+        const std::int64_t bit = number.asInteger() - 1;
         if (bit < 0 || bit >= static_cast<std::int64_t>(kGroupBits))
             return;
         std::vector<std::pair<std::size_t, std::size_t>> joining;  // rank, index
@@ -439,11 +440,12 @@ namespace {
 
 // The bit of FavIdx that stands for the group, if the group has a valid number.
 std::optional<std::uint32_t> groupBitOfCode(const TDM_V2x& dm, std::int64_t groupCode) {
-    const std::optional<Value> number = dm.GroupFavTable.valueByCode(groupCode, *dm.GroupFavTableN);
-    if (!number || number->isNull() || number->asInteger() < 1 ||
-        number->asInteger() > static_cast<std::int64_t>(kGroupBits))
+    const Value number =
+        dm.GroupFavTable.storedValue(dm.GroupFavTable.rowIdByCode(groupCode), *dm.GroupFavTableN);
+    if (number.isNull() || number.asInteger() < 1 ||
+        number.asInteger() > static_cast<std::int64_t>(kGroupBits))
         return std::nullopt;
-    return static_cast<std::uint32_t>(number->asInteger() - 1);
+    return static_cast<std::uint32_t>(number.asInteger() - 1);
 }
 
 ApplyOrderPreview preview(const TDM_V2x& dm, const Snapshot& cur, ReferenceMatch match,

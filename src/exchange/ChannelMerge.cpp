@@ -305,11 +305,13 @@ private:
                 if (!(bits & (1u << bit)) || !groupOfBit[bit])
                     continue;
                 const auto [groupCode, number] = *groupOfBit[bit];
-                const std::optional<Value> held =
-                    services.valueByCode(code, *dm_.ServiceTableFavIdx);
+                const RowId service = services.rowIdByCode(code);
                 const std::int64_t ourBit = number - 1;
-                if (!held || ourBit < 0 || ourBit >= static_cast<std::int64_t>(kGroupBits) ||
-                    (static_cast<std::uint64_t>(held->asInteger()) & (1u << ourBit)))
+                if (service == kNoRow || ourBit < 0 ||
+                    ourBit >= static_cast<std::int64_t>(kGroupBits) ||
+                    (static_cast<std::uint64_t>(
+                         services.storedValue(service, *dm_.ServiceTableFavIdx).asInteger()) &
+                     (1u << ourBit)))
                     continue;
                 if (services.locate(*dm_.ServiceTableCode, code)) {
                     editor_.favourites().GrFavItemClick(groupCode);
@@ -328,7 +330,8 @@ private:
             services.valueOf(current, *dm_.ServiceTableCode).asInteger();
         std::unordered_set<std::int64_t> moving;
         for (std::int64_t code : added)
-            if (services.valueByCode(code, *dm_.ServiceTableTypCh) == type)
+            if (services.rowIdByCode(code) != kNoRow &&
+                services.storedValue(services.rowIdByCode(code), *dm_.ServiceTableTypCh) == type)
                 moving.insert(code);
         std::vector<std::int64_t> order, target;
         forEachStoredRow(services, [&](int, const std::vector<Value>& row) {
@@ -403,11 +406,11 @@ MergeTree mergeTree(const TDM_V2x& database, const TDM_V2x& other) {
             continue;
         auto& list = tree.satellites[sat->second].transponders;
         transponderAt.emplace(tp.code, std::pair{sat->second, list.size()});
-        const std::optional<Value> rate = other.TrTable.valueByCode(tp.code, sr);
+        const Value rate = other.TrTable.storedValue(other.TrTable.rowIdByCode(tp.code), sr);
         list.push_back({tp.code,
                         static_cast<int>(tp.freq),
                         static_cast<int>(tp.polar),
-                        rate ? static_cast<int>(rate->asInteger()) : 0,
+                        static_cast<int>(rate.asInteger()),
                         codeOf(mine, m.transponderOfOld, t, transponderCode),
                         {}});
     }

@@ -130,9 +130,10 @@ private:
 
     void mergeTransponders(const DuplicateGroup& group) {
         const std::int64_t keeper = group.rows[group.keeper].code;
-        const std::optional<Value> satellite = dm_.TrTable.valueByCode(keeper, *dm_.TrTableSatIdx);
-        if (!satellite)
+        const RowId keeperRow = dm_.TrTable.rowIdByCode(keeper);
+        if (keeperRow == kNoRow)
             return;
+        const Value satellite = dm_.TrTable.storedValue(keeperRow, *dm_.TrTableSatIdx);
         std::unordered_set<std::int64_t> copies;
         for (std::int64_t code : copiesOf(group))
             if (dm_.TrTable.containsCode(code))
@@ -140,7 +141,7 @@ private:
         if (copies.empty())
             return;
         repoint(dm_.ServiceTable, *dm_.ServiceTableTpIdx, copies,
-                {{dm_.ServiceTableTpIdx, Value(keeper)}, {dm_.ServiceTableSatIdx, *satellite}});
+                {{dm_.ServiceTableTpIdx, Value(keeper)}, {dm_.ServiceTableSatIdx, satellite}});
         for (std::int64_t code : copies)
             if (deleteByCode(dm_.TrTable, code))
                 ++counts.transpondersMerged;
@@ -160,7 +161,7 @@ private:
         const std::unordered_set<std::int64_t> copySet(copies.begin(), copies.end());
 
         auto value = [&](std::int64_t code, const Field& field) {
-            return services.valueByCode(code, field).value_or(Value());
+            return services.storedValue(services.rowIdByCode(code), field);
         };
         const Field& lock = services.field("IsLock");
         const Field& skip = services.field("IsSkip");
@@ -272,10 +273,10 @@ private:
         std::map<std::int64_t, std::vector<Favourite>> byGroup;  // in row order
         for (const auto& [place, group, code, service] : rowsOf)
             byGroup[group].push_back({code, service});
-        const Value keeperType =
-            dm_.ServiceTable.valueByCode(keeper, *dm_.ServiceTableTypCh).value_or(Value());
-        const Value keeperSatellite =
-            dm_.ServiceTable.valueByCode(keeper, *dm_.ServiceTableSatName).value_or(Value());
+        const Value keeperType = dm_.ServiceTable.storedValue(dm_.ServiceTable.rowIdByCode(keeper),
+                                                              *dm_.ServiceTableTypCh);
+        const Value keeperSatellite = dm_.ServiceTable.storedValue(
+            dm_.ServiceTable.rowIdByCode(keeper), *dm_.ServiceTableSatName);
         FavouriteCounters counters = editor_.favCount();
         for (const auto& [groupCode, rows] : byGroup) {
             // The others go first: the delete rule clears the group's bit in their channel,

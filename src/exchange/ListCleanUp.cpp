@@ -98,10 +98,9 @@ CleanUpPlan planCleanUp(const TDM_V2x& dm, const CleanUpRules& rules) {
         timer.when = cellText(*dm.AlarmTableSDate, timers.valueOf(id, *dm.AlarmTableSDate)) + " " +
                      cellText(*dm.AlarmTableSTime, timers.valueOf(id, *dm.AlarmTableSTime));
         timer.mode = utf8FromCp1251(timers.valueOf(id, *dm.AlarmTablealarmModeName).asText());
-        timer.channel =
-            utf8FromCp1251(services.valueByCode(service.asInteger(), *dm.ServiceTableName)
-                               .value_or(Value())
-                               .asText());
+        timer.channel = utf8FromCp1251(
+            services.storedValue(services.rowIdByCode(service.asInteger()), *dm.ServiceTableName)
+                .asText());
         timer.active = timers.valueOf(id, *dm.AlarmTablealarmMode).asInteger() != 0;
         plan.timers.push_back(std::move(timer));
     }

@@ -286,11 +286,11 @@ void CFdu::checkReferences() {
         const Field& lnbIndex = *dm_->SatelliteTableLnb_Index;
         RecordFindings noLnb(findings_, fduMessage(FduText::RestNoLnb));
         for (const RowId row : satellites.visibleRows()) {
-            const Value lnb = satellites.storedValue(row, lnbIndex.index());
+            const Value lnb = satellites.storedValue(row, lnbIndex);
             if (lnb.isNull() || lnb.asInteger() == 255 || lnbs.containsCode(lnb.asInteger()))
                 continue;
-            noLnb.add(fduMessage(FduText::SatelliteNoLnb,
-                                 satellites.storedValue(row, n.index()).asText(), lnb.asText()));
+            noLnb.add(fduMessage(FduText::SatelliteNoLnb, satellites.storedValue(row, n).asText(),
+                                 lnb.asText()));
         }
     }
     const Field& n = *dm_->TrTableN;
@@ -298,12 +298,12 @@ void CFdu::checkReferences() {
     const Field& freq = *dm_->TrTableFreq;
     RecordFindings noSatellite(findings_, fduMessage(FduText::RestNoSatellite));
     for (const RowId row : transponders.visibleRows()) {
-        const Value sat = transponders.storedValue(row, satIdx.index());
+        const Value sat = transponders.storedValue(row, satIdx);
         if (!sat.isNull() && satellites.containsCode(sat.asInteger()))
             continue;
-        noSatellite.add(fduMessage(
-            FduText::TransponderNoSatellite, transponders.storedValue(row, n.index()).asText(),
-            transponders.storedValue(row, freq.index()).asText(), sat.asText()));
+        noSatellite.add(fduMessage(FduText::TransponderNoSatellite,
+                                   transponders.storedValue(row, n).asText(),
+                                   transponders.storedValue(row, freq).asText(), sat.asText()));
     }
 }
 

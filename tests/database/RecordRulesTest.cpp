@@ -204,14 +204,18 @@ TEST_F(ServiceDelete, DeletingAFavouriteClearsOnlyItsGroupBit) {
     dm.FavTable.setFilter("GroupFav_Code = 2");
     dm.GroupFavTable.first();  // the current group does not matter
     dm.FavTable.deleteRecord();
-    EXPECT_EQ(*dm.ServiceTable.valueByCode(gone, *dm.ServiceTableFavIdx), Value(0x50001));
+    EXPECT_EQ(
+        dm.ServiceTable.storedValue(dm.ServiceTable.rowIdByCode(gone), *dm.ServiceTableFavIdx),
+        Value(0x50001));
 }
 
 TEST_F(ServiceDelete, FavouriteOfAServiceTheFilterHidesStillClearsTheBit) {
     dm.ServiceTable.setFilter("TypCh=0");
     dm.FavTable.setFilter("GroupFav_Code = 2");
     dm.FavTable.deleteRecord();
-    EXPECT_EQ(*dm.ServiceTable.valueByCode(gone, *dm.ServiceTableFavIdx), Value(0x50001));
+    EXPECT_EQ(
+        dm.ServiceTable.storedValue(dm.ServiceTable.rowIdByCode(gone), *dm.ServiceTableFavIdx),
+        Value(0x50001));
 }
 
 TEST_F(ServiceDelete, DeleteServicesWhereCascadesAndKeepsItsFilter) {

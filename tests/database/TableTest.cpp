@@ -499,8 +499,8 @@ TEST_F(SmallTable, IndexedFiltersAgreeWithAFullPassAfterRandomChanges) {
         table.setFilter("Kind=" + std::to_string(kind));
         std::vector<std::int64_t> expected;
         for (RowId id : table.rows())
-            if (table.storedValue(id, 1) == Value(kind))
-                expected.push_back(table.storedValue(id, 0).asInteger());
+            if (table.storedValue(id, table.field("Kind")) == Value(kind))
+                expected.push_back(table.storedValue(id, table.field("Code")).asInteger());
         std::vector<std::int64_t> shown;
         for (int i = 0; i < table.recordCount(); ++i)
             shown.push_back(table.valueOf(table.rowIdAt(i), table.field("Code")).asInteger());

@@ -107,7 +107,8 @@ std::vector<std::string> favouritesOf(const TDM_V2x& dm, std::int64_t groupCode)
             favourites.valueOf(favourites.rowIdAtPlace(place), *dm.FavTableService_Code)
                 .asInteger();
         out.push_back(
-            dm.ServiceTable.valueByCode(service, *dm.ServiceTableName).value_or(Value()).asText() +
+            dm.ServiceTable.storedValue(dm.ServiceTable.rowIdByCode(service), *dm.ServiceTableName)
+                .asText() +
             " " + favourites.valueOf(favourites.rowIdAtPlace(place), *dm.FavTableN).asText());
     }
     return out;
@@ -248,12 +249,14 @@ TEST_F(ThreeCopies, TheKeeperTakesEveryMembershipAtTheEarliestPlaceAndTheTimers)
               (std::vector<std::string>{"ZDF", "Arte", "KiKA"}))
         << "the kept channel stands where its earliest copy stood";
     const auto value = [&](const char* field) {
-        return dm.ServiceTable.valueByCode(keeper_, dm.ServiceTable.field(field)).value();
+        return dm.ServiceTable.storedValue(dm.ServiceTable.rowIdByCode(keeper_),
+                                           dm.ServiceTable.field(field));
     };
     EXPECT_EQ(value("FavIdx"), Value(std::int64_t{groupBits({1, 2, 3, 4, 5})}));
     EXPECT_EQ(value("IsLock"), Value(true)) << "Lock if any copy had it";
     EXPECT_EQ(value("IsSkip"), Value(false)) << "Skip only if all had it";
-    EXPECT_EQ(dm.AlarmTable.valueByCode(timer_, *dm.AlarmTableSvcIdx), Value(keeper_));
+    EXPECT_EQ(dm.AlarmTable.storedValue(dm.AlarmTable.rowIdByCode(timer_), *dm.AlarmTableSvcIdx),
+              Value(keeper_));
     // One entry in group 1, numbered without a gap; group 3 keeps the removed copy's place.
     EXPECT_EQ(favouritesOf(dm, 0), (std::vector<std::string>{"ZDF 1", "Arte 2"}));
     EXPECT_EQ(favouritesOf(dm, 2), (std::vector<std::string>{"ZDF 1", "KiKA 2"}));
@@ -276,8 +279,11 @@ TEST_F(ThreeCopies, AKeeperWithoutANameTakesACopysNameAndTheUserMayChooseIt) {
     resolveDuplicates(db.editor, groups);
     EXPECT_EQ(db.column(db.dm.ServiceTable, *db.dm.ServiceTableName),
               (std::vector<std::string>{"ZDF", "Arte", "KiKA"}));
-    EXPECT_EQ(db.dm.ServiceTable.valueByCode(early_, *db.dm.ServiceTableName), Value("ZDF"));
-    EXPECT_EQ(db.dm.ServiceTable.valueByCode(early_, db.dm.ServiceTable.field("IsSkip")),
+    EXPECT_EQ(db.dm.ServiceTable.storedValue(db.dm.ServiceTable.rowIdByCode(early_),
+                                             *db.dm.ServiceTableName),
+              Value("ZDF"));
+    EXPECT_EQ(db.dm.ServiceTable.storedValue(db.dm.ServiceTable.rowIdByCode(early_),
+                                             db.dm.ServiceTable.field("IsSkip")),
               Value(false));
 }
 

@@ -103,7 +103,10 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QCOMPARE(s.rows(transponders), before + 2);
         QCOMPARE(s.dm().SatelliteTable.totalCount(), 3);
-        QCOMPARE(s.dm().TrTable.valueByCode(1, *s.dm().TrTableSr)->asInteger(), 29900);
+        QCOMPARE(s.dm()
+                     .TrTable.storedValue(s.dm().TrTable.rowIdByCode(1), *s.dm().TrTableSr)
+                     .asInteger(),
+                 29900);
         QCOMPARE(s.find<QAction>("UndoItem")->toolTip(),
                  QStringLiteral("Undo Import a transponder list"));
         QVERIFY(s.dm().undo());
