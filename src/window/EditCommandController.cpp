@@ -18,13 +18,6 @@ namespace mivora {
 
 namespace {
 
-QAction* commandItem(QObject* parent, const char* objectName, UiText caption) {
-    auto* action = new QAction(parent);
-    action->setObjectName(QLatin1String(objectName));
-    bindUiText(action, caption);
-    return action;
-}
-
 QMenu* popupMenu(QWidget* parent, const char* objectName) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QLatin1String(objectName));
@@ -56,11 +49,11 @@ void EditCommandController::runEditCommand(const std::function<void()>& command,
 void EditCommandController::buildMenus() {
     QWidget* window = context_.dialogParent();
     satPopupMenu_ = popupMenu(window, "SatPopupMenu");
-    QAction* addSatellite = commandItem(window, "TBXItem16", UiText::AddSatelliteItem);
+    QAction* addSatellite = boundAction(window, "TBXItem16", UiText::AddSatelliteItem);
     QAction* addTransponderOfSatellite =
-        commandItem(window, "TBXItem11", UiText::AddTransponderItem);
-    QAction* deleteSatellite = commandItem(window, "TBXItem17", UiText::DeleteSatelliteItem);
-    QAction* deleteSatelliteChannels = commandItem(window, "TBXItem4", UiText::DeleteChannelsItem);
+        boundAction(window, "TBXItem11", UiText::AddTransponderItem);
+    QAction* deleteSatellite = boundAction(window, "TBXItem17", UiText::DeleteSatelliteItem);
+    QAction* deleteSatelliteChannels = boundAction(window, "TBXItem4", UiText::DeleteChannelsItem);
     QObject::connect(addSatellite, &QAction::triggered, window, [this] { TBXItem16Click(); });
     QObject::connect(addTransponderOfSatellite, &QAction::triggered, window,
                      [this] { TBXItem7Click(); });
@@ -75,11 +68,11 @@ void EditCommandController::buildMenus() {
     attachContextMenu(Grid::SatDBGrid, satPopupMenu_, deleteSatellite);
 
     tpPopupMenu_ = popupMenu(window, "TpPopupMenu");
-    QAction* addTransponder = commandItem(window, "TBXItem7", UiText::AddTransponderItem);
-    QAction* addChannelOfTransponder = commandItem(window, "TBXItem12", UiText::AddChannelItem);
-    QAction* deleteTransponder = commandItem(window, "TBXItem5", UiText::DeleteTransponderItem);
+    QAction* addTransponder = boundAction(window, "TBXItem7", UiText::AddTransponderItem);
+    QAction* addChannelOfTransponder = boundAction(window, "TBXItem12", UiText::AddChannelItem);
+    QAction* deleteTransponder = boundAction(window, "TBXItem5", UiText::DeleteTransponderItem);
     QAction* deleteTransponderChannels =
-        commandItem(window, "TBXItem19", UiText::DeleteChannelsItem);
+        boundAction(window, "TBXItem19", UiText::DeleteChannelsItem);
     QObject::connect(addTransponder, &QAction::triggered, window, [this] { TBXItem7Click(); });
     QObject::connect(addChannelOfTransponder, &QAction::triggered, window,
                      [this] { TBXItem12Click(); });
@@ -95,12 +88,12 @@ void EditCommandController::buildMenus() {
 
     svcPopupMenu_ = popupMenu(window, "SVCPopupMenu");
     groupSubmenu_ = popupMenu(window, "TBXSubmenuItem2Menu");
-    QAction* addToGroup = commandItem(window, "TBXSubmenuItem2", UiText::AddToGroupItem);
+    QAction* addToGroup = boundAction(window, "TBXSubmenuItem2", UiText::AddToGroupItem);
     addToGroup->setMenu(groupSubmenu_);
     QObject::connect(groupSubmenu_, &QMenu::aboutToShow, window,
                      [this] { TBXSubmenuItem2Popup(); });
-    QAction* addChannel = commandItem(window, "TBXItem15", UiText::AddChannelItem);
-    QAction* deleteChannel = commandItem(window, "TBXItem2", UiText::DeleteChannelItem);
+    QAction* addChannel = boundAction(window, "TBXItem15", UiText::AddChannelItem);
+    QAction* deleteChannel = boundAction(window, "TBXItem2", UiText::DeleteChannelItem);
     QObject::connect(addChannel, &QAction::triggered, window, [this] { TBXItem12Click(); });
     QObject::connect(deleteChannel, &QAction::triggered, window, [this] { TBXItem2Click(); });
     svcPopupMenu_->addAction(addToGroup);
@@ -111,7 +104,7 @@ void EditCommandController::buildMenus() {
     attachContextMenu(Grid::SVC_Rd_Grid, svcPopupMenu_, deleteChannel);
 
     favPopupMenu_ = popupMenu(window, "FavPopupMenu");
-    QAction* deleteFavourite = commandItem(window, "TBXItem6", UiText::DeleteFavouriteItem);
+    QAction* deleteFavourite = boundAction(window, "TBXItem6", UiText::DeleteFavouriteItem);
     QObject::connect(deleteFavourite, &QAction::triggered, window, [this] { TBXItem6Click(); });
     favPopupMenu_->addAction(deleteFavourite);
     attachContextMenu(Grid::DBGridEh9, favPopupMenu_, deleteFavourite);

@@ -33,32 +33,17 @@
 #include <QToolBar>
 
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 namespace mivora {
 
-namespace {
-
-QAction* exchangeAction(QObject* parent, const char* objectName, UiText caption,
-                        std::optional<UiText> hint = std::nullopt) {
-    auto* action = new QAction(parent);
-    action->setObjectName(QLatin1String(objectName));
-    bindUiText(action, caption);
-    if (hint)
-        bindUiText(action, *hint, UiTextRole::Hint);
-    return action;
-}
-
-}  // namespace
-
 ExchangeCommands::ExchangeCommands(MainWindowContext& window) : window_(window) {
     QWidget* parent = window_.dialogParent();
-    exportItem_ = exchangeAction(parent, "ExportItem", UiText::ExportItem, UiText::ExportHint);
+    exportItem_ = boundAction(parent, "ExportItem", UiText::ExportItem, UiText::ExportHint);
     exportItem_->setIcon(themedIcon("document-export", "saveas"));
     connect(exportItem_, &QAction::triggered, this, &ExchangeCommands::exportShownPage);
 
-    printItem_ = exchangeAction(parent, "PrintItem", UiText::PrintItem, UiText::PrintHint);
+    printItem_ = boundAction(parent, "PrintItem", UiText::PrintItem, UiText::PrintHint);
     printItem_->setIcon(themedIcon("document-print", "save"));
     printItem_->setShortcut(QKeySequence::Print);
     connect(printItem_, &QAction::triggered, this, &ExchangeCommands::printShownPage);
@@ -66,12 +51,12 @@ ExchangeCommands::ExchangeCommands(MainWindowContext& window) : window_(window) 
     compareMenu_ = new QMenu(parent);
     compareMenu_->setObjectName(QStringLiteral("CompareSubmenuItemMenu"));
     compareSubmenu_ =
-        exchangeAction(parent, "CompareSubmenuItem", UiText::CompareMenu, UiText::CompareHint);
+        boundAction(parent, "CompareSubmenuItem", UiText::CompareMenu, UiText::CompareHint);
     compareSubmenu_->setIcon(themedIcon("edit-find", "view"));
     compareSubmenu_->setMenu(compareMenu_);
-    compareItem_ = exchangeAction(parent, "CompareItem", UiText::CompareItem);
-    compareSavedItem_ = exchangeAction(parent, "CompareSavedItem", UiText::CompareSavedItem);
-    applyOrderItem_ = exchangeAction(parent, "ApplyOrderItem", UiText::ApplyOrderItem);
+    compareItem_ = boundAction(parent, "CompareItem", UiText::CompareItem);
+    compareSavedItem_ = boundAction(parent, "CompareSavedItem", UiText::CompareSavedItem);
+    applyOrderItem_ = boundAction(parent, "ApplyOrderItem", UiText::ApplyOrderItem);
     connect(compareItem_, &QAction::triggered, this, &ExchangeCommands::compareWithChosenFile);
     connect(compareSavedItem_, &QAction::triggered, this, &ExchangeCommands::compareWithSaved);
     connect(applyOrderItem_, &QAction::triggered, this, &ExchangeCommands::applyReferenceOrder);

@@ -31,19 +31,6 @@ namespace mivora {
 
 namespace {
 
-QAction* namedAction(QObject* parent, const char* objectName, UiText caption) {
-    auto* action = new QAction(parent);
-    action->setObjectName(QLatin1String(objectName));
-    bindUiText(action, caption);
-    return action;
-}
-
-QAction* namedAction(QObject* parent, const char* objectName, UiText caption, UiText hint) {
-    QAction* action = namedAction(parent, objectName, caption);
-    bindUiText(action, hint, UiTextRole::Hint);
-    return action;
-}
-
 QToolBar* panelToolbar(const char* objectName, QWidget* parent) {
     auto* bar = new QToolBar(parent);
     bar->setObjectName(QLatin1String(objectName));
@@ -104,16 +91,16 @@ void TfrmMain::buildMainToolbar() {
     mainToolbar_->setMovable(true);
     buildUndoActions();
 
-    openItem_ = namedAction(this, "TBXItem1", UiText::OpenItem, UiText::OpenHint);
+    openItem_ = boundAction(this, "TBXItem1", UiText::OpenItem, UiText::OpenHint);
     openItem_->setIcon(themedIcon("document-open", "open"));
     openItem_->setShortcut(QKeySequence::Open);
     connect(openItem_, &QAction::triggered, this, &TfrmMain::TBXItem1Click);
     openMenu_ = new QMenu(this);
     openMenu_->setObjectName(QStringLiteral("TBXItem1Menu"));
-    restoreBackupItem_ = namedAction(this, "RestoreBackupItem", UiText::RestoreBackupItem,
+    restoreBackupItem_ = boundAction(this, "RestoreBackupItem", UiText::RestoreBackupItem,
                                      UiText::RestoreBackupHint);
     connect(restoreBackupItem_, &QAction::triggered, this, &TfrmMain::RestoreBackupItemClick);
-    quitItem_ = namedAction(this, "QuitItem", UiText::QuitItem, UiText::QuitHint);
+    quitItem_ = boundAction(this, "QuitItem", UiText::QuitItem, UiText::QuitHint);
     quitItem_->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
     quitItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitItem_, &QAction::triggered, this, &QWidget::close);
@@ -121,24 +108,24 @@ void TfrmMain::buildMainToolbar() {
     rebuildOpenMenu();
     openItem_->setMenu(openMenu_);
 
-    saveItem_ = namedAction(this, "SaveItem", UiText::SaveItem, UiText::SaveHint);
+    saveItem_ = boundAction(this, "SaveItem", UiText::SaveItem, UiText::SaveHint);
     saveItem_->setIcon(themedIcon("document-save", "save"));
     saveItem_->setShortcut(QKeySequence::Save);
     connect(saveItem_, &QAction::triggered, this, [this] { SaveItemClick(); });
 
-    saveAsItem_ = namedAction(this, "SaveAsItem", UiText::SaveAsItem, UiText::SaveAsHint);
+    saveAsItem_ = boundAction(this, "SaveAsItem", UiText::SaveAsItem, UiText::SaveAsHint);
     saveAsItem_->setIcon(themedIcon("document-save-as", "saveas"));
     saveAsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAsItem_, &QAction::triggered, this, &TfrmMain::SaveAsItemClick);
 
     flashMenu_ = new QMenu(this);
     flashMenu_->setObjectName(QStringLiteral("TBXSubmenuItem3Menu"));
-    flashItem_ = namedAction(this, "TBXSubmenuItem3", UiText::FlashItem, UiText::FlashHint);
+    flashItem_ = boundAction(this, "TBXSubmenuItem3", UiText::FlashItem, UiText::FlashHint);
     flashItem_->setIcon(themedIcon("drive-removable-media", "flash"));
     flashItem_->setMenu(flashMenu_);
     connect(flashMenu_, &QMenu::aboutToShow, this, &TfrmMain::TBXSubmenuItem3Popup);
 
-    filterItem_ = namedAction(this, "FilterItem", UiText::FilterItem, UiText::FilterHint);
+    filterItem_ = boundAction(this, "FilterItem", UiText::FilterItem, UiText::FilterHint);
     filterItem_->setIcon(themedIcon(nullptr, "filter"));
     filterItem_->setCheckable(true);
     filterItem_->setChecked(false);
@@ -146,7 +133,7 @@ void TfrmMain::buildMainToolbar() {
 
     viewMenu_ = new QMenu(this);
     viewMenu_->setObjectName(QStringLiteral("TBXSubmenuItem1Menu"));
-    viewItem_ = namedAction(this, "TBXSubmenuItem1", UiText::ViewItem, UiText::ViewHint);
+    viewItem_ = boundAction(this, "TBXSubmenuItem1", UiText::ViewItem, UiText::ViewHint);
     viewItem_->setIcon(themedIcon(nullptr, "view"));
     viewItem_->setMenu(viewMenu_);
 
@@ -163,7 +150,7 @@ void TfrmMain::buildMainToolbar() {
         {"TBXVisibilityToggleItem2", UiText::TransponderToggle},
     }};
     for (std::size_t i = 0; i < toggles.size(); ++i) {
-        QAction* toggle = namedAction(this, toggles[i].first, toggles[i].second);
+        QAction* toggle = boundAction(this, toggles[i].first, toggles[i].second);
         toggle->setCheckable(true);
         toggle->setChecked(true);
         viewMenu_->addAction(toggle);
@@ -171,7 +158,7 @@ void TfrmMain::buildMainToolbar() {
     }
     viewMenu_->addAction(historyToggle_);
     viewMenu_->addSeparator();
-    defaultLayoutItem_ = namedAction(this, "TBXItem3", UiText::DefaultLayoutItem);
+    defaultLayoutItem_ = boundAction(this, "TBXItem3", UiText::DefaultLayoutItem);
     connect(defaultLayoutItem_, &QAction::triggered, this, &TfrmMain::TBXItem3Click);
     viewMenu_->addAction(defaultLayoutItem_);
     curlng_ = new QAction(QStringLiteral("English.lng"), this);
@@ -179,7 +166,7 @@ void TfrmMain::buildMainToolbar() {
     curlng_->setVisible(false);
     viewMenu_->addAction(curlng_);
 
-    aboutItem_ = namedAction(this, "TBXItem9", UiText::AboutItem, UiText::AboutHint);
+    aboutItem_ = boundAction(this, "TBXItem9", UiText::AboutItem, UiText::AboutHint);
     aboutItem_->setIcon(themedIcon("help-about", "about"));
     connect(aboutItem_, &QAction::triggered, this, &TfrmMain::TBXItem9Click);
 
@@ -243,9 +230,9 @@ void TfrmMain::buildStatusBar() {
 void TfrmMain::buildTray() {
     trayMenu_ = new QMenu(this);
     trayMenu_->setObjectName(QStringLiteral("TrayPopupMenu"));
-    QAction* restore = namedAction(this, "TBXItem8", UiText::TrayRestoreItem);
+    QAction* restore = boundAction(this, "TBXItem8", UiText::TrayRestoreItem);
     connect(restore, &QAction::triggered, this, &TfrmMain::TBXItem8Click);
-    QAction* close = namedAction(this, "TBXItem10", UiText::TrayCloseItem);
+    QAction* close = boundAction(this, "TBXItem10", UiText::TrayCloseItem);
     connect(close, &QAction::triggered, this, &TfrmMain::TBXItem10Click);
     trayMenu_->addAction(restore);
     trayMenu_->addSeparator();
@@ -464,7 +451,7 @@ void TfrmMain::buildSatellitePanel() {
     listModels_.push_back(std::move(lnbList));
     bar->addWidget(lnbBox);
     addGap(bar);
-    QAction* clearLnb = namedAction(this, "TBXItem18", UiText::ClearLnbItem, UiText::ClearLnbHint);
+    QAction* clearLnb = boundAction(this, "TBXItem18", UiText::ClearLnbItem, UiText::ClearLnbHint);
     connect(clearLnb, &QAction::triggered, this, &TfrmMain::TBXItem18Click);
     bar->addAction(clearLnb);
 
@@ -598,9 +585,9 @@ void TfrmMain::buildFavouritesPage() {
         QToolBar* bar = panelToolbar(radio ? "TBXToolbar12" : "TBXToolbar11", sheet);
         // The radio page's buttons show their icons only.
         QAction* up =
-            namedAction(this, radio ? "TBXItem13" : "UPItem", UiText::UpItem, UiText::UpHint);
+            boundAction(this, radio ? "TBXItem13" : "UPItem", UiText::UpItem, UiText::UpHint);
         QAction* down =
-            namedAction(this, radio ? "TBXItem14" : "DownItem", UiText::DownItem, UiText::DownHint);
+            boundAction(this, radio ? "TBXItem14" : "DownItem", UiText::DownItem, UiText::DownHint);
         up->setIcon(themedIcon("go-up", "up"));
         down->setIcon(themedIcon("go-down", "down"));
         if (radio)
@@ -673,8 +660,8 @@ void TfrmMain::buildTimerPage() {
 
     alarmPopupMenu_ = new QMenu(this);
     alarmPopupMenu_->setObjectName(QStringLiteral("AlarmPopupMenu"));
-    addTimerItem_ = namedAction(this, "TBXItem20", UiText::AddTimerItem);
-    deleteTimerItem_ = namedAction(this, "TBXItem21", UiText::DeleteTimerItem);
+    addTimerItem_ = boundAction(this, "TBXItem20", UiText::AddTimerItem);
+    deleteTimerItem_ = boundAction(this, "TBXItem21", UiText::DeleteTimerItem);
     connect(addTimerItem_, &QAction::triggered, this, &TfrmMain::TBXItem20Click);
     connect(deleteTimerItem_, &QAction::triggered, this, &TfrmMain::TBXItem21Click);
     alarmPopupMenu_->addAction(addTimerItem_);

@@ -71,10 +71,13 @@ void bindUiText(QObject* target, UiText id, UiTextRole role) {
     showBound(target);
 }
 
-QAction* boundAction(QObject* parent, const char* objectName, UiText caption) {
+QAction* boundAction(QObject* parent, const char* objectName, UiText caption,
+                     std::optional<UiText> hint) {
     auto* action = new QAction(parent);
     action->setObjectName(QLatin1String(objectName));
     bindUiText(action, caption);
+    if (hint)
+        bindUiText(action, *hint, UiTextRole::Hint);
     return action;
 }
 

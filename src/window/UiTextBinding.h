@@ -2,6 +2,8 @@
 
 #include "settings/Language.h"
 
+#include <optional>
+
 class QAction;
 class QObject;
 
@@ -14,8 +16,9 @@ enum class UiTextRole { Caption, Hint };
 // page; the hint is the tooltip.
 void bindUiText(QObject* target, UiText id, UiTextRole role = UiTextRole::Caption);
 
-// A new action named objectName whose text is bound to caption.
-QAction* boundAction(QObject* parent, const char* objectName, UiText caption);
+// A new action named objectName whose text is bound to caption (and its tooltip to hint).
+QAction* boundAction(QObject* parent, const char* objectName, UiText caption,
+                     std::optional<UiText> hint = std::nullopt);
 
 // Shows the current language's texts on root and on every bound object under it.
 void showBoundUiTexts(QObject* root);
