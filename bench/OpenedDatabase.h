@@ -1,6 +1,8 @@
 #pragma once
 
-// A database opened as the editor opens one, with every filter cleared, for benchmarks.
+// A database opened as the editor opens one, with every filter cleared, for benchmarks,
+// and the generated files they open.
+#include "DemoDatabase.h"
 #include "database/TDM_V2x.h"
 #include "database/Table.h"
 #include "editor/MainEditor.h"
@@ -12,6 +14,18 @@
 #include <vector>
 
 namespace mivora {
+
+// The file of the generated database: scale 2 the largest a file holds, 1 half of it.
+inline std::vector<std::uint8_t> generatedFile(int scale) {
+    TDM_V2x dm;
+    dm.DataModuleCreate();
+    CFdu fdu;
+    buildGeneratedDatabase(dm, fdu,
+                           scale == 2 ? DemoSize::largest() : DemoSize::largest().halved());
+    std::vector<std::uint8_t> bytes;
+    saveFduBytes(dm, fdu, bytes);
+    return bytes;
+}
 
 struct Opened {
     TDM_V2x dm;

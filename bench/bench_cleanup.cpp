@@ -34,14 +34,7 @@ const Bytes& file(int scale) {
     static std::map<int, Bytes> cache;
     if (auto it = cache.find(scale); it != cache.end())
         return it->second;
-    TDM_V2x dm;
-    dm.DataModuleCreate();
-    CFdu fdu;
-    buildGeneratedDatabase(dm, fdu,
-                           scale == 2 ? DemoSize::largest() : DemoSize::largest().halved());
-    Bytes plain;
-    saveFduBytes(dm, fdu, plain);
-    Opened db(plain);
+    Opened db(generatedFile(scale));
     Table& services = db.dm.ServiceTable;
     const int copies = 500 * scale;
     const int step = services.totalCount() / copies;

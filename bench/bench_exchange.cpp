@@ -67,13 +67,8 @@ const Files& files(int scale) {
     auto it = cache.find(scale);
     if (it != cache.end())
         return it->second;
-    TDM_V2x dm;
-    dm.DataModuleCreate();
-    CFdu fdu;
-    const DemoSize size = scale == 2 ? DemoSize::largest() : DemoSize::largest().halved();
-    buildGeneratedDatabase(dm, fdu, size);
     Files f;
-    saveFduBytes(dm, fdu, f.reference);
+    f.reference = generatedFile(scale);
     f.edited = editedCopy(f.reference, false);
     f.shuffled = editedCopy(f.reference, true);
     return cache.emplace(scale, std::move(f)).first->second;

@@ -2,8 +2,8 @@
 // and on half of it: sort once by satellite then name, the replace preview over every
 // name (one keystroke's work), and applying a replace. Doubling the rows may at most
 // double the time; the bounds are 150 ms, 50 ms and 200 ms on the largest.
-#include "DemoDatabase.h"
 #include "MedianReporter.h"
+#include "OpenedDatabase.h"
 #include "database/TDM_V2x.h"
 #include "editor/MainEditor.h"
 #include "exchange/ChannelSort.h"
@@ -27,25 +27,12 @@ const Bytes& file(int scale) {
     static std::map<int, Bytes> cache;
     if (auto it = cache.find(scale); it != cache.end())
         return it->second;
-    TDM_V2x dm;
-    dm.DataModuleCreate();
-    CFdu fdu;
-    buildGeneratedDatabase(dm, fdu,
-                           scale == 2 ? DemoSize::largest() : DemoSize::largest().halved());
-    Bytes bytes;
-    saveFduBytes(dm, fdu, bytes);
-    return cache.emplace(scale, std::move(bytes)).first->second;
+    return cache.emplace(scale, generatedFile(scale)).first->second;
 }
 
-struct Opened {
-    TDM_V2x dm;
-    CFdu fdu;
-    std::unique_ptr<MainEditor> editor;
-    explicit Opened(const Bytes& bytes) {
-        dm.DataModuleCreate();
-        editor = std::make_unique<MainEditor>(dm);
-        editor->setFavCount(FavouriteCounters(fdu.FavCount));
-        loadFduBytes(dm, fdu, bytes, "bench.fdu");
+// The list opened on its TV page.
+struct ShapedList : Opened {
+    explicit ShapedList(const Bytes& bytes) : Opened(bytes) {
         editor->views().PageControl1Change(PageViews::kTvPage);
     }
     std::vector<RowId> channels() const {
@@ -62,7 +49,7 @@ void BM_SortBySatelliteThenName(benchmark::State& state) {
     int changed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<Opened>(file(static_cast<int>(state.range(0))));
+        auto db = std::make_unique<ShapedList>(file(static_cast<int>(state.range(0))));
         state.ResumeTiming();
         changed = sortChannels(*db->editor, channelsOfType(db->dm, 1), kSatelliteThenName) +
                   sortChannels(*db->editor, channelsOfType(db->dm, 0), kSatelliteThenName);
@@ -79,7 +66,7 @@ const NameRule kTyped{.find = QStringLiteral("^(\\w+) (\\d)"),
                       .mode = FindMode::Regex};
 
 void BM_ReplacePreview(benchmark::State& state) {
-    Opened db(file(static_cast<int>(state.range(0))));
+    ShapedList db(file(static_cast<int>(state.range(0))));
     const std::vector<RowId> rows = db.channels();
     std::size_t changes = 0;
     for (auto _ : state) {
@@ -95,7 +82,7 @@ void BM_ReplaceApply(benchmark::State& state) {
     int written = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<Opened>(file(static_cast<int>(state.range(0))));
+        auto db = std::make_unique<ShapedList>(file(static_cast<int>(state.range(0))));
         const NamePreview preview = previewNames(db->dm, NameTarget::Channels, db->channels(),
                                                  {.preset = NamePreset::Upper});
         state.ResumeTiming();
